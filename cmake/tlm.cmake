@@ -1,0 +1,40 @@
+# Helpers shared by the project's CMakeLists files.
+
+# tlm_library(NAME DEPS...): a static library of every .cpp in the current folder.
+function(tlm_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# tlm_test_suite(NAME DEPS...): one GoogleTest binary of every .cpp in the current folder.
+function(tlm_test_suite name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TLM_GAME_DIR="${TLM_GAME_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# tlm_fuzz_target(NAME SOURCE DEPS...): a fuzz entry point LLVMFuzzerTestOneInput in SOURCE.
+# Always builds NAME_replay, which runs every file of fuzz/NAME/corpus once (a ctest test);
+# with TLM_FUZZ and clang it also builds NAME, the libFuzzer program.
+function(tlm_fuzz_target name source)
+  add_executable(${name}_replay ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_replay PRIVATE ${ARGN})
+  add_test(NAME fuzz_replay.${name}
+    COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(TLM_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${source})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
