@@ -5,6 +5,12 @@
 
 namespace platform {
 
+namespace {
+bool IsEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
+}  // namespace
+
 DeviceContext::DeviceContext(int width, int height, uint8_t fill) {
     Resize(width, height, fill);
 }
@@ -13,8 +19,8 @@ void DeviceContext::Resize(int width, int height, uint8_t fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
-    clip_ = DcRect{0, 0, width_, height_};
-    changed_ = DcRect{};
+    clip_ = TRect{0, 0, width_, height_};
+    changed_ = TRect{};
 }
 
 uint8_t DeviceContext::Pixel(int x, int y) const {
@@ -25,12 +31,12 @@ uint8_t DeviceContext::Pixel(int x, int y) const {
 void DeviceContext::SetPixel(int x, int y, uint8_t value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<size_t>(y) * width_ + x] = value;
-    NoteChanged(DcRect{x, y, x + 1, y + 1});
+    NoteChanged(TRect{x, y, x + 1, y + 1});
 }
 
 void DeviceContext::Fill(uint8_t value) {
     std::fill(pixels_.begin(), pixels_.end(), value);
-    NoteChanged(DcRect{0, 0, width_, height_});
+    NoteChanged(TRect{0, 0, width_, height_});
 }
 
 void DeviceContext::SetOrigin(int x, int y) {
@@ -38,14 +44,14 @@ void DeviceContext::SetOrigin(int x, int y) {
     originY_ = y;
 }
 
-void DeviceContext::SetClipRect(const DcRect& rect) {
-    DcRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width_),
-             std::min(rect.Bottom, height_)};
-    clip_ = r.IsEmpty() ? DcRect{} : r;
+void DeviceContext::SetClipRect(const TRect& rect) {
+    TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width_),
+            std::min(rect.Bottom, height_)};
+    clip_ = IsEmpty(r) ? TRect{} : r;
 }
 
 void DeviceContext::ResetClipRect() {
-    clip_ = DcRect{0, 0, width_, height_};
+    clip_ = TRect{0, 0, width_, height_};
 }
 
 const Palette* DeviceContext::SelectPalette(const Palette* palette) {
@@ -100,14 +106,14 @@ int DeviceContext::CopyBand(int destX, int destY, int width, int height, const u
             }
         }
     }
-    NoteChanged(DcRect{static_cast<int32_t>(dl), static_cast<int32_t>(dt), static_cast<int32_t>(dr),
-                       static_cast<int32_t>(db)});
+    NoteChanged(TRect{static_cast<int32_t>(dl), static_cast<int32_t>(dt), static_cast<int32_t>(dr),
+                      static_cast<int32_t>(db)});
     return static_cast<int>(db - dt);
 }
 
-void DeviceContext::NoteChanged(const DcRect& rect) {
-    if (rect.IsEmpty()) return;
-    if (changed_.IsEmpty()) {
+void DeviceContext::NoteChanged(const TRect& rect) {
+    if (IsEmpty(rect)) return;
+    if (IsEmpty(changed_)) {
         changed_ = rect;
         return;
     }
@@ -117,9 +123,9 @@ void DeviceContext::NoteChanged(const DcRect& rect) {
     changed_.Bottom = std::max(changed_.Bottom, rect.Bottom);
 }
 
-DcRect DeviceContext::TakeChanged() {
-    DcRect r = changed_;
-    changed_ = DcRect{};
+TRect DeviceContext::TakeChanged() {
+    TRect r = changed_;
+    changed_ = TRect{};
     return r;
 }
 

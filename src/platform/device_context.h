@@ -5,23 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/palette.h"
 
 namespace platform {
 
 // How copied pixels combine with the pixels already in the buffer.
 enum class RasterOp : uint8_t { Copy, And, Or };
-
-// A rectangle of device pixels; Right and Bottom are exclusive.
-struct DcRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-
-    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    bool operator==(const DcRect&) const = default;
-};
 
 class DeviceContext {
   public:
@@ -48,9 +38,9 @@ class DeviceContext {
     int OriginY() const { return originY_; }
 
     // The clip rectangle in device pixels, always within the buffer (empty when they do not meet).
-    void SetClipRect(const DcRect& rect);
+    void SetClipRect(const TRect& rect);
     void ResetClipRect();
-    const DcRect& ClipRect() const { return clip_; }
+    const TRect& ClipRect() const { return clip_; }
 
     // Selects a palette (not owned) and gives back the one selected before; nil selects none.
     const Palette* SelectPalette(const Palette* palette);
@@ -69,19 +59,19 @@ class DeviceContext {
 
     // The bounding rectangle of every pixel written since the last call (empty when none);
     // window back ends use it to update only what changed.
-    DcRect TakeChanged();
+    TRect TakeChanged();
 
   private:
-    void NoteChanged(const DcRect& rect);
+    void NoteChanged(const TRect& rect);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     int originX_ = 0;
     int originY_ = 0;
-    DcRect clip_;
+    TRect clip_;
     const Palette* palette_ = nullptr;
-    DcRect changed_;
+    TRect changed_;
 };
 
 }  // namespace platform
