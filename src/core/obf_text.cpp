@@ -1,0 +1,119 @@
+// Scrambled line files.
+#include "core/obf_text.h"
+
+#include <algorithm>
+
+#include "core/qem_lib.h"
+#include "platform/files.h"
+
+namespace {
+constexpr size_t kMaxBlock = 65280;
+}
+
+TObfText::TObfText(const std::string& FileName) {
+    if (platform::FileExists(FileName)) content_.LoadFromFile(FileName);
+    Unscramble(content_.Memory(), static_cast<size_t>(content_.Size()));
+    content_.SetPosition(0);
+}
+
+TObfText::TObfText(std::vector<uint8_t> Content) : content_(std::move(Content)) {
+    Unscramble(content_.Memory(), static_cast<size_t>(content_.Size()));
+}
+
+void TObfText::ReadLine(std::string& S) {
+    S.clear();
+    uint8_t length = 0;
+    if (content_.Read(&length, 1) != 1) return;
+    if (length == 255) {
+        // Never the start of a record: the data ends here.
+        content_.Seek(0, platform::SeekOrigin::End);
+        return;
+    }
+    S.resize(length);
+    S.resize(content_.Read(S.data(), length));
+}
+
+bool TObfText::Eof() {
+    return content_.Position() >= content_.Size();
+}
+
+void TObfText::MakeFile(const std::string& PlainFile, const std::string& ObfFile,
+                        const TFilter& Filter) {
+    platform::MemoryStream plain;
+    plain.LoadFromFile(PlainFile);
+
+    platform::MemoryStream records;
+    try {
+        for (;;) {
+            std::string line;
+            ReadTextLine(plain, line);
+            bool kept;
+            if (Filter) {
+                kept = Filter(line);
+            } else {
+                line = TrimSpaces(line);
+                kept = !line.empty();
+            }
+            if (!kept) continue;
+            if (line.size() > kMaxLine) line.resize(kMaxLine);
+            uint8_t length = static_cast<uint8_t>(line.size());
+            records.WriteBuffer(&length, 1);
+            records.WriteBuffer(line.data(), line.size());
+        }
+    } catch (...) {
+        // Normally the "EOF" at the end of the plain file: the lines so far are kept.
+    }
+
+    size_t size = static_cast<size_t>(records.Size());
+    records.SetSize(static_cast<int64_t>(PaddedSize(size)));
+    Scramble(records.Memory(), static_cast<size_t>(records.Size()));
+    records.SaveToFile(ObfFile);
+}
+
+bool TObfText::NeedsMake(const std::string& PlainFile, const std::string& ObfFile) {
+    return platform::FileIsNewer(PlainFile, ObfFile);
+}
+
+bool TObfText::MakeFileIfNewer(const std::string& PlainFile, const std::string& ObfFile,
+                               const TFilter& Filter) {
+    if (!NeedsMake(PlainFile, ObfFile)) return false;
+    MakeFile(PlainFile, ObfFile, Filter);
+    return true;
+}
+
+size_t TObfText::BlockCount(size_t Size) {
+    // The least N from 4 up with Size / N <= 65280.
+    return std::max<size_t>(4, Size / (kMaxBlock + 1) + 1);
+}
+
+size_t TObfText::PaddedSize(size_t Size) {
+    size_t padded = Size + 1;
+    while (padded % BlockCount(padded) != 0) ++padded;
+    return padded;
+}
+
+void TObfText::Scramble(uint8_t* Data, size_t Size) {
+    size_t n = BlockCount(Size);
+    size_t b = Size / n;
+    if (b == 0) return;
+    for (size_t j = 1; j < n; ++j) {
+        uint8_t* dst = Data + (j - 1) * b;
+        const uint8_t* src = Data + j * b;
+        for (size_t i = 0; i < b; ++i) dst[i] ^= src[i];
+    }
+    uint8_t* last = Data + (n - 1) * b;
+    for (size_t i = 0; i < b; ++i) last[i] ^= Data[i];
+}
+
+void TObfText::Unscramble(uint8_t* Data, size_t Size) {
+    size_t n = BlockCount(Size);
+    if (Size == 0 || Size % n != 0) return;
+    size_t b = Size / n;
+    uint8_t* last = Data + (n - 1) * b;
+    for (size_t i = 0; i < b; ++i) last[i] ^= Data[i];
+    for (size_t j = n - 1; j-- > 0;) {
+        uint8_t* dst = Data + j * b;
+        const uint8_t* src = Data + (j + 1) * b;
+        for (size_t i = 0; i < b; ++i) dst[i] ^= src[i];
+    }
+}
