@@ -1,6 +1,8 @@
 // A stream over a file on disk, on the C library's buffered files.
 #include "platform/file_stream.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +18,12 @@ FileStream::FileStream(const std::string& FileName, FileMode Mode) : fileName_(F
     if (!file_) {
         const char* what = Mode == FileMode::Create ? "Cannot create file" : "Cannot open file";
         throw FileException(std::string(what) + " \"" + FileName + "\": " + std::strerror(errno));
+    }
+    struct stat info;
+    if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        throw FileException("Cannot open file \"" + FileName + "\": " + std::strerror(EISDIR));
     }
 }
 
