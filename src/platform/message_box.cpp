@@ -2,6 +2,7 @@
 #include "platform/message_box.h"
 
 #include "platform/application.h"
+#include "platform/cp1252.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ void SetMessageBoxResponder(MessageBoxResponder responder) {
 ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons) {
     MessageBoxRequest request{text, type, buttons};
     if (Responder()) return Responder()(request);
-    return GetWindowBackend().ShowMessageBox(request, ApplicationTitle());
+    return GetWindowBackend().ShowMessageBox(request, Cp1252ToUtf8(ApplicationTitle()));
 }
 
 }  // namespace platform

@@ -44,8 +44,9 @@ class WindowBackend {
     virtual void Quit() = 0;
     virtual void StartTimer(Timer& timer, int interval) = 0;
     virtual void StopTimer(Timer& timer) = 0;
-    virtual ModalResult ShowMessageBox(const MessageBoxRequest& request,
-                                       const std::string& title) = 0;
+    virtual ModalResult ShowMessageBox(
+        const MessageBoxRequest& request,
+        const std::string& title) = 0;  // Text Windows-1252, title UTF-8
     virtual bool ShiftKeyDown() = 0;
     virtual bool CapsLockOn() = 0;
     virtual std::unique_ptr<SettingsStorage> OpenSettings() = 0;
