@@ -1,0 +1,150 @@
+// The world: rooms, clock, room changes, room stack, tick and the mouse road into the room view.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/id_list.h"
+#include "core/qem_list.h"
+#include "engine/pack.h"
+#include "engine/room_stack.h"
+#include "engine/world_flag.h"
+#include "platform/device_context.h"
+#include "platform/window_types.h"
+
+namespace platform {
+class Panel;
+class PaintBox;
+}  // namespace platform
+
+class THitBox;
+class TImageNode;
+class TRoom;
+class TThing;
+class TXB7ImageData;
+
+class TWorld {
+  public:
+    static constexpr int kViewWidth = 512;
+    static constexpr int kViewHeight = 320;
+
+    // Makes the room view on Panel (placed inside its bevels and border) and sizes the panel
+    // around it; PackBox is the main window's pack paint box (nil: no pack canvas).
+    explicit TWorld(platform::Panel* Panel, platform::PaintBox* PackBox = nullptr);
+    ~TWorld();
+    TWorld(const TWorld&) = delete;
+    TWorld& operator=(const TWorld&) = delete;
+
+    // Floors, the letter, the "WORK" picture, the world script, the fish code.
+    void Initialize();
+    // The first room change, to the start room.
+    void Start();
+    void SetStartRoom(const std::string& ID) { StartRoomID = ID; }
+    // Appends a room; the world owns it.
+    void AddRoom(TRoom* Room);
+
+    void GoRoom(const std::string& RoomID);
+    void GoBack();
+    TRoom* FindRoom(std::string_view ID) const;
+    void PeekBack(std::string& ID);
+    void DiskButton();
+    void RefreshCaption();
+    bool IsBusy() const;
+    void SetBusy(bool On);
+
+    void SetAside(TThing* Thing);
+    bool PackHas(std::string_view ID) const;
+    void RedrawPuzzleInPack();
+    void PackMoved() {}
+    void BlitPack();
+
+    platform::DeviceContext& ViewCanvas();
+    void BlitView();
+    void ViewPaint();
+    void RequestCursorRefresh() { Flags.Set(wfCursorRefresh); }
+
+    void Tick(int32_t N);
+    void ViewMouseDown(platform::MouseButton Button, platform::ShiftState Shift, int32_t X,
+                       int32_t Y);
+    void ViewMouseMove(platform::ShiftState Shift, int32_t X, int32_t Y);
+    void ViewMouseUp(platform::MouseButton Button, platform::ShiftState Shift, int32_t X,
+                     int32_t Y);
+    void SoundFinished(int SoundNo);
+    void EnableHintButton(bool On);
+
+    // Messages, letter, light and hints.
+    void QuitPrompt(const std::string& Message);
+    bool Say(const std::string& Text);
+    void ShowInfo(const std::string& Text);
+    void ClearInfo() { ShowInfo(""); }
+    void StartMessageTimeout();
+    void ShowLetter(bool On);
+    void SetLight(bool On);
+    bool CanSee() const;
+    bool LanternLit() const;
+    void HintButton();
+    void HintText(int16_t N, std::string& Text);
+    void PlayerName(std::string& S) const;
+    bool AllMagicItems() const;
+    bool HasToy() const;
+    void PutInSack(uint8_t ClassID) { (void)ClassID; }
+    void UseFileOn(THitBox* Box);
+
+    bool HasFlag(TWorldFlag F) const { return Flags.Has(F); }
+    void SetFlag(TWorldFlag F) { Flags.Set(F); }
+    void ClearFlag(TWorldFlag F) { Flags.Clear(F); }
+
+    // The main window's parts that the world talks to; unset hooks do nothing.
+    std::function<void(bool)> OnHintButtonEnabled;
+    std::function<void(const std::string& Text, bool Visible)> OnMessage;
+    std::function<void(const std::string& Text)> OnInfo;
+
+    platform::PaintBox* View = nullptr;  // owned (a child of the frame panel)
+    platform::DeviceContext* PackCanvas = nullptr;
+    TImageNode* WorkNode = nullptr;
+    TXB7ImageData* WorkData = nullptr;
+    TRoom* CurrentRoom = nullptr;
+    int32_t Clock = 0;
+    TQemList SetAsideList;
+    TIDList Rooms;
+    TRoomStack RoomStack;
+    std::optional<std::string> StartRoomID;
+    THitBox* CapturedBox = nullptr;
+    int32_t CaptureTime = 0;
+    std::string TrainDestination;
+    uint8_t TrainDirection = 0;
+    uint8_t TakenBook = 0;
+    uint8_t CarFloor = 0;
+    uint8_t TargetFloor = 0;
+    std::vector<std::string> Letter;
+    std::unique_ptr<TPack> Pack;
+    TWorldFlags Flags;
+    uint16_t FishCode = 0;
+
+    // What the message and info areas show (also without a main window).
+    std::string MessageText;
+    bool MessageVisible = false;
+    std::string InfoText;
+    // Hint state of the game.
+    uint16_t SpecialHintsUsed = 0;
+    uint32_t HintsGiven = 0;
+
+  private:
+    void GoRoomStages(const std::string& RoomID);
+    void ReadLetter();
+    bool BallTossApplies(THitBox* Box) const;
+
+    std::unique_ptr<platform::PaintBox> view_;
+    THitBox* lastHoverBox_ = nullptr;
+    bool inTick_ = false;
+};
+
+// The one world; nil before the main window makes it and after it is freed.
+extern TWorld* World;
+
+// The world's current room or nil (also without a world).
+TRoom* CurrentRoom();
