@@ -52,7 +52,9 @@ TEST(MemoryBlock, EmptyBlockStillHasAnAddressAndHugeOnesFail) {
     auto empty = MemoryBlock::Allocate(0, kMemMoveable);
     ASSERT_NE(empty, nullptr);
     EXPECT_NE(empty->Lock(), nullptr);
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer stops at an impossible allocation
     EXPECT_EQ(MemoryBlock::Allocate(SIZE_MAX / 2, kMemMoveable), nullptr);
+#endif
 }
 
 }  // namespace
