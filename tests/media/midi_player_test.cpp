@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/qt_midi_device.h"
 #include "platform/headless_midi_device.h"
 
 namespace {
@@ -179,6 +180,21 @@ TEST(MidiPlayer, DeviceIsAskedOnlyWhenItMatters) {
     EXPECT_TRUE(player.Available);
     EXPECT_EQ(device.Sequencers(), 1);
     EXPECT_EQ(device.CallText(), "present, create");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MidiPlayerSystemDevice, WithoutOutputStaysSilent) {
+    platform::QtMidiDevice device;
+    TMidiPlayer player(device, true);
+    EXPECT_EQ(player.Available, device.DevicePresent());
+    if (device.DevicePresent()) GTEST_SKIP() << "this machine has an audio output";
+    EXPECT_EQ(player.Player, nullptr);
+    player.PlaySong("sleigh", 3);
+    player.StopSong();
+    EXPECT_FALSE(player.SetEnabled(true));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/wave_file_builder.h"
+#include "platform/audio/qt_wave_device.h"
 #include "platform/headless_wave_device.h"
 
 using namespace wave_test;
@@ -378,6 +379,26 @@ TEST_F(WaveManTest, DestroyStopsAndClosesEverything) {
     man_.reset();
     EXPECT_EQ(device_.OpenOutputs(), 0);
     EXPECT_EQ(PlayingOnDevice(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The system's own device: on a machine without an audio output (or outside a running Qt
+// application) the manager stays disabled and silent.
+TEST(WaveManSystemDevice, WithoutOutputStaysSilent) {
+    platform::QtWaveDevice device;
+    TWaveMan man(device, {}, true);
+    EXPECT_EQ(man.Enabled, device.DevicePresent());
+    if (device.DevicePresent()) GTEST_SKIP() << "this machine has an audio output";
+    auto path = std::filesystem::temp_directory_path() / "tlm_wave_system.wav";
+    WriteFile(path, PcmWave());
+    man.SetSoundDir(path.parent_path().string());
+    EXPECT_FALSE(man.LoadSound("tlm_wave_system", 1, sfAutoFree));
+    EXPECT_FALSE(man.PlaySound(1, spNormal, false));
+    EXPECT_EQ(device.Open(platform::WaveFormat{1, 1, 11025, 11025, 1, 8}, {}), nullptr);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

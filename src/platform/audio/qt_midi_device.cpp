@@ -20,6 +20,7 @@ namespace platform {
 namespace {
 
 constexpr int kSampleRate = 44100;
+constexpr qint64 kLatencyMs = 60;  // what the output adds after the last sample it was given
 
 // Hands the sink what the synthesiser renders, until the song is over.
 class RenderSource : public QIODevice {
@@ -28,6 +29,7 @@ class RenderSource : public QIODevice {
         open(QIODevice::ReadOnly);
     }
     bool Exhausted() const { return renderer_.Finished(); }
+    qint64 Delivered() const { return delivered_; }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return renderer_.Finished(); }
     qint64 bytesAvailable() const override { return renderer_.Finished() ? 0 : 1 << 20; }
@@ -35,12 +37,16 @@ class RenderSource : public QIODevice {
   protected:
     qint64 readData(char* out, qint64 max) override {
         size_t frames = static_cast<size_t>(max / 4);
-        return static_cast<qint64>(renderer_.Render(reinterpret_cast<int16_t*>(out), frames) * 4);
+        qint64 bytes =
+            static_cast<qint64>(renderer_.Render(reinterpret_cast<int16_t*>(out), frames) * 4);
+        delivered_ += bytes;
+        return bytes;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
   private:
     FluidMidiRenderer& renderer_;
+    qint64 delivered_ = 0;
 };
 
 class QtMidiSequencer : public MidiSequencer {
@@ -81,7 +87,7 @@ class QtMidiSequencer : public MidiSequencer {
         }
         notify_ = notifyAtEnd;
         mode_ = MidiMode::Playing;
-        drainStarted_ = false;
+        clock_.start();
         poll_.start();
     }
 
@@ -112,19 +118,16 @@ class QtMidiSequencer : public MidiSequencer {
         renderer_->Stop();
     }
 
-    // The song is over once the synthesiser has nothing more and the sink played what it holds.
+    // The song is over once the synthesiser has nothing more and the time the rendered samples
+    // take to play has passed since the start (or the sink gave up).
     void Poll() {
-        if (mode_ != MidiMode::Playing || !source_->Exhausted()) return;
-        if (!drainStarted_) {
-            drainStarted_ = true;
-            drain_.start();
+        if (mode_ != MidiMode::Playing) return;
+        bool failed = sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError;
+        if (!failed) {
+            if (!source_->Exhausted()) return;
+            qint64 playMs = source_->Delivered() * 1000 / (kSampleRate * 4);
+            if (clock_.elapsed() < playMs + kLatencyMs) return;
         }
-        qint64 held = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
-        qint64 heldMs = held * 1000 / (kSampleRate * 4);
-        QAudio::State state = sink_->state();
-        if (state != QAudio::IdleState && state != QAudio::StoppedState && held > 0 &&
-            drain_.elapsed() <= heldMs + 500)
-            return;
         Silence();
         mode_ = MidiMode::Stopped;
         if (!notify_) return;
@@ -147,8 +150,7 @@ class QtMidiSequencer : public MidiSequencer {
     std::function<void()> handler_;
     QObject context_;  // queued notifications die with the sequencer
     QTimer poll_;
-    QElapsedTimer drain_;
-    bool drainStarted_ = false;
+    QElapsedTimer clock_;  // since the song started
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace platform {
 
 namespace {
 
+constexpr qint64 kLatencyMs = 60;  // what the output adds after the last sample it was given
+
 // Hands the sink the samples of one buffer, pass after pass.
 class LoopSource : public QIODevice {
   public:
@@ -27,6 +29,7 @@ class LoopSource : public QIODevice {
     }
     void BreakLoop() { broken_ = true; }
     bool Exhausted() const { return exhausted_; }
+    qint64 Delivered() const { return delivered_; }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return exhausted_; }
     qint64 bytesAvailable() const override {
@@ -51,6 +54,7 @@ class LoopSource : public QIODevice {
             pos_ += part;
             copied += part;
         }
+        delivered_ += copied;
         return copied;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -62,6 +66,7 @@ class LoopSource : public QIODevice {
     uint32_t passesLeft_;
     bool broken_ = false;
     bool exhausted_ = false;
+    qint64 delivered_ = 0;
 };
 
 class QtWaveOutput : public WaveOutput {
@@ -92,7 +97,7 @@ class QtWaveOutput : public WaveOutput {
         }
         header.flags = (header.flags & ~kWaveHeaderDone) | kWaveHeaderInQueue;
         header_ = &header;
-        drainStarted_ = false;
+        clock_.start();
         poll_.start();
         return true;
     }
@@ -108,22 +113,18 @@ class QtWaveOutput : public WaveOutput {
     }
 
   private:
-    // The buffer is done once the source is exhausted and the sink has played what it holds.
+    // The sink reads ahead; the buffer is done once the source is exhausted and the time its
+    // bytes take to play has passed since the start (or the sink gave up).
     void Poll() {
-        if (!header_ || !source_->Exhausted()) return;
-        if (!drainStarted_) {
-            drainStarted_ = true;
-            drain_.start();
+        if (!header_) return;
+        bool failed = sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError;
+        if (!failed) {
+            if (!source_->Exhausted()) return;
+            qint64 playMs = bytesPerSecond_ > 0 ? source_->Delivered() * 1000 / bytesPerSecond_ : 0;
+            if (clock_.elapsed() < playMs + kLatencyMs) return;
         }
-        qint64 held = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
-        qint64 heldMs = bytesPerSecond_ > 0 ? held * 1000 / bytesPerSecond_ : 0;
-        QAudio::State state = sink_->state();
-        bool drained = state == QAudio::IdleState || state == QAudio::StoppedState || held == 0 ||
-                       drain_.elapsed() > heldMs + 500;
-        if (drained) {
-            sink_->stop();
-            Finish();
-        }
+        sink_->stop();
+        Finish();
     }
 
     void Finish() {
@@ -147,8 +148,7 @@ class QtWaveOutput : public WaveOutput {
     std::unique_ptr<LoopSource> source_;
     WaveHeader* header_ = nullptr;
     QTimer poll_;
-    QElapsedTimer drain_;
-    bool drainStarted_ = false;
+    QElapsedTimer clock_;  // since the buffer was written
 };
 
 }  // namespace
