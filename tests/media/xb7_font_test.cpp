@@ -106,7 +106,12 @@ TEST_F(XB7FontTest, CreationErrors) {
     EXPECT_EQ(messageOf("01abcdef"), "Font not loaded");
     EXPECT_NE(messageOf("x2abcdef"), "no error");
     EXPECT_EQ(messageOf("x2abcdef").rfind("QemException", 0), std::string::npos);
+    EXPECT_EQ(messageOf("x2abcdef"), "'x2' is not a valid integer value");
+    EXPECT_EQ(messageOf("-1abcdef"), "Invalid font name");
+    // The number is read as the platform reads integers: blanks, sign, "$" for hexadecimal.
     EXPECT_EQ(messageOf("06cs09bx"), "no error");
+    EXPECT_EQ(messageOf(" 6cs09bx"), "no error");
+    EXPECT_EQ(messageOf("$6cs09bx"), "no error");
 
     // A registration under 1 makes the number usable; a later one replaces it.
     const TFontMetrics one = text_test::UniformMetrics(10, 11, 4);
