@@ -12,10 +12,12 @@
 namespace {
 
 // The character an entry shows: 32-127 and 160-255, with the caron letters of Windows-1252
-// in entries 95 (138, S caron) and 96 (154, s caron).
+// in entries 95 (138, S caron) and 96 (154, s caron); the soft hyphen (173) shows a hyphen,
+// as it does where a line breaks at it.
 char32_t EntryCharacter(int entry) {
     if (entry == 95) return U'\u0160';
     if (entry == 96) return U'\u0161';
+    if (entry == 173 - 64) return U'-';
     return static_cast<char32_t>(entry < 96 ? 32 + entry : 64 + entry);
 }
 

@@ -1,0 +1,186 @@
+// The pictures the code names: present in game.xb7, of the size the code expects, with the
+// sprite cells inside them, and the glyph sheets laid out for the built-in font metrics.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game_data.h"
+#include "media/xb7_font.h"
+#include "media/xb7_image_data.h"
+#include "media/xb7_library.h"
+#include "platform/files.h"
+
+namespace {
+
+using gamedata::GamePath;
+
+class PicturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Library.Open(GamePath("game.xb7")); }
+
+    // Size of a picture of the archive; fails the test when it is missing.
+    std::pair<int, int> SizeOf(const std::string& Name) {
+        EXPECT_TRUE(Library.ImageExists(Name)) << Name;
+        if (!Library.ImageExists(Name)) return {0, 0};
+        TImageNode* node = Library.GetImage(Name);
+        uint16_t w = 0, h = 0;
+        Library.GetImageSize(node, w, h);
+        Library.ReleaseImage(node);
+        return {w, h};
+    }
+
+    TXB7Library Library;
+};
+
+TEST_F(PicturesTest, StartArchiveOpensBesideTheGameArchive) {
+    TXB7Library start;
+    EXPECT_NO_THROW(start.Open(GamePath("start.xb7")));
+    EXPECT_TRUE(start.IsOpen());
+}
+
+TEST_F(PicturesTest, PaletteIsTheDataPaletteWithBlackAndWhiteAtTheEnds) {
+    ASSERT_TRUE(Library.PaletteData);
+    const auto& stored = *Library.PaletteData;
+    std::ifstream in(gamedata::SourcePath("data/palette"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int i, r, g, b;
+        ASSERT_TRUE(words >> i >> r >> g >> b) << line;
+        EXPECT_EQ(stored[i * 4 + 0], b) << "entry " << i;
+        EXPECT_EQ(stored[i * 4 + 1], g) << "entry " << i;
+        EXPECT_EQ(stored[i * 4 + 2], r) << "entry " << i;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 256);
+    EXPECT_EQ(stored[0] + stored[1] + stored[2], 0);
+    EXPECT_EQ(stored[255 * 4] & stored[255 * 4 + 1] & stored[255 * 4 + 2], 255);
+}
+
+TEST_F(PicturesTest, EnginePicturesHaveTheirSizes) {
+    // Buttons sit at (8, 352) and (8, 400) left of the info line at x = 56.
+    for (const char* name : {"ring_up", "ring_dn", "ring_dis", "disk_up", "disk_dn"}) {
+        const auto [w, h] = SizeOf(name);
+        EXPECT_GT(w, 0) << name;
+        EXPECT_LE(8 + w, 56) << name;
+        EXPECT_LE(h, 48) << name;
+    }
+    EXPECT_EQ(SizeOf("ring_up"), SizeOf("ring_dn"));
+    EXPECT_EQ(SizeOf("ring_up"), SizeOf("ring_dis"));
+    EXPECT_EQ(SizeOf("disk_up"), SizeOf("disk_dn"));
+    EXPECT_EQ(SizeOf("pigicon"), std::make_pair(89, 50));  // the piggy-bank paint box
+    const auto [tw, th] = SizeOf("xtile7");
+    EXPECT_TRUE(tw > 0 && tw <= 128 && th > 0 && th <= 128) << tw << " x " << th;
+}
+
+struct SpriteCase {
+    const char* Picture;
+    TRect Cell;
+};
+
+// Every rectangle the code reads from a sprite sheet lies inside it.
+TEST_F(PicturesTest, SpriteCellsLieInsideTheirPictures) {
+    const SpriteCase cases[] = {
+        {"speech", {0, 0, 36, 36}},         {"speech", {0, 36, 41, 58}},
+        {"speech", {0, 58, 41, 80}},        {"ldsv_gfx", {0, 0, 264, 16}},
+        {"ldsv_gfx", {0, 16, 264, 32}},     {"ldsv_gfx", {0, 32, 264, 48}},
+        {"ldsv_gfx", {106, 48, 212, 116}},  {"ldsv_gfx", {0, 48, 106, 116}},
+        {"ldsv_gfx", {106, 116, 212, 159}}, {"ldsv_gfx", {0, 116, 106, 159}},
+        {"ldsv_gfx", {106, 159, 212, 187}}, {"ldsv_gfx", {0, 159, 106, 187}},
+        {"ldsv_gfx", {0, 187, 102, 251}},   {"ldsv_gfx", {102, 187, 204, 251}},
+        {"ldsv_gfx", {102, 251, 204, 290}}, {"ldsv_gfx", {0, 251, 102, 290}},
+        {"ldsv_gfx", {0, 290, 76, 302}},    {"ldsv_gfx", {0, 302, 76, 314}},
+        {"ldsv_gfx", {76, 290, 154, 302}},  {"ldsv_gfx", {76, 302, 154, 314}},
+        {"ldsv_gfx", {154, 290, 248, 306}},
+    };
+    for (const auto& c : cases) {
+        const auto [w, h] = SizeOf(c.Picture);
+        EXPECT_TRUE(c.Cell.Left >= 0 && c.Cell.Top >= 0 && c.Cell.Right <= w && c.Cell.Bottom <= h)
+            << c.Picture << " cell " << c.Cell.Left << "," << c.Cell.Top << "," << c.Cell.Right
+            << "," << c.Cell.Bottom << " in " << w << " x " << h;
+    }
+}
+
+// The balloon frame: fill colour 182 outside the rounded body and see-through, a black
+// outline along the edges, the body inside in the text font's background colour.
+TEST_F(PicturesTest, SpeechSheetFollowsTheBalloonLayout) {
+    TImageNode* node = Library.GetImage("speech");
+    TXB7ImageData* data = Library.GetImageData(node);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->TransparentColor(), 182);
+    EXPECT_EQ(data->GetPixel({0, 0}), 182);    // outside the top-left corner
+    EXPECT_EQ(data->GetPixel({35, 35}), 182);  // outside the bottom-right corner
+    EXPECT_EQ(data->GetPixel({18, 0}), 0);     // top outline, where the edge fill continues it
+    EXPECT_EQ(data->GetPixel({0, 18}), 0);     // left outline
+    EXPECT_EQ(data->GetPixel({17, 17}), 255);  // body
+    EXPECT_EQ(data->GetPixel({0, 45}), 182);   // beside the right tail
+    EXPECT_EQ(data->GetPixel({20, 37}), 255);  // the right tail opens into the body
+    EXPECT_EQ(data->GetPixel({40, 58}), 182);  // beside the left tail
+    Library.ReleaseImageData(node);
+    Library.ReleaseImage(node);
+
+    // The body is the balloon text font's background, which must not be the see-through 182.
+    TImageNode* sheet = Library.GetImage("06cs09bx");
+    TXB7ImageData* sheetData = Library.GetImageData(sheet);
+    ASSERT_NE(sheetData, nullptr);
+    EXPECT_EQ(sheetData->GetPixel({0, 0}), 255);
+    Library.ReleaseImageData(sheet);
+    Library.ReleaseImage(sheet);
+}
+
+TEST_F(PicturesTest, LoadSaveSheetShowsTheRoomBackgroundAroundTheLabels) {
+    TImageNode* node = Library.GetImage("ldsv_gfx");
+    TXB7ImageData* data = Library.GetImageData(node);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetPixel({1, 291}), 168);
+    EXPECT_EQ(data->GetPixel({155, 291}), 168);
+    Library.ReleaseImageData(node);
+    Library.ReleaseImage(node);
+}
+
+struct SheetCase {
+    const char* Name;
+    const TFontMetrics* Metrics;
+};
+
+// Each sheet is big enough for its record, its background is uniform between the glyphs, and
+// every glyph cell but the blanks holds ink.
+TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
+    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
+                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
+                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
+    for (const auto& s : sheets) {
+        const TFontMetrics& m = *s.Metrics;
+        TImageNode* node = Library.GetImage(s.Name);
+        TXB7ImageData* data = Library.GetImageData(node);
+        ASSERT_NE(data, nullptr) << s.Name;
+        int widest = 0;
+        for (int row = 0; row < 6; ++row)
+            widest =
+                std::max(widest, m.Glyphs[row * 32 + 31].X + m.Glyphs[row * 32 + 31].Width + 1);
+        EXPECT_GE(data->Width, widest) << s.Name;
+        EXPECT_GE(data->Height, 5 * m.RowPitch + m.Height) << s.Name;
+        const uint8_t background = data->GetPixel({0, 0});
+        for (int e = 0; e < 192; ++e) {
+            const auto& g = m.Glyphs[e];
+            const int top = (e / 32) * m.RowPitch;
+            EXPECT_EQ(data->GetPixel({g.X - 1, top + m.Height / 2}), background)
+                << s.Name << " entry " << e << ": the column left of the glyph";
+            int ink = 0;
+            for (int y = top; y < top + m.Height; ++y)
+                for (int x = g.X; x < g.X + g.Width; ++x)
+                    if (data->GetPixel({x, y}) != background) ++ink;
+            if (e == 0)
+                EXPECT_EQ(ink, 0) << s.Name << ": the space";
+            else
+                EXPECT_GT(ink, 0) << s.Name << " entry " << e << " has no ink";
+        }
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
+}  // namespace

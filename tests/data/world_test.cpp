@@ -1,0 +1,90 @@
+// The starter world script: the rooms the code looks up are declared, the start room exists,
+// every picture it names is in game.xb7 at its size, and every hint it names has its text.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "game_data.h"
+#include "media/image_node.h"
+#include "media/xb7_library.h"
+#include "platform/string_table.h"
+
+namespace {
+
+struct WorldScript {
+    std::string StartRoom;
+    std::set<std::string> Rooms;
+    std::vector<std::string> RoomPictures;
+    std::vector<std::string> ThingPictures;
+    std::vector<std::pair<std::string, std::string>> GoTargets;  // box ID, target
+    std::vector<int> Hints;
+};
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+WorldScript ReadWorld() {
+    WorldScript world;
+    for (const auto& line : gamedata::DatLines(gamedata::GamePath("dat/init.dat"))) {
+        std::istringstream words(line);
+        std::string keyword, a, b;
+        if (!(words >> keyword) || keyword[0] == '#') continue;
+        if (keyword == "BEGIN" && words >> a) world.StartRoom = Upper(a);
+        if (keyword.size() >= 4 && keyword.substr(keyword.size() - 4) == "ROOM" && words >> a)
+            world.Rooms.insert(Upper(a));
+        if (keyword == "PIC" && words >> a) world.RoomPictures.push_back(a);
+        if (keyword == "THING" && words >> a >> b && words >> a) world.ThingPictures.push_back(a);
+        if (keyword == "HINT") {
+            int n = 0;
+            if (words >> n) world.Hints.push_back(n);
+        }
+        if (keyword == "GOBOX" || keyword == "ACCESSBOX") {
+            std::string id, target;
+            int l, t, w, h;
+            if (words >> id >> l >> t >> w >> h >> target)
+                world.GoTargets.emplace_back(id, Upper(target));
+        }
+    }
+    return world;
+}
+
+TEST(DataWorld, DeclaresTheRoomsTheEngineLooksUp) {
+    const WorldScript world = ReadWorld();
+    ASSERT_FALSE(world.StartRoom.empty());
+    EXPECT_TRUE(world.Rooms.count(world.StartRoom)) << world.StartRoom;
+    EXPECT_TRUE(world.Rooms.count("DISK"));
+    for (const auto& [box, target] : world.GoTargets)
+        EXPECT_TRUE(world.Rooms.count(target)) << box << " goes to " << target;
+}
+
+TEST(DataWorld, PicturesExistAtTheirSizes) {
+    const WorldScript world = ReadWorld();
+    TXB7Library library;
+    library.Open(gamedata::GamePath("game.xb7"));
+    auto size = [&](const std::string& name) {
+        uint16_t w = 0, h = 0;
+        if (!library.ImageExists(name)) return std::make_pair(0, 0);
+        TImageNode* node = library.GetImage(name);
+        library.GetImageSize(node, w, h);
+        library.ReleaseImage(node);
+        return std::make_pair(int(w), int(h));
+    };
+    EXPECT_FALSE(world.RoomPictures.empty());
+    for (const auto& pic : world.RoomPictures)
+        EXPECT_EQ(size(pic), std::make_pair(512, 320)) << "room picture " << pic;
+    for (const auto& pic : world.ThingPictures)
+        EXPECT_GT(size(pic).first, 0) << "thing picture " << pic;
+}
+
+TEST(DataWorld, EveryHintNumberHasItsText) {
+    for (int n : ReadWorld().Hints) {
+        if (n == 0) continue;
+        EXPECT_TRUE(platform::HasString(static_cast<uint16_t>(1450 + n))) << n;
+    }
+}
+
+}  // namespace
