@@ -11,6 +11,7 @@
 #include "engine/sound_services.h"
 #include "engine/thing.h"
 #include "engine/world.h"
+#include "media/speech_balloon.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 
@@ -315,16 +316,28 @@ void TRoom::FreeSaveUnder() {
 
 void TRoom::ShowBalloon(TXB7ImageData* Target, const std::string& Text, TPoint Pos,
                         int32_t TailOffset, int16_t MaxWidth, bool TailLeft, bool UseSpeechBox) {
-    (void)Pos;
-    (void)TailOffset;
-    (void)MaxWidth;
-    (void)TailLeft;
     RestoreUnder(Target);
     if (Text.empty()) {
         if (UseSpeechBox) HitBoxes.GetBox("SPEECH")->SetEnabled(false);
         return;
     }
-    // Composing and placing the balloon comes with the speech balloon.
+    if (!Target) throw AdvException(LoadStr(kInvalidImageData));
+    TSpeechBalloon balloon(GameLibrary(), Text);
+    balloon.SetTailOffset(TailOffset);
+    balloon.SetMaxWidth(uint16_t(MaxWidth));
+    balloon.SetTailLeft(TailLeft);
+    balloon.Compose();
+    PlaceBalloon(&balloon, Pos);
+    const TRect rect = balloon.BoundsAt(Pos);
+    SaveUnder(Target, rect);
+    if (balloon.ImageData)
+        Target->CopyRect(TPoint{rect.Left, rect.Top}, *balloon.ImageData,
+                         balloon.ImageData->GetBounds());
+    if (UseSpeechBox) {
+        THitBox* speech = HitBoxes.GetBox("SPEECH");
+        speech->Bounds = balloon.BodyRectAt(Pos);
+        speech->SetEnabled(true);
+    }
 }
 
 // --- TAuxGfxRoom ---

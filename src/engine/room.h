@@ -81,7 +81,7 @@ class TRoom : public TIDNode {
     // Runs every timer due at Now, in list order (see room.cpp for the walk rules).
     void FireTimers(int32_t Now);
 
-    // Speech balloons; built with the balloon itself.
+    // Speech balloons: the picture under the last balloon is kept in the library image "#0".
     void ShowBalloon(TXB7ImageData* Target, const std::string& Text, TPoint Pos, int32_t TailOffset,
                      int16_t MaxWidth, bool TailLeft, bool UseSpeechBox);
     void SaveUnder(TXB7ImageData* Target, const TRect& Rect);
