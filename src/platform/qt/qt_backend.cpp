@@ -1,0 +1,476 @@
+// The window back end on Qt Widgets.
+#include "platform/qt/qt_backend.h"
+
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <exception>
+#include <map>
+
+#include "platform/application.h"
+#include "platform/cp1252.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/message_box.h"
+#include "platform/screen.h"
+#include "platform/settings_store.h"
+#include "platform/timer.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString ToQString(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), utf8.size());
+}
+
+// An error that escaped an event handler: shown, the program goes on (as a message loop does).
+void ShowEscapedError(const char* what) {
+    try {
+        MessageDlg(what, MsgDlgType::Error, MsgDlgButtons::Ok);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", what);
+    }
+}
+
+template <typename F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowEscapedError(e.what());
+    } catch (...) {
+        ShowEscapedError("Unknown error");
+    }
+}
+
+ShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    ShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, MouseButton& out) {
+    switch (b) {
+        case Qt::LeftButton:
+            out = mbLeft;
+            return true;
+        case Qt::RightButton:
+            out = mbRight;
+            return true;
+        case Qt::MiddleButton:
+            out = mbMiddle;
+            return true;
+        default:
+            return false;
+    }
+}
+
+QCursor CursorFor(Cursor cursor) {
+    if (cursor == crHourGlass) return QCursor(Qt::WaitCursor);
+    if (cursor <= 0) return QCursor(Qt::ArrowCursor);
+    static std::map<int, QCursor> cache;
+    int resource = Screen::CursorShape(cursor);
+    if (resource == 0) return QCursor(Qt::ArrowCursor);
+    auto it = cache.find(resource);
+    if (it != cache.end()) return it->second;
+    RgbImage picture;
+    TPoint hot;
+    if (!CursorPicture(resource, picture, hot)) return QCursor(Qt::ArrowCursor);
+    QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                 picture.Height, picture.Width * 4, QImage::Format_ARGB32);
+    QCursor made(QPixmap::fromImage(image.copy()), hot.X, hot.Y);
+    cache.emplace(resource, made);
+    return made;
+}
+
+class FormWidget : public QWidget {
+  public:
+    explicit FormWidget(Form& form) : form_(form) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+    }
+    void ResizeQuietly(int w, int h) {
+        quiet_ = true;
+        resize(w, h);
+        quiet_ = false;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        Guarded([&] { form_.RenderPending(); });
+        const auto& pixels = form_.ScreenPixels();
+        if (pixels.size() != static_cast<size_t>(form_.Width()) * form_.Height() ||
+            pixels.empty()) {
+            return;
+        }
+        QImage image(reinterpret_cast<const uchar*>(pixels.data()), form_.Width(), form_.Height(),
+                     form_.Width() * 4, QImage::Format_RGB32);
+        QPainter painter(this);
+        painter.drawImage(event->rect(), image, event->rect());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        MouseButton b;
+        if (!ButtonOf(e->button(), b)) return;
+        QPoint p = e->position().toPoint();
+        Guarded([&] {
+            form_.DispatchMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
+        });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        QPoint p = e->position().toPoint();
+        Guarded(
+            [&] { form_.DispatchMouseMove(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        MouseButton b;
+        if (!ButtonOf(e->button(), b)) return;
+        QPoint p = e->position().toPoint();
+        Guarded(
+            [&] { form_.DispatchMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+    }
+    void leaveEvent(QEvent*) override { form_.DispatchMouseLeave(); }
+    void resizeEvent(QResizeEvent*) override {
+        if (quiet_) return;
+        Guarded([&] { form_.BackendResized(width(), height()); });
+    }
+    void closeEvent(QCloseEvent* e) override {
+        bool ok = false;
+        Guarded([&] { ok = form_.BackendCloseRequest(); });
+        if (ok) {
+            e->accept();
+        } else {
+            e->ignore();
+        }
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+            Guarded([&] { form_.BackendActivated(); });
+        }
+        QWidget::changeEvent(e);
+    }
+
+  private:
+    Form& form_;
+    bool quiet_ = false;
+};
+
+class QtFormPeer : public FormPeer {
+  public:
+    explicit QtFormPeer(Form& form) : widget_(std::make_unique<FormWidget>(form)) {}
+    void SetCaption(const std::string& utf8) override { widget_->setWindowTitle(ToQString(utf8)); }
+    void SetBounds(int left, int top, int width, int height) override {
+        if (!widget_->isMaximized()) widget_->move(left, top);
+        if (widget_->width() != width || widget_->height() != height) {
+            widget_->ResizeQuietly(width, height);
+        }
+    }
+    void SetVisible(bool visible, bool maximized) override {
+        if (!visible) {
+            widget_->hide();
+        } else if (maximized) {
+            widget_->showMaximized();
+        } else {
+            widget_->show();
+        }
+    }
+    void RequestUpdate() override { widget_->update(); }
+    void UpdateNow() override { widget_->repaint(); }
+    void SetCursor(Cursor cursor) override { widget_->setCursor(CursorFor(cursor)); }
+    void BringToFront() override {
+        if (widget_->isMinimized()) widget_->showNormal();
+        widget_->raise();
+        widget_->activateWindow();
+    }
+    RgbImage Grab() override {
+        QImage image = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        RgbImage out;
+        out.Width = image.width();
+        out.Height = image.height();
+        out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
+        for (int y = 0; y < out.Height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            std::copy(row, row + out.Width, out.Pixels.begin() + y * out.Width);
+        }
+        return out;
+    }
+
+  private:
+    std::unique_ptr<FormWidget> widget_;
+};
+
+class QtSettingsStorage : public SettingsStorage {
+  public:
+    QtSettingsStorage() : settings_("Qem! Software", "TLM") {}
+    std::optional<std::string> Read(const std::string& path) override {
+        QString key = ToQString(path);
+        if (!settings_.contains(key)) return std::nullopt;
+        return settings_.value(key).toString().toStdString();
+    }
+    void Write(const std::string& path, const std::string& value) override {
+        settings_.setValue(ToQString(path), ToQString(value));
+    }
+    bool KeyExists(const std::string& key) override {
+        if (key.empty()) return true;
+        QString prefix = ToQString(key) + "/";
+        for (const QString& k : settings_.allKeys()) {
+            if (k.startsWith(prefix)) return true;
+        }
+        return false;
+    }
+    void CreateKey(const std::string& key) override {
+        if (!key.empty()) settings_.setValue(ToQString(key) + "/.key", QString());
+    }
+    void Flush() override { settings_.sync(); }
+
+  private:
+    QSettings settings_;
+};
+
+// Follows Caps Lock from the key events (X11 tells its state with every key).
+class KeyWatcher : public QObject {
+  public:
+    bool capsLock = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (QGuiApplication::platformName() == "xcb") {
+                bool lock = (key->nativeModifiers() & 0x2) != 0;  // LockMask
+                // The state travels before the Caps Lock key's own change takes effect.
+                if (key->key() == Qt::Key_CapsLock && event->type() == QEvent::KeyPress) {
+                    lock = !lock;
+                }
+                capsLock = lock;
+            } else if (key->key() == Qt::Key_CapsLock && event->type() == QEvent::KeyPress &&
+                       !key->isAutoRepeat()) {
+                capsLock = !capsLock;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class QtBackend : public WindowBackend {
+  public:
+    QtBackend() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        keys_ = std::make_unique<KeyWatcher>();
+        qApp->installEventFilter(keys_.get());
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+            idleConnection_ =
+                QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+                    if (inIdle_) return;
+                    inIdle_ = true;
+                    Guarded([] { NotifyIdle(); });
+                    inIdle_ = false;
+                });
+        }
+        stateConnection_ = QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
+                                            [](Qt::ApplicationState state) {
+                                                if (state == Qt::ApplicationActive)
+                                                    Guarded([] { NotifyActivate(); });
+                                            });
+    }
+    ~QtBackend() override {
+        QObject::disconnect(idleConnection_);
+        QObject::disconnect(stateConnection_);
+        timers_.clear();
+        if (server_) server_->close();
+    }
+
+    std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override {
+        return std::make_unique<QtFormPeer>(form);
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void Run() override {
+        if (quit_) {
+            quit_ = false;
+            return;
+        }
+        QApplication::exec();
+        quit_ = false;
+    }
+    void Quit() override {
+        quit_ = true;
+        QCoreApplication::quit();
+    }
+    void StartTimer(Timer& timer, int interval) override {
+        auto qtimer = std::make_unique<QTimer>();
+        qtimer->setTimerType(Qt::PreciseTimer);
+        qtimer->setInterval(interval);
+        Timer* target = &timer;
+        QObject::connect(qtimer.get(), &QTimer::timeout,
+                         [target] { Guarded([&] { target->Fire(); }); });
+        qtimer->start();
+        timers_[&timer] = std::move(qtimer);
+    }
+    void StopTimer(Timer& timer) override {
+        auto it = timers_.find(&timer);
+        if (it == timers_.end()) return;
+        it->second->stop();
+        // The timer may be stopped from its own timeout: let Qt finish with it first.
+        it->second.release()->deleteLater();
+        timers_.erase(it);
+    }
+    ModalResult ShowMessageBox(const MessageBoxRequest& request,
+                               const std::string& title) override {
+        std::string text = Cp1252ToUtf8(request.Text);
+        if (QGuiApplication::platformName() == "offscreen") {
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+            return request.Buttons == MsgDlgButtons::Ok ? ModalResult::Ok : ModalResult::No;
+        }
+        QMessageBox::Icon icon = QMessageBox::Information;
+        switch (request.Type) {
+            case MsgDlgType::Error:
+                icon = QMessageBox::Critical;
+                break;
+            case MsgDlgType::Warning:
+                icon = QMessageBox::Warning;
+                break;
+            case MsgDlgType::Confirmation:
+                icon = QMessageBox::Question;
+                break;
+            case MsgDlgType::Information:
+                icon = QMessageBox::Information;
+                break;
+        }
+        QMessageBox::StandardButtons buttons = request.Buttons == MsgDlgButtons::Ok
+                                                   ? QMessageBox::StandardButtons(QMessageBox::Ok)
+                                                   : (QMessageBox::Yes | QMessageBox::No);
+        QMessageBox box(icon, ToQString(title), ToQString(text), buttons);
+        int answer = box.exec();
+        if (request.Buttons == MsgDlgButtons::Ok) return ModalResult::Ok;
+        return answer == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No;
+    }
+    bool ShiftKeyDown() override {
+        return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    }
+    bool CapsLockOn() override { return keys_->capsLock; }
+    std::unique_ptr<SettingsStorage> OpenSettings() override {
+        return std::make_unique<QtSettingsStorage>();
+    }
+    bool ClaimInstance(const std::string& name, std::function<void()> onSecondStart) override {
+        // The socket's name is private to this user: it carries the user id, and the socket
+        // is made accessible to its owner only.
+        QByteArray hash =
+            QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
+                .toHex()
+                .left(16);
+        QString socketName =
+            QString("tlm-%1-%2").arg(QString::number(getuid()), QString::fromLatin1(hash));
+        {
+            QLocalSocket probe;
+            probe.connectToServer(socketName);
+            if (probe.waitForConnected(500)) {
+                probe.write("front\n");
+                probe.waitForBytesWritten(500);
+                probe.disconnectFromServer();
+                return false;
+            }
+        }
+        QLocalServer::removeServer(socketName);
+        server_ = std::make_unique<QLocalServer>();
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server_->listen(socketName)) return true;  // cannot listen: run without the guard
+        QLocalServer* server = server_.get();
+        QObject::connect(server, &QLocalServer::newConnection, [server, onSecondStart] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                 &QObject::deleteLater);
+                if (onSecondStart) Guarded([&] { onSecondStart(); });
+            }
+        });
+        return true;
+    }
+    void SetApplicationTitle(const std::string& utf8) override {
+        QApplication::setApplicationDisplayName(ToQString(utf8));
+    }
+    bool CursorResourceExists(int resourceId) override {
+        RgbImage picture;
+        TPoint hot;
+        return CursorPicture(resourceId, picture, hot);
+    }
+    void DrawText(const RenderTarget& target, const TRect& rect, const TRect& clip,
+                  const std::string& utf8, const FontSpec& font, Alignment alignment) override {
+        QImage image(reinterpret_cast<uchar*>(target.Pixels), target.Width, target.Height,
+                     target.Width * 4, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setClipRect(
+            QRect(clip.Left, clip.Top, clip.Right - clip.Left, clip.Bottom - clip.Top));
+        QFont qfont(ToQString(font.Name));
+        qfont.setPixelSize(std::max(1, font.Height));
+        qfont.setBold(font.Bold);
+        qfont.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(qfont);
+        painter.setPen(QColor::fromRgb(font.TextColor & 0xFFFFFF));
+        int flags = Qt::AlignTop | Qt::TextSingleLine;
+        flags |= alignment == Alignment::Center         ? Qt::AlignHCenter
+                 : alignment == Alignment::RightJustify ? Qt::AlignRight
+                                                        : Qt::AlignLeft;
+        painter.drawText(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                         flags, ToQString(utf8));
+    }
+    int ScreenBitsPerPixel() override {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->depth() : 32;
+    }
+    TRect ScreenWorkArea() override {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return TRect{0, 0, 1024, 768};
+        QRect r = screen->availableGeometry();
+        return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    void SetScreenCursor(Cursor) override {}
+
+  private:
+    std::map<Timer*, std::unique_ptr<QTimer>> timers_;
+    std::unique_ptr<KeyWatcher> keys_;
+    std::unique_ptr<QLocalServer> server_;
+    QMetaObject::Connection idleConnection_;
+    QMetaObject::Connection stateConnection_;
+    bool inIdle_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+void Install(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);  // lives for the program
+    InstallWindowBackend(std::make_unique<QtBackend>());
+}
+
+void InstallForTests() {
+    static int argc = 1;
+    static char name[] = "tlm-test";
+    static char* argv[] = {name, nullptr};
+    Install(argc, argv);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,23 @@
+// The window back end on Qt Widgets: every form is a top-level widget showing the form's
+// composed picture; timers, message boxes, settings, key state and the single instance on Qt.
+#pragma once
+
+#include <memory>
+
+#include "platform/window_backend.h"
+
+namespace platform::qt {
+
+// Makes the Qt application object when there is none yet (with Argc and Argv, which must live
+// as long as the program) and installs the Qt back end. On the "offscreen" platform message
+// boxes are not shown: they are answered at once (OK, or No) and written to the error output,
+// unless a responder answers them.
+void Install(int& argc, char** argv);
+// As Install, for tests: a Qt application with no arguments.
+void InstallForTests();
+
+// The cursor picture of a compiled-in cursor resource (3000 to 3021) as 32-bit ARGB rows,
+// with its hot spot; false when there is no such resource.
+bool CursorPicture(int resourceId, RgbImage& picture, TPoint& hotSpot);
+
+}  // namespace platform::qt

@@ -1,0 +1,190 @@
+// The Qt window back end on the offscreen platform: what a form shows, mouse input, timers,
+// cursors, labels, message boxes, settings and the single instance.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/message_box.h"
+#include "platform/paint_box.h"
+#include "platform/palette.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/screen.h"
+#include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "platform/timer.h"
+#include "platform/window_backend.h"
+
+using namespace platform;
+
+namespace {
+
+QWidget* WindowOf(const std::string& caption) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle() == QString::fromStdString(caption)) return w;
+    }
+    return nullptr;
+}
+
+void WaitUntil(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        ProcessMessages();
+        QTest::qWait(5);
+    }
+}
+
+class QtWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        qt::InstallForTests();
+        Screen::Reset();
+        form = std::make_unique<Form>();
+        form->SetCaption("Qt test form");
+        form->SetClientSize(160, 120);
+        form->SetColor(0x204060);
+    }
+    void TearDown() override { form.reset(); }
+    std::unique_ptr<Form> form;
+};
+
+TEST_F(QtWindows, FormShowsItsPaintBoxThroughThePaletteAndTakesClicks) {
+    PaintBox box(form.get());
+    box.SetBounds(20, 30, 40, 20);
+    box.OnPaint = [](PaintBox& b) { b.Canvas().Fill(9); };
+    Palette palette;
+    palette.SetEntry(9, PaletteEntry{250, 10, 20, 0});
+    form->Canvas().SelectPalette(&palette);
+    Screen::RealizePalette(form->Canvas());
+    std::vector<TPoint> downs;
+    box.OnMouseDown = [&](Control&, MouseButton b, ShiftState, int x, int y) {
+        EXPECT_EQ(b, mbLeft);
+        downs.push_back(TPoint{x, y});
+    };
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    ProcessMessages();
+
+    RgbImage shot = form->Peer()->Grab();
+    EXPECT_EQ(shot.Rgb(20, 30), 0xFA0A14u);
+    EXPECT_EQ(shot.Rgb(59, 49), 0xFA0A14u);
+    EXPECT_EQ(shot.Rgb(60, 49), 0x204060u);
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(25, 33));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (TPoint{5, 3}));
+}
+
+TEST_F(QtWindows, DrawingOutsidePaintShowsAfterTheTimerEvent) {
+    PaintBox box(form.get());
+    box.SetBounds(0, 0, 50, 50);
+    form->Show();
+    ProcessMessages();
+    Timer timer;
+    int fired = 0;
+    timer.SetInterval(10);
+    timer.OnTimer = [&](Timer& t) {
+        ++fired;
+        box.Canvas().SetPixel(3, 4, 255);
+        t.SetEnabled(false);  // stopping from inside its own event
+    };
+    timer.SetEnabled(true);
+    WaitUntil([&] { return fired > 0; });
+    ASSERT_EQ(fired, 1);
+    ProcessMessages();
+    EXPECT_EQ(form->Peer()->Grab().Rgb(3, 4), 0xFFFFFFu);
+}
+
+TEST_F(QtWindows, LabelDrawsItsCaptionInTheSystemFont) {
+    Label label(form.get());
+    label.SetBounds(10, 10, 120, 20);
+    label.SetTransparent(true);
+    label.SetCaption("0 ducats");
+    label.SetFont(FontSpec{"Arial", 15, clWhite, true});
+    form->Show();
+    ProcessMessages();
+    RgbImage shot = form->Peer()->Grab();
+    int white = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 130; ++x) white += shot.Rgb(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(shot.Rgb(5, 5), 0x204060u);
+}
+
+TEST_F(QtWindows, TheTwentyTwoCursorPicturesAreCompiledIn) {
+    for (int id = 3000; id <= 3021; ++id) {
+        SCOPED_TRACE(id);
+        RgbImage picture;
+        TPoint hot;
+        ASSERT_TRUE(qt::CursorPicture(id, picture, hot));
+        EXPECT_EQ(picture.Width, 32);
+        EXPECT_EQ(picture.Height, 32);
+        EXPECT_TRUE(hot.X >= 0 && hot.X < 32 && hot.Y >= 0 && hot.Y < 32);
+        int black = 0, white = 0;
+        for (uint32_t p : picture.Pixels) {
+            black += p == 0xFF000000u;
+            white += p == 0xFFFFFFFFu;
+        }
+        EXPECT_GT(black, 20);
+        EXPECT_GT(white, 20);
+        EXPECT_EQ(LoadCursorResource(id), id);
+    }
+    EXPECT_EQ(LoadCursorResource(3022), 0);
+    Screen::SetCursorShape(1, LoadCursorResource(3000));
+    PaintBox box(form.get());
+    box.SetBounds(0, 0, 80, 80);
+    box.SetCursor(1);
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, QPoint(10, 10));
+    ProcessMessages();
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    Screen::SetCursor(crHourGlass);
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    Screen::SetCursor(crDefault);
+}
+
+TEST_F(QtWindows, OffscreenMessageBoxesAnswerAtOnce) {
+    EXPECT_EQ(MessageDlg("Quit?", MsgDlgType::Confirmation, MsgDlgButtons::YesNo), ModalResult::No);
+    EXPECT_EQ(MessageDlg("Oops", MsgDlgType::Error, MsgDlgButtons::Ok), ModalResult::Ok);
+    SetMessageBoxResponder([](const MessageBoxRequest&) { return ModalResult::Yes; });
+    EXPECT_EQ(MessageDlg("Quit?", MsgDlgType::Confirmation, MsgDlgButtons::YesNo),
+              ModalResult::Yes);
+    SetMessageBoxResponder(nullptr);
+}
+
+TEST_F(QtWindows, SettingsLiveInTheProgramsStore) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("Software\\Qem! Software\\TLM", true));
+        store.WriteBool("Enable sound", false);
+        store.WriteBool("Enable music", true);
+    }
+    SettingsStore again;
+    ASSERT_TRUE(again.OpenKey("Software\\Qem! Software\\TLM", false));
+    EXPECT_FALSE(again.ReadBool("Enable sound"));
+    EXPECT_TRUE(again.ReadBool("Enable music"));
+    EXPECT_FALSE(again.ValueExists("Nothing"));
+}
+
+TEST_F(QtWindows, ASecondStartReachesTheFirstCopy) {
+    int told = 0;
+    std::string name = "TLM window test " + std::to_string(QCoreApplication::applicationPid());
+    ASSERT_TRUE(ClaimSingleInstance(name, [&] { ++told; }));
+    EXPECT_FALSE(ClaimSingleInstance(name, [] {}));
+    WaitUntil([&] { return told > 0; });
+    EXPECT_EQ(told, 1);
+}
+
+}  // namespace
