@@ -49,7 +49,8 @@ class TTestRoom : public TRoom {
         return ControlResult;
     }
     void Enter(const std::string& From) override {
-        Log().push_back(ID + " enter " + From);
+        const bool fromUtility = World && World->HasFlag(wfFromUtilityRoom);
+        Log().push_back(ID + " enter " + From + (fromUtility ? " (from utility)" : ""));
         TRoom::Enter(From);
     }
     void Leave(const std::string& To) override {
