@@ -1,6 +1,7 @@
 // Movable, discardable memory blocks on the plain heap.
 #include "platform/memory_block.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace platform {
@@ -16,7 +17,7 @@ std::unique_ptr<MemoryBlock> MemoryBlock::Allocate(size_t Size, unsigned Flags) 
 uint8_t* MemoryBlock::Lock() {
     if (discarded_) return nullptr;
     ++lockCount_;
-    return bytes_.data();
+    return bytes_.get();
 }
 
 void MemoryBlock::Unlock() {
@@ -25,22 +26,21 @@ void MemoryBlock::Unlock() {
 
 bool MemoryBlock::Discard() {
     if (!(flags_ & kMemDiscardable) || lockCount_ > 0) return false;
-    std::vector<uint8_t>().swap(bytes_);
+    bytes_.reset();
+    size_ = 0;
     discarded_ = true;
     return true;
 }
 
+void MemoryBlock::FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
+
 bool MemoryBlock::ReAllocate(size_t Size) {
-    try {
-        // At least one byte, so that a locked block always has an address.
-        std::vector<uint8_t> bytes(Size == 0 ? 1 : Size);
-        bytes.resize(Size);
-        bytes_ = std::move(bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    // calloc, not new: a request that cannot be met gives nullptr instead of ending the program.
+    // At least one byte, so that a locked block always has an address.
+    auto* bytes = static_cast<uint8_t*>(std::calloc(Size == 0 ? 1 : Size, 1));
+    if (!bytes) return false;
+    bytes_.reset(bytes);
+    size_ = Size;
     discarded_ = false;
     return true;
 }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -36,12 +35,16 @@ class MemoryBlock {
     bool ReAllocate(size_t Size);
 
     // The size the block was allocated with (0 when discarded).
-    size_t Size() const { return discarded_ ? 0 : bytes_.size(); }
+    size_t Size() const { return discarded_ ? 0 : size_; }
     unsigned Flags() const { return flags_; }
 
   private:
     MemoryBlock() = default;
-    std::vector<uint8_t> bytes_;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t, FreeBytes> bytes_;
+    size_t size_ = 0;
     unsigned flags_ = 0;
     int lockCount_ = 0;
     bool discarded_ = false;
