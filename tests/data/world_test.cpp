@@ -2,6 +2,7 @@
 // every picture it names is in game.xb7 at its size, and every hint it names has its text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -85,6 +86,24 @@ TEST(DataWorld, EveryHintNumberHasItsText) {
         if (n == 0) continue;
         EXPECT_TRUE(platform::HasString(static_cast<uint16_t>(1450 + n))) << n;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The scrambled script holds every line of the source, whole: none cut at 254 characters and
+// the last one not lost.
+TEST(DataWorld, ScrambledScriptHoldsEverySourceLineWhole) {
+    std::ifstream in(gamedata::SourcePath("data/init.txt"));
+    std::vector<std::string> source;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        source.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    }
+    EXPECT_EQ(gamedata::DatLines(gamedata::GamePath("dat/init.dat")), source);
 }
 
 }  // namespace
