@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -237,6 +238,34 @@ TEST_F(TextBlockTest, BackgroundPaintsTheWholeRectangle) {
         target.FillRect(target.GetBounds(), 0);
         block->Draw(target, TRect{2, 3, 40, 30}, "");
         EXPECT_EQ(target.GetPixel(TPoint{2, 3}), 0) << int(mode);
+    }
+}
+
+TEST_F(TextBlockTest, ArbitraryMarkUpEndsWithinTheText) {
+    // Texts made of mark-up pieces in any order, in narrow and wide rectangles: every layout
+    // ends, and Draw never counts past the text.
+    const char* pieces[] = {"a",    " ",    "  ",   "`",          "\\",  "\\n", "\\b",
+                            "\\r",  "\\t",  "\\t9", "\\t12",      "\\p", "\\",  "\r",
+                            "\r\n", "\x01", "\t",   "abcdefghij", "\xe9"};
+    TXB7ImageData& target = fixture.MakeTarget("target", 120, 120);
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const uint32_t count = next(12);
+        for (uint32_t i = 0; i < count; ++i) text += pieces[next(std::size(pieces))];
+        const int32_t width = static_cast<int32_t>(next(60));
+        block->Alignment = static_cast<uint8_t>(next(4));
+        block->EmptyLineHeight = static_cast<int8_t>(next(3));
+        SCOPED_TRACE(text);
+        const int32_t drawn = block->Draw(target, TRect{10, 10, 10 + width, 110}, text);
+        EXPECT_GE(drawn, 0);
+        EXPECT_LE(drawn, static_cast<int32_t>(text.size()));
+        int32_t measured = 0;
+        block->Measure(TRect{10, 10, 10 + width, 110}, text, measured);
     }
 }
 
