@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/window_backend.h"
 
 namespace platform {
 
@@ -166,8 +167,8 @@ void Control::InvalidateRect(const TRect& rect) {
 
 void Control::Repaint() {
     Invalidate();
-    if (Form* form = OwnerForm(); form && form->Peer() && form->Showing()) {
-        form->RenderPending();
+    if (Form* form = OwnerForm(); form && form->Peer() && form->Visible()) {
+        form->Peer()->UpdateNow();
     }
 }
 

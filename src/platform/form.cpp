@@ -165,18 +165,15 @@ void Form::DispatchMouseUp(MouseButton button, ShiftState shift, int x, int y) {
     lastMouse_ = TPoint{x, y};
     Control* target = capture_ ? capture_ : Target(x, y);
     buttons_ &= static_cast<ShiftState>(~ButtonFlag(button));
-    Control* clicked = button == mbLeft ? pressed_ : nullptr;
     if (buttons_ == 0) capture_ = nullptr;
-    if (button == mbLeft) pressed_ = nullptr;
+    // pressed_ stays set during MouseUp: if a handler frees the control, ForgetControl clears it.
     TPoint p = ToControl(target, x, y);
-    // The handlers may free controls; ForgetControl clears what refers to them.
-    pressed_ = clicked;
     target->MouseUp(button, shift, p.X, p.Y);
-    clicked = pressed_;
-    pressed_ = nullptr;
-    if (clicked == target && clicked && p.X >= 0 && p.Y >= 0 && p.X < clicked->Width() &&
-        p.Y < clicked->Height() && clicked->Enabled() && clicked->Showing()) {
-        clicked->Click();
+    Control* clicked = button == mbLeft ? pressed_ : nullptr;
+    if (button == mbLeft) pressed_ = nullptr;
+    if (clicked == target && p.X >= 0 && p.Y >= 0 && p.X < target->Width() &&
+        p.Y < target->Height() && target->Enabled() && target->Showing()) {
+        target->Click();
     }
     UpdateCursor();
     AfterEvent();
