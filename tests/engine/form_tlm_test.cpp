@@ -27,7 +27,7 @@ class FormTLMTest : public FormTest {
   protected:
     std::map<std::string, std::string>& Settings() { return backend->SettingValues(); }
     static std::string Key(const std::string& name) {
-        return std::string(platform::SettingsStore::kProgramKey) + "/" + name;
+        return name;  // the program's own key is the top of its settings
     }
 };
 
@@ -128,7 +128,8 @@ TEST_F(FormTLMTest, WithoutSettingsBothSwitchesAreOnAndTheKeyIsMade) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(SoundOn);
     EXPECT_TRUE(MusicOn);
-    EXPECT_TRUE(backend->SettingKeys().count(platform::SettingsStore::kProgramKey));
+    platform::SettingsStore store;
+    EXPECT_TRUE(store.OpenKey(platform::SettingsStore::kProgramKey, false));
 }
 
 TEST_F(FormTLMTest, TheSwitchesComeFromTheSettingsThenTheCommandLine) {
@@ -161,8 +162,8 @@ TEST_F(FormTLMTest, TheSwitchesComeFromTheSettingsThenTheCommandLine) {
 TEST_F(FormTLMTest, AtExitTheSwitchesAreSavedFromThePlayersState) {
     ASSERT_TRUE(Start({"NOSOUND"}));
     form.reset();
-    EXPECT_EQ(Settings()[Key("Enable sound")], "false");
-    EXPECT_EQ(Settings()[Key("Enable music")], "false");
+    EXPECT_EQ(Settings()[Key("Enable sound")], "0");
+    EXPECT_EQ(Settings()[Key("Enable music")], "0");
 }
 
 TEST_F(FormTLMTest, CursorsAreInstalledWithTheGoAndTakeResourcesSwapped) {

@@ -66,12 +66,12 @@ TEST_F(GameStartTest, ADamagedArchiveEndsWithItsMessage) {
 
 TEST_F(GameStartTest, AFailedStartKeepsTheSoundSettings) {
     std::ofstream(dir / "game.xb7", std::ios::binary | std::ios::trunc) << "broken";
-    backend->SettingValues()[std::string(platform::SettingsStore::kProgramKey) + "/Enable sound"] =
+    backend->SettingValues()["Enable sound"] =
         "true";
     EXPECT_EQ(Start(), nullptr);
     EXPECT_EQ(
         backend
-            ->SettingValues()[std::string(platform::SettingsStore::kProgramKey) + "/Enable sound"],
+            ->SettingValues()["Enable sound"],
         "true");
 }
 
