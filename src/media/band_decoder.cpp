@@ -1,5 +1,6 @@
 #include "media/band_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/exceptions.h"
@@ -65,9 +66,37 @@ struct Row {
     }
 };
 
+// The number of leading bytes of P (at most N) that are neither A nor B; eight at a time.
+size_t LiteralRun(const uint8_t* p, size_t n, uint8_t a, uint8_t b) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const uint64_t wordA = kOnes * a;
+    const uint64_t wordB = kOnes * b;
+    size_t i = 0;
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const uint64_t xa = word ^ wordA;
+        const uint64_t xb = word ^ wordB;
+        if ((((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs) break;
+        i += 8;
+    }
+    while (i < n && p[i] != a && p[i] != b) ++i;
+    return i;
+}
+
 // Tokens until the row is complete.
 void DecodeTokens(Input& in, Row& row, uint8_t markerA, uint8_t markerB) {
     while (row.X < row.Width) {
+        // A stretch of literals is copied at once.
+        const size_t avail = std::min<size_t>(row.Left(), in.Size - in.Pos);
+        const size_t literals = LiteralRun(in.Bytes + in.Pos, avail, markerA, markerB);
+        if (literals > 0) {
+            std::memcpy(row.Out + row.X, in.Bytes + in.Pos, literals);
+            row.X += static_cast<uint32_t>(literals);
+            in.Pos += literals;
+            continue;
+        }
         const uint8_t c = in.Next();
         if (c == markerB) {
             const uint8_t d = in.Next();
@@ -159,8 +188,9 @@ void DecodePlainRunLength(const uint8_t* Input, size_t Size, uint8_t MarkerA, ui
             uint32_t room = Width - x;
             size_t avail = Size - pos;
             size_t limit = avail < room ? avail : room;
-            size_t run = 0;
-            while (run < limit && p[run] != MarkerA) ++run;
+            const void* marker = limit > 0 ? std::memchr(p, MarkerA, limit) : nullptr;
+            const size_t run =
+                marker ? static_cast<size_t>(static_cast<const uint8_t*>(marker) - p) : limit;
             if (run > 0) {
                 std::memcpy(out + x, p, run);
                 x += static_cast<uint32_t>(run);

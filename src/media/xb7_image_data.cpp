@@ -18,6 +18,58 @@ TRect Intersect(const TRect& a, const TRect& b) {
     return Empty(r) ? TRect{} : r;
 }
 
+// Row copies, eight pixels at a time.
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+
+uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void Store8(uint8_t* p, uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
+
+// 0xFF in every byte of V that is 0, else 0.
+uint64_t ZeroBytes(uint64_t v) {
+    const uint64_t high = ~(((v & kLow7) + kLow7) | v | kLow7);
+    return (high >> 7) * 0xFF;
+}
+
+// Dest[i] := Src[i] except where Src[i] is Key.
+void CopyTransparentRow(uint8_t* dest, const uint8_t* src, int32_t count, uint8_t key) {
+    const uint64_t keys = 0x0101010101010101ull * key;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint64_t s = Load8(src + i);
+        const uint64_t keep = ZeroBytes(s ^ keys);
+        Store8(dest + i, (Load8(dest + i) & keep) | (s & ~keep));
+    }
+    for (; i < count; ++i)
+        if (src[i] != key) dest[i] = src[i];
+}
+
+// Dest[i] := Src[count - 1 - i], skipping Key when Transparent.
+void CopyMirroredRow(uint8_t* dest, const uint8_t* src, int32_t count, bool transparent,
+                     uint8_t key) {
+    const uint64_t keys = 0x0101010101010101ull * key;
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint64_t s = __builtin_bswap64(Load8(src + count - 8 - i));
+        if (!transparent) {
+            Store8(dest + i, s);
+        } else {
+            const uint64_t keep = ZeroBytes(s ^ keys);
+            Store8(dest + i, (Load8(dest + i) & keep) | (s & ~keep));
+        }
+    }
+    for (; i < count; ++i) {
+        const uint8_t v = src[count - 1 - i];
+        if (!transparent || v != key) dest[i] = v;
+    }
+}
+
 // Walks the rows of a surface one at a time, locking each band as it is reached and unlocking
 // the band it leaves.
 class RowWalker {
@@ -269,26 +321,12 @@ void TXB7ImageData::CopyRect(const TPoint& DestPoint, TXB7ImageData& Src, const 
         }
         const uint8_t* sp = srcRow.Row() + s.Left;
         uint8_t* dp = dstRow.Row() + d.Left;
-        if (!mirrorH) {
-            if (!transparent) {
-                std::memmove(dp, sp, static_cast<size_t>(dw));
-            } else {
-                for (int32_t x = 0; x < dw; ++x) {
-                    const uint8_t v = sp[x];
-                    if (v != key) dp[x] = v;
-                }
-            }
-        } else {
-            uint8_t* last = dp + dw - 1;
-            if (!transparent) {
-                for (int32_t x = 0; x < dw; ++x) last[-x] = sp[x];
-            } else {
-                for (int32_t x = 0; x < dw; ++x) {
-                    const uint8_t v = sp[x];
-                    if (v != key) last[-x] = v;
-                }
-            }
-        }
+        if (mirrorH)
+            CopyMirroredRow(dp, sp, dw, transparent, key);
+        else if (transparent)
+            CopyTransparentRow(dp, sp, dw, key);
+        else
+            std::memmove(dp, sp, static_cast<size_t>(dw));
     }
 }
 
