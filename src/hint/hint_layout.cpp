@@ -23,7 +23,7 @@ int HintStrToInt(const std::string& text) {
     int64_t value = 0;
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        int digit;
+        int digit = 0;
         if (std::isdigit(c)) {
             digit = c - '0';
         } else if (base == 16 && std::isxdigit(c)) {
