@@ -1,0 +1,73 @@
+#include "engine/game_start.h"
+
+#include "core/util.h"
+#include "engine/engine_classes.h"
+#include "engine/form_tlm.h"
+#include "engine/locate_data_files.h"
+#include "platform/application.h"
+#include "platform/exception.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/single_instance.h"
+
+namespace {
+
+constexpr uint16_t kMonochrome = 1024;
+constexpr uint16_t kSixteenColours = 1025;
+
+}  // namespace
+
+std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
+                                    platform::MidiDevice& MidiDevice,
+                                    const std::vector<std::string>& Params, int& ExitCode) {
+    ExitCode = 0;
+    // The display: one plane of this many bits per pixel.
+    const int colourBits = platform::Screen::BitsPerPixel();
+    if (colourBits == 1) {
+        platform::MessageDlg(LoadStr(kMonochrome), platform::MsgDlgType::Error,
+                             platform::MsgDlgButtons::Ok);
+        ExitCode = 1;
+        return nullptr;
+    }
+    if (colourBits == 4 &&
+        platform::MessageDlg(LoadStr(kSixteenColours), platform::MsgDlgType::Warning,
+                             platform::MsgDlgButtons::YesNo) != platform::ModalResult::Yes)
+        return nullptr;
+
+    // A copy already running is brought to the front; this one ends without a window.
+    if (!platform::ClaimSingleInstance(kInstanceMessage, [] {
+            if (FormTLM) FormTLM->BringWindowToFront();
+        }))
+        return nullptr;
+
+    if (!LocateDataFiles()) {
+        ExitCode = 1;
+        return nullptr;
+    }
+
+    platform::SetApplicationTitle("Santa's Tillowmere");
+    platform::Randomize();
+    RegisterEngineClasses();
+    auto form = std::make_unique<TFormTLM>(WaveDevice, MidiDevice, Params);
+    try {
+        form->FormCreate();
+    } catch (const std::exception& e) {
+        // A damaged archive or a world script that cannot be loaded ends the game here.
+        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+        ExitCode = 1;
+        return nullptr;
+    }
+    form->Show();
+    return form;
+}
+
+int RunGame(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiDevice,
+            const std::vector<std::string>& Params) {
+    int exitCode = 0;
+    std::unique_ptr<TFormTLM> form = StartGame(WaveDevice, MidiDevice, Params, exitCode);
+    if (!form) return exitCode;
+    platform::RunApplication();
+    form.reset();
+    return exitCode;
+}

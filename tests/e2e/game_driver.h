@@ -1,0 +1,187 @@
+// Drives the game's main window as a player would: a fresh copy of the install folder, the real
+// start-up on the Qt back end (offscreen), clicks and mouse moves on the window, real timer
+// ticks, answered message boxes, and what the game shows: room, flags, pack and pixels.
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/form_tlm.h"
+#include "engine/game_start.h"
+#include "engine/pack.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "media/xb7_library.h"
+#include "platform/files.h"
+#include "platform/headless_midi_device.h"
+#include "platform/headless_wave_device.h"
+#include "platform/message_box.h"
+#include "platform/paint_box.h"
+#include "platform/palette.h"
+#include "platform/panel.h"
+#include "platform/qt/qt_backend.h"
+
+namespace e2e {
+
+class GameDriver {
+  public:
+    // A private folder for this run: the install copy, and the temporary and settings folders
+    // (so the single-instance socket and the stored settings are this run's own).
+    explicit GameDriver(const std::string& name) {
+        root_ = std::filesystem::temp_directory_path() /
+                ("tlm_e2e_" + std::to_string(QCoreApplication::applicationPid()) + "_" + name);
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "tmp");
+        std::filesystem::create_directories(root_ / "config");
+        std::filesystem::copy(TLM_GAME_DIR, root_ / "game",
+                              std::filesystem::copy_options::recursive);
+        setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        oldDir_ = platform::CurrentDir();
+        platform::SetCurrentDir(GameDir());
+        platform::qt::InstallForTests();
+        platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& request) {
+            Messages.push_back(request.Text);
+            if (!Answers.empty()) {
+                const platform::ModalResult answer = Answers.front();
+                Answers.pop_front();
+                return answer;
+            }
+            return request.Buttons == platform::MsgDlgButtons::Ok ? platform::ModalResult::Ok
+                                                                  : platform::ModalResult::No;
+        });
+    }
+    ~GameDriver() {
+        Form.reset();
+        platform::SetMessageBoxResponder(nullptr);
+        platform::SetCurrentDir(oldDir_);
+        std::filesystem::remove_all(root_);
+    }
+
+    std::string GameDir() const { return (root_ / "game").string(); }
+    std::filesystem::path Root() const { return root_; }
+
+    // The start-up of the program, up to the shown window.
+    TFormTLM* Start(const std::vector<std::string>& params = {}) {
+        Form = StartGame(wave_, midi_, params, ExitCode);
+        if (Form) Wait(100);
+        return Form.get();
+    }
+
+    // The top-level widget that shows the main window.
+    QWidget* Window() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle().startsWith(QString::fromUtf8(Caption().c_str())))
+                return w;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    std::string Caption() const { return Form ? Form->Caption() : ""; }
+    std::string WindowTitle() const {
+        QWidget* w = Window();
+        return w ? w->windowTitle().toStdString() : "";
+    }
+
+    // Lets the event loop run for a while: the 55 ms timer ticks the world.
+    void Wait(int milliseconds) { QTest::qWait(milliseconds); }
+    void Ticks(int n) { Wait(55 * n + 20); }
+
+    // The view's top-left corner in window coordinates.
+    QPoint ViewOrigin() const {
+        const TPoint o = World->View->FormOrigin();
+        return QPoint(o.X, o.Y);
+    }
+    QPoint PackOrigin() const {
+        const TPoint o = Form->pbxPack->FormOrigin();
+        return QPoint(o.X, o.Y);
+    }
+    // A click of the left button at a point of the room view (512 x 320 pixels).
+    void ClickView(int x, int y) { ClickWindow(ViewOrigin() + QPoint(x, y)); }
+    void ClickPack(int x, int y) { ClickWindow(PackOrigin() + QPoint(x, y)); }
+    void MoveInView(int x, int y) { QTest::mouseMove(Window(), ViewOrigin() + QPoint(x, y)); }
+    void ClickWindow(QPoint p) {
+        QWidget* w = Window();
+        QTest::mouseMove(w, p);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+        Ticks(2);
+    }
+
+    std::string RoomID() const {
+        return World && World->CurrentRoom ? World->CurrentRoom->ID : "(none)";
+    }
+    // The IDs of the carried things in pack order.
+    std::vector<std::string> PackIDs() const {
+        std::vector<std::string> ids;
+        if (World && World->Pack)
+            for (TQemNode* n = World->Pack->Head; n; n = n->Next)
+                ids.push_back(static_cast<TIDNode*>(n)->ID);
+        return ids;
+    }
+
+    // What the window shows now.
+    QImage Grab() const { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QRgb ViewPixel(const QImage& image, int x, int y) const {
+        return image.pixel(ViewOrigin() + QPoint(x, y)) & 0xFFFFFF;
+    }
+    QRgb PackPixel(const QImage& image, int x, int y) const {
+        return image.pixel(PackOrigin() + QPoint(x, y)) & 0xFFFFFF;
+    }
+    // The colour of a palette index of the game's archive.
+    QRgb PaletteColor(uint8_t index) const {
+        const platform::Palette* palette = Form->Library->GetHPal();
+        const platform::PaletteEntry e = palette->Entry(index);
+        return qRgb(e.Red, e.Green, e.Blue) & 0xFFFFFF;
+    }
+
+    // Runs the tlmgame program in a folder and waits for it to end.
+    struct Run {
+        bool finished = false;
+        int exitCode = -1;
+        std::string errors;
+    };
+    Run RunProgram(const std::string& folder, int timeoutMs = 15000) {
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(folder));
+        process.start(QString::fromStdString(folder + "/tlmgame"), {});
+        Run run;
+        // The event loop keeps running, so a running game here answers the program.
+        for (int waited = 0; waited < timeoutMs && process.state() != QProcess::NotRunning;
+             waited += 20) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            process.waitForFinished(20);
+        }
+        run.finished = process.state() == QProcess::NotRunning;
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+        run.exitCode = process.exitCode();
+        run.errors = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    std::unique_ptr<TFormTLM> Form;
+    int ExitCode = -1;
+    std::vector<std::string> Messages;
+    std::deque<platform::ModalResult> Answers;
+
+  private:
+    std::filesystem::path root_;
+    std::string oldDir_;
+    platform::HeadlessWaveDevice wave_;
+    platform::HeadlessMidiDevice midi_;
+};
+
+}  // namespace e2e

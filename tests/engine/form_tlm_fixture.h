@@ -1,0 +1,69 @@
+// The game's main window on the headless back end, started in a fresh copy of the install
+// folder with recording sound devices.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/form_tlm.h"
+#include "engine/game_start.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless_midi_device.h"
+#include "platform/headless_wave_device.h"
+#include "platform/screen.h"
+
+namespace formtest {
+
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        backend = &platform::headless::Install();
+        platform::Screen::Reset();
+        oldDir = platform::CurrentDir();
+        dir = std::filesystem::temp_directory_path() /
+              ("tlm_form_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(TLM_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
+    }
+    void TearDown() override {
+        form.reset();
+        platform::SetCurrentDir(oldDir);
+        std::filesystem::remove_all(dir);
+    }
+
+    // StartGame with these parameters; the form (nil when the start ended) stays in `form`.
+    TFormTLM* Start(const std::vector<std::string>& params = {}) {
+        form = StartGame(wave, midi, params, exitCode);
+        return form.get();
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& m : backend->Messages()) texts.push_back(m.Request.Text);
+        return texts;
+    }
+    std::string RoomID() const {
+        return World && World->CurrentRoom ? World->CurrentRoom->ID : "(none)";
+    }
+    // One 55 ms interval of the clock; the tick timer fires once.
+    void Tick(int intervals = 1) { backend->AdvanceClock(55 * intervals); }
+
+    platform::headless::HeadlessBackend* backend = nullptr;
+    platform::HeadlessWaveDevice wave;
+    platform::HeadlessMidiDevice midi;
+    std::filesystem::path dir;
+    std::string oldDir;
+    std::unique_ptr<TFormTLM> form;
+    int exitCode = -1;
+};
+
+}  // namespace formtest

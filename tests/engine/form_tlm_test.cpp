@@ -1,0 +1,222 @@
+// The main window: its layout, FormCreate's results, the tick, closing, the sound settings, the
+// cursors, the piggy bank and the labels.
+#include "engine/form_tlm.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/image_access.h"
+#include "engine/pack.h"
+#include "form_tlm_fixture.h"
+#include "media/midi_player.h"
+#include "media/text_area.h"
+#include "media/wave_man.h"
+#include "media/xb7_button.h"
+#include "media/xb7_library.h"
+#include "platform/bevel.h"
+#include "platform/label.h"
+#include "platform/paint_box.h"
+#include "platform/panel.h"
+
+namespace {
+
+using formtest::FormTest;
+
+class FormTLMTest : public FormTest {
+  protected:
+    std::map<std::string, std::string>& Settings() { return backend->SettingValues(); }
+    static std::string Key(const std::string& name) {
+        return name;  // the program's own key is the top of its settings
+    }
+};
+
+TEST_F(FormTLMTest, FormCreateBuildsTheWindowAndEntersTheStartRoom) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(backend->Title(), "Santa's Tillowmere");
+    EXPECT_EQ(RoomID(), "LIVINGROOM");
+    EXPECT_EQ(form->Caption(), "Dirudo's Cosy Hall");
+    EXPECT_TRUE(backend->Window(*form).Visible);
+    EXPECT_TRUE(backend->Window(*form).Maximized);
+    EXPECT_TRUE(form->tmrTick.Enabled());
+    EXPECT_EQ(form->tmrTick.Interval(), 55);
+    EXPECT_EQ(ImageLibrary, form->Library.get());
+    EXPECT_EQ(form->lblDucats->Caption(), "0 ducats");
+    EXPECT_EQ(form->lblDucats->Font().Name, "Arial");
+    EXPECT_FALSE(form->lblVersion->Visible());
+    EXPECT_FALSE(form->taE->Visible());
+    EXPECT_TRUE(form->taI->Visible());
+    EXPECT_EQ(form->taI->GetText(), World->InfoText);
+    ASSERT_NE(MidiPlayer, nullptr);
+    ASSERT_NE(WaveMan, nullptr);
+}
+
+TEST_F(FormTLMTest, FormResizeCentresThePlayAreaOnTheMaximisedWindow) {
+    backend->SetScreenSize(1024, 768);
+    ASSERT_TRUE(Start());
+    const int dx = (1024 - (528 + 105)) / 2;  // 195
+    const int top = (768 - (336 + 117)) / 2;  // 157
+    EXPECT_EQ(form->pnlFrame->Left(), dx);
+    EXPECT_EQ(form->pnlFrame->Top(), top);
+    EXPECT_EQ(form->pbxPack->Left(), 532 + dx);
+    EXPECT_EQ(form->pbxPack->Top(), top);
+    EXPECT_EQ(form->taI->Left(), 56 + dx);
+    EXPECT_EQ(form->taI->Top(), 336 + top);
+    EXPECT_EQ(form->taE->Left(), 63 + dx);
+    EXPECT_EQ(form->pbxPig->Left(), 535 + dx);
+    EXPECT_EQ(form->pbxPig->Top(), 387 + top);
+    EXPECT_EQ(form->lblDucats->Left(), 552 + dx);
+    EXPECT_EQ(form->btnRing->Left(), 8 + dx);
+    EXPECT_EQ(form->btnDisk->Top(), 400 + top);
+    EXPECT_EQ(form->lblVersion->Left(), 11 + dx);
+    const TRect border = form->bvlBorder->BoundsRect();
+    EXPECT_EQ(border.Left, dx - 32);
+    EXPECT_EQ(border.Top, top - 32);
+    EXPECT_EQ(border.Right - border.Left, 528 + 105 + 64);
+    EXPECT_EQ(border.Bottom - border.Top, 336 + 117 + 64);
+    // A second resize to the same size moves nothing.
+    form->FormResize();
+    EXPECT_EQ(form->pnlFrame->Left(), dx);
+    EXPECT_EQ(form->pbxPack->Left(), 532 + dx);
+}
+
+TEST_F(FormTLMTest, TheTimerDrivesTheWorldClockInWholeIntervals) {
+    ASSERT_TRUE(Start());
+    const int32_t clock = World->Clock;
+    Tick();  // the first event only starts the count
+    EXPECT_EQ(World->Clock, clock);
+    Tick(10);
+    EXPECT_EQ(World->Clock, clock + 10);
+    EXPECT_EQ(form->TickCounter.LastTick, backend->Now());
+}
+
+TEST_F(FormTLMTest, CapsLockShowsTheVersionLabel) {
+    ASSERT_TRUE(Start());
+    backend->SetCapsLock(true);
+    Tick();
+    EXPECT_TRUE(form->lblVersion->Visible());
+    EXPECT_EQ(form->lblVersion->Caption(), "V1.0");
+    backend->SetCapsLock(false);
+    Tick();
+    EXPECT_FALSE(form->lblVersion->Visible());
+}
+
+TEST_F(FormTLMTest, ClosingAsksUnlessTheGameAskedToQuit) {
+    ASSERT_TRUE(Start());
+    backend->QueueAnswer(platform::ModalResult::No);
+    EXPECT_FALSE(form->Close());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Do you really want to quit the game?"});
+    EXPECT_NE(World->Pack, nullptr);
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    EXPECT_TRUE(form->Close());
+    EXPECT_EQ(World->Pack, nullptr);  // freed while the world still exists
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(FormTLMTest, AQuitRequestedByTheGameClosesAtTheNextTickWithoutAsking) {
+    ASSERT_TRUE(Start());
+    World->SetFlag(wfQuitRequested);
+    Tick();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(backend->Window(*form).Visible);
+    EXPECT_TRUE(backend->QuitRequested());
+}
+
+TEST_F(FormTLMTest, WithoutSettingsBothSwitchesAreOnAndTheKeyIsMade) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(SoundOn);
+    EXPECT_TRUE(MusicOn);
+    platform::SettingsStore store;
+    EXPECT_TRUE(store.OpenKey(platform::SettingsStore::kProgramKey, false));
+}
+
+TEST_F(FormTLMTest, TheSwitchesComeFromTheSettingsThenTheCommandLine) {
+    struct Case {
+        std::vector<std::string> params;
+        const char* sound;  // stored values before the start; nullptr: none
+        const char* music;
+        bool soundOn, musicOn;
+    };
+    const Case cases[] = {
+        {{}, "false", "true", false, true},
+        {{}, "true", "false", true, false},
+        {{"nosound"}, "true", "true", false, false},
+        {{"NoMidi"}, nullptr, nullptr, true, false},
+        {{"x", "NOWAVE"}, nullptr, nullptr, false, true},
+        {{}, "garbage", "false", true, true},  // an unreadable value ends the reading
+    };
+    for (const Case& c : cases) {
+        backend = &platform::headless::Install();
+        if (c.sound) Settings()[Key("Enable sound")] = c.sound;
+        if (c.music) Settings()[Key("Enable music")] = c.music;
+        ASSERT_TRUE(Start(c.params));
+        EXPECT_EQ(SoundOn, c.soundOn) << testing::PrintToString(c.params) << c.sound;
+        EXPECT_EQ(MusicOn, c.musicOn) << testing::PrintToString(c.params);
+        EXPECT_EQ(form->Midi->Enabled, c.musicOn && midi.DevicePresent());
+        EXPECT_EQ(form->Waves->Enabled, c.soundOn && wave.DevicePresent());
+        form.reset();
+    }
+}
+
+TEST_F(FormTLMTest, AtExitTheSwitchesAreSavedFromThePlayersState) {
+    ASSERT_TRUE(Start({"NOSOUND"}));
+    form.reset();
+    EXPECT_EQ(Settings()[Key("Enable sound")], "0");
+    EXPECT_EQ(Settings()[Key("Enable music")], "0");
+}
+
+TEST_F(FormTLMTest, CursorsAreInstalledWithTheGoAndTakeResourcesSwapped) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(platform::Screen::CursorShape(1), 3000);
+    EXPECT_EQ(platform::Screen::CursorShape(3), 3003);
+    EXPECT_EQ(platform::Screen::CursorShape(4), 3002);
+    EXPECT_EQ(platform::Screen::CursorShape(22), 3021);
+}
+
+TEST_F(FormTLMTest, AMissingCursorResourceSkipsTheRest) {
+    std::set<int> ids;
+    for (int id = 3000; id <= 3021; ++id)
+        if (id != 3005) ids.insert(id);
+    backend->SetCursorResources(ids);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(platform::Screen::CursorShape(5), 3004);
+    EXPECT_EQ(platform::Screen::CursorShape(6), 0);
+    EXPECT_EQ(platform::Screen::CursorShape(7), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FormTLMTest, ThePiggyBankIsComposedOverTheTileAndMadeAgainAfterAMove) {
+    ASSERT_TRUE(Start());
+    backend->Capture(*form);
+    ASSERT_NE(form->PigImage, nullptr);
+    uint16_t w = 0, h = 0;
+    form->Library->GetImageSize(form->PigImage, w, h);
+    EXPECT_EQ(w, 89);
+    EXPECT_EQ(h, 50);
+    form->FormResize();
+    EXPECT_EQ(form->PigImage, nullptr);
+    backend->Capture(*form);
+    EXPECT_NE(form->PigImage, nullptr);
+}
+
+TEST_F(FormTLMTest, TheHintButtonFollowsTheWorld) {
+    ASSERT_TRUE(Start());
+    World->EnableHintButton(false);
+    EXPECT_FALSE(form->btnRing->Enabled());
+    World->EnableHintButton(true);
+    EXPECT_TRUE(form->btnRing->Enabled());
+}
+
+TEST_F(FormTLMTest, TheMessageAreaShowsWhatTheWorldSays) {
+    ASSERT_TRUE(Start());
+    World->Say("Hello there");
+    EXPECT_TRUE(form->taE->Visible());
+    EXPECT_EQ(form->taE->GetText(), "Hello there");
+    World->Say("");
+    EXPECT_FALSE(form->taE->Visible());
+}
+
+}  // namespace
