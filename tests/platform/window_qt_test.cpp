@@ -24,6 +24,9 @@
 
 using namespace platform;
 
+// The system's font library keeps a cache it never frees; it is not ours to find.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 QWidget* WindowOf(const std::string& caption) {
