@@ -2,27 +2,27 @@
 #include <QApplication>
 
 #include "hint/qt/form_tlm_hint.h"
-#include "hint/qt/hint_instance.h"
 #include "platform/files.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::qt::Install(argc, argv);
     QApplication::setApplicationName("TLMHint");
     QApplication::setStyle("Fusion");
 
+    // The instance socket is named after the mutex of the single-instance rule.
     TFormTLMHint* form = nullptr;
-    if (!ClaimHintInstance(
-            "VIDUD",
-            [&form]() {
-                if (form) form->AppMessage();
-            },
-            &app))
+    if (!platform::ClaimSingleInstance("VIDUD", [&form]() {
+            if (form) form->AppMessage();
+        })) {
         return 0;
+    }
 
     TFormTLMHint window(platform::CurrentDir(), platform::ProgramDir());
     form = &window;
     window.show();
-    const int result = app.exec();
+    const int result = QApplication::exec();
     form = nullptr;
     return result;
 }

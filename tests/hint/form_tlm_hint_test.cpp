@@ -26,8 +26,9 @@
 #include "hint/qt/dlg_about.h"
 #include "hint/qt/form_tlm_hint.h"
 #include "hint/qt/hint_dialogs.h"
-#include "hint/qt/hint_instance.h"
 #include "hint/qt/hint_shape.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/single_instance.h"
 
 namespace fs = std::filesystem;
 
@@ -266,7 +267,7 @@ TEST_F(FormTLMHintTest, AboutBoxLinkAndPromotionalLines) {
     EXPECT_EQ(about.cmdOK->geometry(), QRect(169, 256, 89, 33));
     EXPECT_EQ(about.tmrFlash.interval(), 4000);
     EXPECT_TRUE(about.tmrFlash.isActive());
-    EXPECT_EQ(about.lblURL->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(about.lblURL->cursor().shape(), Qt::BitmapCursor);
 
     auto move = [](QWidget* widget) {
         QMouseEvent event(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
@@ -317,15 +318,13 @@ TEST(HintOpenUrl, RefusesAddressesThatAreNoWebPages) {
 
 TEST(HintInstance, ASecondCopyTellsTheFirstAndEnds) {
     App();
-    const QString name = QString("tlm_hint_test_%1").arg(getpid());
-    QObject owner;
+    platform::qt::InstallForTests();
+    const std::string name = "tlm_hint_test_" + std::to_string(getpid());
     int calls = 0;
-    ASSERT_TRUE(ClaimHintInstance(
-        name, [&]() { ++calls; }, &owner));
-    // The second copy would live in another process; its probe is the same client code.
-    QObject second;
+    ASSERT_TRUE(platform::ClaimSingleInstance(name, [&]() { ++calls; }));
+    // The second copy lives in another process; its probe is the same client code.
     bool claimed = true;
-    std::thread client([&]() { claimed = ClaimHintInstance(name, nullptr, nullptr); });
+    std::thread client([&]() { claimed = platform::ClaimSingleInstance(name, nullptr); });
     for (int n = 0; n < 200 && calls == 0; ++n) QTest::qWait(10);
     client.join();
     EXPECT_FALSE(claimed);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "hint/qt/hint_cursor.h"
 #include "hint/qt/hint_dialogs.h"
 #include "hint/qt/hint_shape.h"
 #include "platform/random.h"
@@ -92,7 +93,7 @@ TDlgAbout::TDlgAbout(QWidget* parent, const QString& imgDir, const THintAboutTex
     Shape3->setGeometry(97, 129, 233, 25);
     lblURL = MakeLabel(this, texts_.Url, QRect(101, 132, 224, 19),
                        AboutFont("Liberation Sans", 16, true), Qt::AlignCenter, false);
-    lblURL->setCursor(Qt::PointingHandCursor);
+    lblURL->setCursor(HintHandCursor());
 
     lblHomeOf = MakeLabel(this, QString(), QRect(16, 172, 397, 19),
                           AboutFont("Liberation Sans", 16, true), Qt::AlignCenter, false);

@@ -14,6 +14,7 @@
 
 #include "hint/hint_dirs.h"
 #include "hint/qt/dlg_about.h"
+#include "hint/qt/hint_cursor.h"
 #include "hint/qt/hint_dialogs.h"
 #include "hint/qt/hint_qt_text.h"
 #include "hint/qt/hint_shape.h"
@@ -68,6 +69,7 @@ TFormTLMHint::TFormTLMHint(const std::string& curDir, const std::string& program
         HintMessage(this, THintMessageKind::Error, QString::fromStdString(e.what()));
         LinesLoaded = false;
     }
+    LoadHintCursors();
     if (LinesLoaded) {
         Book.IndexPages();
         if (!Book.FindSpecialPages()) {
