@@ -18,6 +18,19 @@ namespace {
     throw XB7Exception("Decode: output line overflow");
 }
 
+// Count bytes of Value from P on. Short runs are the common case: eight-byte stores start faster
+// than the string instructions that an inlined memset may become.
+inline void FillBytes(uint8_t* p, uint8_t value, uint32_t count) {
+    if (count < 8) {
+        for (uint32_t i = 0; i < count; ++i) p[i] = value;
+        return;
+    }
+    const uint64_t word = 0x0101010101010101ull * value;
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) std::memcpy(p + i, &word, 8);
+    std::memcpy(p + count - 8, &word, 8);
+}
+
 // The input of one band, read with bounds checks.
 struct Input {
     const uint8_t* Bytes;
@@ -46,7 +59,7 @@ struct Row {
     uint32_t Left() const { return Width - X; }
     void Fill(uint8_t Value, uint32_t Count) {
         if (Count > Left()) LineOverflow();
-        std::memset(Out + X, Value, Count);
+        FillBytes(Out + X, Value, Count);
         X += Count;
     }
     void Put(uint8_t Value) {
@@ -178,7 +191,7 @@ void DecodePlainRunLength(const uint8_t* Input, size_t Size, uint8_t MarkerA, ui
         while (x < Width) {
             if (pending > 0) {
                 const uint32_t n = pending < Width - x ? pending : Width - x;
-                std::memset(out + x, value, n);
+                FillBytes(out + x, value, n);
                 x += n;
                 pending -= n;
                 continue;
