@@ -1,0 +1,103 @@
+// Santa's letter: its text, the growing rectangle and the fallback to the small font.
+#include "engine/letter.h"
+
+#include <gtest/gtest.h>
+
+#include "../media/font_fixture.h"
+#include "media/text_block.h"
+
+namespace {
+
+using text_test::FontFixture;
+using text_test::GlyphColor;
+
+constexpr uint8_t kLargeBase = 20;
+constexpr uint8_t kSmallBase = 180;
+
+class LetterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterBuiltInFontMetrics();
+        fixture.MakeSheet(kLetterFont, FontMetrics0, kLargeBase);
+        fixture.MakeSheet(kLetterSmallFont, FontMetrics6, kSmallBase);
+        target = &fixture.MakeTarget("WORK", 512, 320, 1);
+    }
+    // The height the letter needs in Rect in the named font, as the letter lays it out.
+    int32_t Needed(const char* Font, const TRect& Rect, const std::vector<std::string>& Letter) {
+        TXB7Font font(&fixture.Library, Font);
+        TTextBlock block(&font, "r");
+        block.SetMargins(30, 30, 30, 0);
+        int32_t width = 0;
+        return block.Measure(Rect, LetterText(Letter), width);
+    }
+    bool Shows(uint8_t Base) {
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 512; ++x)
+                if (target->GetPixel(TPoint{x, y}) == GlyphColor('e' - 32, Base)) return true;
+        return false;
+    }
+
+    FontFixture fixture;
+    TXB7ImageData* target = nullptr;
+};
+
+TEST(LetterTextTest, GreetingAndBodyEachEndALine) {
+    EXPECT_EQ(LetterText({"Ann", "Dear Ann,", "", "Hello."}), "Dear Ann,\\n\\nHello.\\n");
+    EXPECT_EQ(LetterText({"Ann", ""}), "\\n");
+}
+
+TEST_F(LetterTest, AShortLetterInTheLargeFontInTheSmallestRectangleThatHoldsIt) {
+    const std::vector<std::string> letter = {"Ann", "Dear Ann,", "", "Be merry.", "", "Santa"};
+    const TLetterDrawn drawn = DrawLetter(fixture.Library, *target, letter);
+    EXPECT_EQ(drawn.FontName, kLetterFont);
+    EXPECT_EQ(drawn.Rect.Top, 10);
+    EXPECT_EQ(drawn.Rect.Bottom, 310);
+    EXPECT_EQ(drawn.Rect.Left + drawn.Rect.Right, 512);  // centred on the view
+    EXPECT_LE(Needed(kLetterFont, drawn.Rect, letter), 260);
+    if (drawn.Rect.Left < 180) {
+        const TRect narrower{drawn.Rect.Left + 10, 10, drawn.Rect.Right - 10, 310};
+        EXPECT_GT(Needed(kLetterFont, narrower, letter), 260);
+    }
+    EXPECT_TRUE(Shows(kLargeBase));
+    EXPECT_FALSE(Shows(kSmallBase));
+    // The background fills the rectangle; outside it the view is untouched.
+    EXPECT_EQ(target->GetPixel(TPoint{drawn.Rect.Left + 2, 300}), text_test::kSheetBackground);
+    EXPECT_EQ(target->GetPixel(TPoint{drawn.Rect.Left - 1, 100}), 1);
+    EXPECT_EQ(target->GetPixel(TPoint{256, 315}), 1);
+}
+
+TEST_F(LetterTest, TheDefaultLetterGrowsBeyondTheStartRectangle) {
+    const std::vector<std::string> letter = {
+        "Dirudo",
+        "Dear Dirudo,",
+        "",
+        "Wishing you the merriest of Christmases and happy adventuring in the "
+        "Tillowmere.",
+        "",
+        "Best wishes,",
+        "Santa"};
+    const TLetterDrawn drawn = DrawLetter(fixture.Library, *target, letter);
+    EXPECT_EQ(drawn.FontName, kLetterFont);
+    EXPECT_LT(drawn.Rect.Right - drawn.Rect.Left, 512);
+    EXPECT_LE(Needed(kLetterFont, drawn.Rect, letter), 260);
+}
+
+TEST_F(LetterTest, ALetterTooLongForTheLargeFontIsDrawnSmallEvenIfStillTooLong) {
+    std::vector<std::string> letter = {"Ann", "Dear Ann,"};
+    for (int i = 0; i < 30; ++i) letter.push_back("A line of the letter that goes on and on.");
+    const TLetterDrawn drawn = DrawLetter(fixture.Library, *target, letter);
+    EXPECT_EQ(drawn.FontName, kLetterSmallFont);
+    EXPECT_EQ(drawn.Rect.Left, 0);
+    EXPECT_EQ(drawn.Rect.Right, 512);
+    EXPECT_GT(Needed(kLetterSmallFont, drawn.Rect, letter), 260);
+    EXPECT_TRUE(Shows(kSmallBase));
+    EXPECT_FALSE(Shows(kLargeBase));
+}
+
+TEST_F(LetterTest, AMissingFontIsAnError) {
+    FontFixture bare;
+    TXB7ImageData& work = bare.MakeTarget("WORK", 512, 320);
+    EXPECT_THROW(DrawLetter(bare.Library, work, {"Ann", "Dear Ann,"}), std::exception);
+}
+
+}  // namespace
