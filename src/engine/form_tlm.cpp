@@ -6,6 +6,8 @@
 #include "core/util.h"
 #include "engine/image_access.h"
 #include "engine/locate_data_files.h"
+#include "engine/music.h"
+#include "engine/sound_list.h"
 #include "engine/world.h"
 #include "media/hot_image.h"
 #include "media/midi_player.h"
@@ -202,6 +204,9 @@ void TFormTLM::FormCreate() {
     WaveMan = Waves.get();
     Waves->SetSoundDir(FolderOrBase("wav"));
 
+    // 10. The sound list.
+    LoadSoundList();
+
     // 11. The window fills the screen (FormResize lays it out).
     Maximize();
 
@@ -349,7 +354,8 @@ void TFormTLM::SetHintButtonEnabled(bool On) {
 }
 
 void TFormTLM::MusicNotify() {
-    // The music rules for the song that ended (0 to 13) belong to the sound list.
+    if (MidiPlayer && MidiPlayer->CurrentSong >= 0 && MidiPlayer->CurrentSong < kSongCount)
+        MusicFinished(MidiPlayer->CurrentSong);
     platform::ProcessMessages();
 }
 
