@@ -72,7 +72,8 @@ TDlgAbout::TDlgAbout(QWidget* parent, const QString& imgDir, const THintAboutTex
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     Label1 = MakeLabel(this, "The Santa's Tillowmere Hint Utility", QRect(124, 15, 262, 72),
                        AboutFont("Liberation Serif", 32, true), centred, true);
-    FitLabelFont(Label1);
+    // The centred title keeps clear of the version text at its right.
+    FitLabelFont(Label1, 2 * (372 - (124 + 262 / 2)) - 4);
     lblVersion = MakeLabel(this, texts_.Version, QRect(372, 52, 0, 0),
                            AboutFont("Liberation Sans", 11, false), Qt::AlignLeft, false);
     Label2 = MakeLabel(this, texts_.Publisher, QRect(166, 95, 0, 0),

@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QPainter>
 
-void FitLabelFont(QLabel* label) {
+void FitLabelFont(QLabel* label, int maxWidth) {
+    const int width = maxWidth > 0 ? maxWidth : label->width();
     QFont font = label->font();
     for (int pixels = font.pixelSize(); pixels > 8; --pixels) {
         font.setPixelSize(pixels);
         const QRect bounds =
             QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1 << 20),
                                             Qt::TextWordWrap | label->alignment(), label->text());
-        if (bounds.height() <= label->height() && bounds.width() <= label->width()) break;
+        if (bounds.height() <= label->height() && bounds.width() <= width) break;
     }
     label->setFont(font);
 }

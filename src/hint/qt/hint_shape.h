@@ -5,9 +5,10 @@
 #include <QWidget>
 
 // Makes the font of a word-wrapped label of fixed size smaller, a pixel at a time, until its
-// text fits the label's rectangle (at least 8 pixels).
+// text fits the label's rectangle (at least 8 pixels), its lines at most maxWidth wide when
+// maxWidth is given.
 class QLabel;
-void FitLabelFont(QLabel* label);
+void FitLabelFont(QLabel* label, int maxWidth = 0);
 
 class THintShape : public QWidget {
   public:
