@@ -11,6 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/key_state.h"
 #include "platform/label.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
@@ -25,7 +26,9 @@
 using namespace platform;
 
 // The system's font library keeps a cache it never frees; it is not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace {
 
@@ -188,6 +191,21 @@ TEST_F(QtWindows, ASecondStartReachesTheFirstCopy) {
     EXPECT_FALSE(ClaimSingleInstance(name, [] {}));
     WaitUntil([&] { return told > 0; });
     EXPECT_EQ(told, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtWindows, CapsLockFollowsTheKey) {
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    const bool before = CapsLockOn();
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    EXPECT_NE(CapsLockOn(), before);
+    QTest::keyClick(window, Qt::Key_CapsLock);
+    EXPECT_EQ(CapsLockOn(), before);
 }
 
 }  // namespace
