@@ -123,7 +123,9 @@ std::vector<uint8_t> MakeWaveFile(const std::vector<int16_t>& samples, int rate)
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataSize);
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     PutLE(out, 36 + dataSize, 4);
     tag("WAVE");
