@@ -284,3 +284,20 @@ TEST(WorldFlags, BitsLiveInTheirBytes) {
     flags.Clear(wfQuitRequested);
     EXPECT_FALSE(flags.Has(wfQuitRequested));
 }
+
+TEST_F(WorldTest, HoverBoxTakesTheMouseAndACaptureOutlivesARoomChange) {
+    auto* hover = new TControlBox("HOVER", TRect{300, 0, 350, 50});
+    hover->Hover = true;
+    world->CurrentRoom->HitBoxes.Add(hover);
+    backend->MouseMoveOn(*world->View, 310, 10);
+    EXPECT_EQ(world->CapturedBox, hover);
+    EXPECT_EQ(Log(), std::vector<std::string>{"HALL control HOVER 4"});
+    world->GoRoom("KITCHEN");
+    Log().clear();
+    world->Tick(1);  // the captured box still gets its hold and drag events
+    backend->MouseMoveOn(*world->View, 400, 10);
+    EXPECT_EQ(Log().front(), "KITCHEN control HOVER 3");
+    EXPECT_EQ(Log().back(), "KITCHEN control HOVER 1");
+    backend->MouseDownOn(*world->View, 400, 300);  // the next press clears it
+    EXPECT_EQ(world->CapturedBox, nullptr);
+}
