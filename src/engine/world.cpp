@@ -7,6 +7,7 @@
 #include "engine/format_text.h"
 #include "engine/hit_box.h"
 #include "engine/image_access.h"
+#include "engine/letter.h"
 #include "engine/room.h"
 #include "engine/scripts.h"
 #include "engine/sound_services.h"
@@ -524,6 +525,7 @@ void TWorld::ShowLetter(bool On) {
     if (On) {
         SetFlag(wfLetterShown);
         if (View) View->SetCursor(crGlasses);
+        if (WorkData) DrawLetter(GameLibrary(), *WorkData, Letter);
         return;
     }
     ClearFlag(wfLetterShown);

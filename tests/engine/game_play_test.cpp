@@ -6,6 +6,7 @@
 #include "engine/room.h"
 #include "engine/thing.h"
 #include "engine_fixture.h"
+#include "media/xb7_font.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 
@@ -19,6 +20,7 @@ class GamePlayTest : public enginetest::EngineTest {
         if (!std::filesystem::exists(archive)) GTEST_SKIP() << "no built game data";
         library.Close();
         library.Open(archive);
+        RegisterBuiltInFontMetrics();
         std::filesystem::copy_file(std::string(TLM_SOURCE_DIR) + "/data/init.txt",
                                    dir + "init.txt");
         DataDir = dir;
@@ -65,4 +67,21 @@ TEST_F(GamePlayTest, WalksThroughTheStarterWorld) {
     EXPECT_EQ(world->RoomStack.Count(), 0);
     for (int i = 0; i < 5; ++i) world->Tick(1);
     EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+TEST_F(GamePlayTest, LetterIsDrawnOverTheRoomAndAClickRemovesIt) {
+    ASSERT_EQ(RoomID(), "LIVINGROOM");
+    world->ShowLetter(true);
+    EXPECT_EQ(world->View->GetCursor(), crGlasses);
+    int changed = 0;
+    for (int y = 10; y < 226; y += 7)
+        for (int x = 180; x < 332; x += 7) changed += !ShowsPicture(x, y);
+    EXPECT_GT(changed, 20);
+    world->Tick(3);
+    EXPECT_EQ(world->Clock, 0);  // the letter stops the clock
+    Click(420, 150);             // over the door: only the letter goes
+    EXPECT_EQ(RoomID(), "LIVINGROOM");
+    EXPECT_FALSE(world->HasFlag(wfLetterShown));
+    for (int y = 10; y < 226; y += 7)
+        for (int x = 180; x < 332; x += 7) ASSERT_TRUE(ShowsPicture(x, y)) << x << "," << y;
 }

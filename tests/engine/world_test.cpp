@@ -131,7 +131,7 @@ TEST_F(WorldTest, TickRunsDueTimersBeforeAdvancingTheClock) {
 
 TEST_F(WorldTest, LetterStopsTheClockAndAClickOnlyRemovesIt) {
     world->CurrentRoom->StartTimer(4, 0);
-    world->ShowLetter(true);
+    world->SetFlag(wfLetterShown);  // as ShowLetter does (the test archive has no fonts)
     EXPECT_TRUE(world->IsBusy());
     world->Tick(5);
     EXPECT_EQ(world->Clock, 0);
