@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../media/font_fixture.h"
+#include "engine_fixture.h"
+#include "media/image_node.h"
 #include "media/text_block.h"
 
 namespace {
@@ -98,6 +100,46 @@ TEST_F(LetterTest, AMissingFontIsAnError) {
     FontFixture bare;
     TXB7ImageData& work = bare.MakeTarget("WORK", 512, 320);
     EXPECT_THROW(DrawLetter(bare.Library, work, {"Ann", "Dear Ann,"}), std::exception);
+}
+
+// The world shows the letter over the room in "WORK" and the next click's ShowLetter(False)
+// draws the room again.
+class WorldLetterTest : public enginetest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterBuiltInFontMetrics();
+        MakeSheet(kLetterFont, FontMetrics0);
+        MakeSheet(kLetterSmallFont, FontMetrics6);
+        StartWorld({"BEGIN hall", "TESTROOM hall The Hall", "PIC hall"});
+    }
+    void TearDown() override {
+        world.reset();
+        for (TImageNode* node : held) library.ReleaseImage(node);
+        EngineTest::TearDown();
+    }
+    void MakeSheet(const std::string& Name, const TFontMetrics& Metrics) {
+        const int32_t height = 5 * Metrics.RowPitch + Metrics.Height;
+        TImageNode* node =
+            library.NewImage(Name, uint16_t(text_test::SheetWidth(Metrics)), uint16_t(height));
+        held.push_back(library.GetImage(Name));
+        TXB7ImageData& data = *library.GetImageData(node);
+        data.SetTransparency(0, false);
+        data.FillRect(data.GetBounds(), text_test::kSheetBackground);
+    }
+    std::vector<TImageNode*> held;
+};
+
+TEST_F(WorldLetterTest, TheLetterCoversTheRoomUntilTheNextClick) {
+    EXPECT_EQ(WorkPixel(256, 100), 10);
+    world->ShowLetter(true);
+    EXPECT_TRUE(world->HasFlag(wfLetterShown));
+    EXPECT_TRUE(world->IsBusy());
+    EXPECT_EQ(WorkPixel(256, 100), text_test::kSheetBackground);
+    EXPECT_EQ(WorkPixel(5, 100), 10);  // beside the letter the room stays
+    Click(256, 100);
+    EXPECT_FALSE(world->HasFlag(wfLetterShown));
+    EXPECT_EQ(WorkPixel(256, 100), 10);
 }
 
 }  // namespace
