@@ -1,0 +1,231 @@
+#include "engine/save_game.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/load_save.h"
+#include "engine/disk_ops_room.h"
+#include "engine/room.h"
+#include "engine/room_stack.h"
+#include "engine/world.h"
+#include "media/xb7_image.h"
+#include "media/xb7_image_data.h"
+#include "platform/exception.h"
+#include "platform/file_stream.h"
+#include "platform/memory_stream.h"
+
+namespace {
+
+constexpr char kSignature[3] = {'T', 'L', 'M'};
+constexpr int kStoredHints = 21;
+
+// The pack's part: the carried things, the ducats and the things set aside.
+void SavePack(TWorld& World, platform::Stream& Stream) {
+    if (World.Pack) {
+        World.Pack->Save(Stream);
+        WriteSmallInt(Stream, World.Pack->Ducats);
+    } else {
+        WriteWord(Stream, 0);
+        WriteSmallInt(Stream, 0);
+    }
+    World.SetAsideList.Save(Stream);
+}
+
+void LoadPack(TWorld& World, platform::Stream& Stream) {
+    THitBoxList noPack;
+    THitBoxList& carried = World.Pack ? *World.Pack : noPack;
+    carried.Load(Stream);
+    carried.AdoptThings();
+    int16_t ducats = 0;
+    ReadSmallInt(Stream, ducats);
+    if (World.Pack) World.Pack->Ducats = ducats;
+    World.SetAsideList.Load(Stream);
+}
+
+// The room state part, the room stack, the pack and the world's fields. SkipRoom decides which
+// rooms have no state in the file.
+template <class Skip>
+void SaveBody(TWorld& World, platform::Stream& Stream, Skip SkipRoom) {
+    for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node)) {
+        auto* room = static_cast<TRoom*>(node);
+        if (!SkipRoom(room)) room->SaveState(Stream);
+    }
+    World.RoomStack.Save(Stream);
+    SavePack(World, Stream);
+    Stream.WriteBuffer(World.Flags.Bytes, WorldFlagBytes);
+    WriteShortStr(Stream, World.TrainDestination);
+    WriteByte(Stream, World.TrainDirection);
+    WriteByte(Stream, World.TakenBook);
+    WriteWord(Stream, World.FishCode);
+    WriteByte(Stream, World.CarFloor);
+    WriteByte(Stream, World.TargetFloor);
+    WriteWord(Stream, World.SpecialHintsUsed);
+    for (int n = 1; n <= kStoredHints; ++n) WriteBool(Stream, (World.HintsGiven >> n) & 1);
+}
+
+bool IsDiskRoom(TRoom* Room) {
+    return dynamic_cast<TDiskOpsRoom*>(Room) != nullptr;
+}
+
+void LoadBody(TWorld& World, platform::Stream& Stream) {
+    for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node)) {
+        auto* room = static_cast<TRoom*>(node);
+        if (!IsDiskRoom(room)) room->LoadState(Stream);
+    }
+    World.RoomStack.Load(Stream);
+    for (TQemNode* node = World.RoomStack.Next(nullptr); node; node = node->Next) {
+        auto* entry = dynamic_cast<TRoomStackNode*>(node);
+        if (!entry || !entry->Room) throw platform::StreamException("Saved game: unknown room");
+    }
+    LoadPack(World, Stream);
+    Stream.ReadBuffer(World.Flags.Bytes, WorldFlagBytes);
+    if (World.Pack) World.Pack->Layout();
+    ReadShortStr(Stream, World.TrainDestination);
+    ReadByte(Stream, World.TrainDirection);
+    ReadByte(Stream, World.TakenBook);
+    ReadWord(Stream, World.FishCode);
+    ReadByte(Stream, World.CarFloor);
+    ReadByte(Stream, World.TargetFloor);
+    ReadWord(Stream, World.SpecialHintsUsed);
+    World.HintsGiven = 0;
+    for (int n = 1; n <= kStoredHints; ++n) {
+        uint8_t given = 0;
+        ReadByte(Stream, given);
+        if (given) World.HintsGiven |= 1u << n;
+    }
+}
+
+// Clears the disk-busy guard and the busy state on every way out of a slot routine.
+class TDiskBusyGuard {
+  public:
+    explicit TDiskBusyGuard(TWorld& World) : world_(World) {
+        world_.SetFlag(wfDiskBusy);
+        world_.SetBusy(true);
+    }
+    ~TDiskBusyGuard() {
+        try {
+            world_.SetBusy(false);
+        } catch (...) {
+        }
+        world_.ClearFlag(wfBusy);
+        world_.ClearFlag(wfDiskBusy);
+    }
+    TDiskBusyGuard(const TDiskBusyGuard&) = delete;
+    TDiskBusyGuard& operator=(const TDiskBusyGuard&) = delete;
+
+  private:
+    TWorld& world_;
+};
+
+}  // namespace
+
+void SaveGameFileName(char Slot, std::string& Name) {
+    Name = std::string("TLM_sg") + Slot + ".dat";
+}
+
+void WriteSaveHeader(TRoom* DiskRoom, platform::Stream& Stream) {
+    for (char c : kSignature) WriteChar(Stream, c);
+    WriteByte(Stream, kSaveGameVersion);
+    auto* disk = dynamic_cast<TDiskOpsRoom*>(DiskRoom);
+    if (disk && disk->Thumbnails[0]) {
+        disk->Thumbnails[0]->SaveToStream(Stream);
+        return;
+    }
+    TXB7Image blank;
+    blank.CreateNew("", TDiskOpsRoom::kThumbWidth, TDiskOpsRoom::kThumbHeight);
+    std::unique_ptr<TXB7ImageData> data = blank.CreateImageData(nullptr);
+    data->FillRect(data->GetBounds(), 0);
+    blank.SaveToStream(Stream);
+    blank.FreeImageData(std::move(data));
+}
+
+bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbnail,
+                     std::unique_ptr<TXB7Image>& Thumbnail) {
+    (void)DiskRoom;
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        try {
+            ReadByte(Stream, bytes[i]);
+        } catch (const platform::StreamException&) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i) ok = ok && bytes[i] == uint8_t(kSignature[i]);
+    ok = ok && bytes[3] == kSaveGameVersion;
+    if (!ok) return false;
+    auto image = std::make_unique<TXB7Image>();
+    try {
+        image->LoadFromStream(Stream);
+        const int64_t end = Stream.Position();
+        // Every band is read now: a damaged picture fails here, and a kept one no longer needs
+        // the stream.
+        std::unique_ptr<TXB7ImageData> data = image->CreateImageData(nullptr);
+        data->LockAll();
+        data->UnlockAll();
+        image->FreeImageData(std::move(data));
+        Stream.SetPosition(end);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (KeepThumbnail) Thumbnail = std::move(image);
+    return true;
+}
+
+void SaveGame(TWorld& World, platform::Stream& Stream) {
+    WriteSaveHeader(World.FindRoom("DISK"), Stream);
+    TRoom* current = World.CurrentRoom;
+    SaveBody(World, Stream, [current](TRoom* Room) { return Room == current; });
+}
+
+bool LoadGame(TWorld& World, platform::Stream& Stream) {
+    std::unique_ptr<TXB7Image> unused;
+    if (!CheckSaveHeader(World.FindRoom("DISK"), Stream, false, unused)) return false;
+
+    // What the game holds now, in the form the reader reads, to put back if the file fails.
+    platform::MemoryStream before;
+    SaveBody(World, before, IsDiskRoom);
+    try {
+        LoadBody(World, Stream);
+        if (Stream.Position() != Stream.Size())
+            throw platform::StreamException("Saved game: data after the end");
+    } catch (const std::exception&) {
+        before.SetPosition(0);
+        LoadBody(World, before);
+        throw platform::StreamException("The saved game could not be loaded.");
+    }
+    return true;
+}
+
+void SaveGameSlot(TWorld& World, char Slot) {
+    if (World.HasFlag(wfDiskBusy)) return;
+    TDiskBusyGuard busy(World);
+    std::string name;
+    SaveGameFileName(Slot, name);
+    const std::string temporary = name + ".tmp";
+    try {
+        {
+            platform::FileStream file(temporary, platform::FileMode::Create);
+            SaveGame(World, file);
+        }
+        std::error_code error;
+        std::filesystem::rename(temporary, name, error);
+        if (error) throw platform::FileException("Cannot create file \"" + name + "\"");
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+void LoadGameSlot(TWorld& World, char Slot) {
+    if (World.HasFlag(wfDiskBusy)) return;
+    TDiskBusyGuard busy(World);
+    std::string name;
+    SaveGameFileName(Slot, name);
+    // The whole file is read first, so a load never depends on the file staying as it was.
+    platform::MemoryStream content;
+    content.LoadFromFile(name);
+    if (!LoadGame(World, content))
+        throw platform::StreamException("The saved game could not be loaded.");
+}

@@ -1,0 +1,39 @@
+// Saved games: the slot files, their header with the thumbnail, and the world's saved state.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/stream.h"
+
+class TRoom;
+class TWorld;
+class TXB7Image;
+
+constexpr uint8_t kSaveGameVersion = 11;
+constexpr int kSaveGameSlots = 8;
+
+// Name := "TLM_sg" + Slot + ".dat" (relative to the current folder).
+void SaveGameFileName(char Slot, std::string& Name);
+
+// "TLM", the version byte and the load/save room's picture of the game in progress (a blank
+// picture of the thumbnail size when DiskRoom has none).
+void WriteSaveHeader(TRoom* DiskRoom, platform::Stream& Stream);
+// Reads and checks the header; on success with KeepThumbnail the picture read (with its bands
+// read in, so the stream may close) goes to Thumbnail, otherwise it is freed.
+bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbnail,
+                     std::unique_ptr<TXB7Image>& Thumbnail);
+
+// The whole saved game: header, room states (all rooms but the current one), room stack, pack,
+// flags, world fields and hints.
+void SaveGame(TWorld& World, platform::Stream& Stream);
+// Reads a saved game. A header that does not check returns false and changes nothing. A file
+// that is damaged, ends early, runs on past its end or does not fit this world's rooms raises
+// StreamException after the state from before the call has been put back.
+bool LoadGame(TWorld& World, platform::Stream& Stream);
+
+// The slot routines: nothing while another save or load runs; busy while working. A save goes
+// to a temporary file beside the slot's file that replaces it only once it is written whole.
+// Errors pass on after the busy state is cleared.
+void SaveGameSlot(TWorld& World, char Slot);
+void LoadGameSlot(TWorld& World, char Slot);

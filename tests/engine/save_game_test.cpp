@@ -1,0 +1,256 @@
+// Saved games: the file layout, round trips of the world's state, the header checks, damaged
+// files that leave the game as it was, and the slot routines.
+#include <gtest/gtest.h>
+
+#include "engine/thing.h"
+#include "media/xb7_image.h"
+#include "platform/exception.h"
+#include "save_game_fixture.h"
+
+namespace enginetest {
+namespace {
+
+class SaveGameFileTest : public SaveGameTest {
+  protected:
+    // Starts in the hall, walks to the kitchen and opens the load/save room from there.
+    void StartInKitchen() {
+        StartWorld(Script());
+        world->GoRoom("KITCHEN");
+        world->GoRoom("DISK");
+    }
+    // Changes every part of the state that a saved game holds.
+    void ChangeEverything(int Variant) {
+        TRoom* hall = world->FindRoom("HALL");
+        hall->SetTitle(Variant ? "Hall B" : "Hall A");
+        hall->HintNumber = int16_t(Variant + 3);
+        hall->FindHitBox("TOKITCHEN")->SetEnabled(Variant != 0);
+        auto* lamp = dynamic_cast<TThing*>(hall->FindHitBox("LAMP"));
+        lamp->SetPosition(TPoint{10 + Variant, 20});
+        static_cast<TFrameSet*>(hall->FrameSets.Head)->CurrentFrame = Variant;
+        world->Pack->Ducats = int16_t(7 + Variant);
+        world->Flags.Assign(wfSackFound, Variant != 0);
+        world->Flags.Assign(wfLanternUsed, Variant == 0);
+        world->TrainDestination = Variant ? "NORTH" : "SOUTH";
+        world->TrainDirection = uint8_t(Variant);
+        world->TakenBook = uint8_t(2 + Variant);
+        world->FishCode = uint16_t(1234 + Variant);
+        world->CarFloor = uint8_t(1 + Variant);
+        world->TargetFloor = uint8_t(4 - Variant);
+        world->SpecialHintsUsed = uint16_t(Variant + 1);
+        world->HintsGiven = Variant ? (1u << 2) : ((1u << 1) | (1u << 5) | (1u << 21) | (1u << 25));
+    }
+};
+
+TEST_F(SaveGameFileTest, FileNamesOfTheSlots) {
+    std::string name;
+    SaveGameFileName('1', name);
+    EXPECT_EQ(name, "TLM_sg1.dat");
+    SaveGameFileName('8', name);
+    EXPECT_EQ(name, "TLM_sg8.dat");
+}
+
+TEST_F(SaveGameFileTest, FileLayoutFromHeaderToHints) {
+    StartInKitchen();
+    ChangeEverything(0);
+    SaveGameSlot(*world, '2');
+    const std::vector<uint8_t> bytes = ReadFile("TLM_sg2.dat");
+    ASSERT_GT(bytes.size(), 40u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("TLM\x0b"));
+
+    // The thumbnail record follows, 102 x 64.
+    platform::MemoryStream stream(bytes);
+    std::unique_ptr<TXB7Image> picture;
+    ASSERT_TRUE(CheckSaveHeader(Disk(), stream, true, picture));
+    EXPECT_EQ(picture->Width(), 102);
+    EXPECT_EQ(picture->Height(), 64);
+
+    // The world's fields close the file: flags (busy and disk-busy set while saving), train,
+    // book, fish code, floors, special hints and the 21 hint bytes.
+    std::vector<uint8_t> tail(bytes.end() - 40, bytes.end());
+    std::vector<uint8_t> expected = {0x08, 0x00, 0x00, 0x80, 0x01, 5, 'S', 'O', 'U', 'T',
+                                     'H',  0,    2,    0xd2, 0x04, 1, 4,   1,   0};
+    std::vector<uint8_t> hints(21, 0);
+    hints[0] = hints[4] = hints[20] = 1;
+    expected.insert(expected.end(), hints.begin(), hints.end());
+    EXPECT_EQ(tail, expected);
+    EXPECT_FALSE(world->HasFlag(wfBusy));
+    EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+}
+
+TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
+    StartInKitchen();
+    ChangeEverything(0);
+    auto* key = new TInvThing("HALL", "KEY", "prop", TRect{0, 0, 8, 8});
+    key->SetLocation("*");
+    world->Pack->Add(key);
+    world->Pack->AdoptThings();
+    world->SetAside(new TThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8}));
+    const std::vector<uint8_t> saved = GameState();
+    SaveGameSlot(*world, '1');
+
+    ChangeEverything(1);
+    world->Pack->Clear();
+    world->SetAsideList.Clear();
+    world->RoomStack.Clear();
+    world->RoomStack.Push(world->FindRoom("CELLAR"));
+    ASSERT_NE(GameState(), saved);
+
+    LoadGameSlot(*world, '1');
+    EXPECT_EQ(GameState(), saved);
+    TRoom* hall = world->FindRoom("HALL");
+    EXPECT_EQ(hall->Title.value_or(""), "Hall A");
+    EXPECT_TRUE(hall->FindHitBox("TOKITCHEN")->Disabled);
+    auto* lamp = dynamic_cast<TThing*>(hall->FindHitBox("LAMP"));
+    ASSERT_NE(lamp, nullptr);
+    TPoint at;
+    lamp->GetPosition(at);
+    EXPECT_EQ(at.X, 10);
+    ASSERT_NE(world->Pack->Find("KEY"), nullptr);
+    EXPECT_EQ(world->Pack->Ducats, 7);
+    EXPECT_EQ(world->SetAsideList.Count(), 1);
+    // Hint 25 was given but only 1 to 21 are kept.
+    EXPECT_EQ(world->HintsGiven, (1u << 1) | (1u << 5) | (1u << 21));
+    EXPECT_FALSE(world->HasFlag(wfBusy));
+    EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+    // The room stack: the hall and the kitchen, so Return leads to the kitchen.
+    ASSERT_EQ(world->RoomStack.Count(), 2);
+    EXPECT_EQ(RoomID(), "DISK");
+    world->GoBack();
+    EXPECT_EQ(RoomID(), "KITCHEN");
+}
+
+TEST_F(SaveGameFileTest, RoomStackOfTenRoomsKeepsItsOrder) {
+    StartInKitchen();
+    world->RoomStack.Clear();
+    const char* order[] = {"HALL", "KITCHEN", "CELLAR"};
+    for (int i = 0; i < 10; ++i) world->RoomStack.Push(world->FindRoom(order[i % 3]));
+    SaveGameSlot(*world, '3');
+    world->RoomStack.Clear();
+    LoadGameSlot(*world, '3');
+    ASSERT_EQ(world->RoomStack.Count(), 10);
+    int i = 0;
+    for (TQemNode* n = world->RoomStack.Head; n; n = n->Next, ++i)
+        EXPECT_EQ(static_cast<TRoomStackNode*>(n)->Room->ID, order[i % 3]);
+}
+
+TEST_F(SaveGameFileTest, HeadersThatDoNotCheckChangeNothing) {
+    StartInKitchen();
+    ChangeEverything(0);
+    SaveGameSlot(*world, '1');
+    const std::vector<uint8_t> good = ReadFile("TLM_sg1.dat");
+    ChangeEverything(1);
+    const std::vector<uint8_t> before = GameState();
+
+    struct Case {
+        const char* What;
+        size_t Offset;
+        uint8_t Value;
+    };
+    for (const Case& c : {Case{"version 10", 3, 10}, Case{"version 12", 3, 12},
+                          Case{"signature", 0, 'X'}, Case{"signature end", 2, 'm'},
+                          Case{"thumbnail width", 12, 0}, Case{"thumbnail height", 14, 0}}) {
+        SCOPED_TRACE(c.What);
+        std::vector<uint8_t> bytes = good;
+        bytes[c.Offset] = c.Value;
+        platform::MemoryStream stream(bytes);
+        std::unique_ptr<TXB7Image> picture;
+        EXPECT_FALSE(CheckSaveHeader(Disk(), stream, true, picture));
+        EXPECT_EQ(picture, nullptr);
+        platform::MemoryStream again(bytes);
+        EXPECT_FALSE(LoadGame(*world, again));
+        EXPECT_EQ(GameState(), before);
+    }
+    // Fewer than four bytes; a thumbnail cut short.
+    for (size_t size : {size_t(2), size_t(20), size_t(200)}) {
+        platform::MemoryStream shortFile(std::vector<uint8_t>(good.begin(), good.begin() + size));
+        std::unique_ptr<TXB7Image> picture;
+        EXPECT_FALSE(CheckSaveHeader(Disk(), shortFile, false, picture)) << size;
+    }
+}
+
+TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
+    StartInKitchen();
+    ChangeEverything(0);
+    SaveGameSlot(*world, '1');
+    const std::vector<uint8_t> good = ReadFile("TLM_sg1.dat");
+    ChangeEverything(1);
+    const std::vector<uint8_t> before = GameState();
+
+    std::vector<std::vector<uint8_t>> damaged;
+    for (size_t cut : {good.size() - 1, good.size() - 30, good.size() / 2, size_t(2000)})
+        if (cut < good.size()) damaged.emplace_back(good.begin(), good.begin() + cut);
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    damaged.push_back(longer);
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        SCOPED_TRACE(bytes.size());
+        WriteFile("TLM_sg4.dat", bytes);
+        EXPECT_THROW(LoadGameSlot(*world, '4'), platform::StreamException);
+        EXPECT_EQ(GameState(), before);
+        EXPECT_FALSE(world->HasFlag(wfBusy));
+        EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+    }
+}
+
+TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {
+    StartInKitchen();
+    // The kitchen, renamed in the file, is no room of this world.
+    SaveGameSlot(*world, '1');
+    std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    const std::string kitchen = "KITCHEN";
+    auto at = std::search(bytes.rbegin(), bytes.rend(), kitchen.rbegin(), kitchen.rend());
+    ASSERT_NE(at, bytes.rend());
+    *at = 'X';  // the last letter of the last "KITCHEN" in the file: the room stack's
+    WriteFile("TLM_sg1.dat", bytes);
+    const std::vector<uint8_t> before = GameState();
+    EXPECT_THROW(LoadGameSlot(*world, '1'), platform::StreamException);
+    EXPECT_EQ(GameState(), before);
+}
+
+TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
+    StartInKitchen();
+    ChangeEverything(0);
+    SaveGameSlot(*world, '1');
+    ChangeEverything(1);
+    SaveGameSlot(*world, '1');
+    const std::vector<uint8_t> second = ReadFile("TLM_sg1.dat");
+    // The flags are written while the save runs, so busy and disk-busy are set in the file.
+    world->SetFlag(wfBusy);
+    world->SetFlag(wfDiskBusy);
+    platform::MemoryStream stream;
+    SaveGame(*world, stream);
+    world->ClearFlag(wfBusy);
+    world->ClearFlag(wfDiskBusy);
+    EXPECT_EQ(second, stream.Bytes());
+    EXPECT_FALSE(std::filesystem::exists("TLM_sg1.dat.tmp"));
+
+    // The temporary file cannot be made: the save fails and the old file stays whole.
+    std::filesystem::create_directory("TLM_sg1.dat.tmp");
+    ChangeEverything(0);
+    EXPECT_THROW(SaveGameSlot(*world, '1'), platform::Exception);
+    EXPECT_EQ(ReadFile("TLM_sg1.dat"), second);
+    EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+    EXPECT_FALSE(world->HasFlag(wfBusy));
+}
+
+TEST_F(SaveGameFileTest, NoSaveOrLoadWhileAnotherRuns) {
+    StartInKitchen();
+    SaveGameSlot(*world, '1');
+    world->SetFlag(wfDiskBusy);
+    SaveGameSlot(*world, '2');
+    EXPECT_FALSE(std::filesystem::exists("TLM_sg2.dat"));
+    ChangeEverything(1);
+    const std::vector<uint8_t> before = GameState();
+    LoadGameSlot(*world, '1');
+    EXPECT_EQ(GameState(), before);
+    EXPECT_TRUE(world->HasFlag(wfDiskBusy));
+}
+
+TEST_F(SaveGameFileTest, MissingSlotFileIsAnError) {
+    StartInKitchen();
+    EXPECT_THROW(LoadGameSlot(*world, '7'), platform::FileException);
+    EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+}
+
+}  // namespace
+}  // namespace enginetest
