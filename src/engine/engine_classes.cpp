@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "core/recreate.h"
+#include "engine/disk_ops_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/room_stack.h"
@@ -13,4 +14,5 @@ void RegisterEngineClasses() {
     RegisterNodeClass<TFrameSet>(cidFrameSet);
     RegisterRoomStackClasses();
     RegisterEngineRoomTypes();
+    RegisterDiskOpsRoom();
 }
