@@ -1,0 +1,122 @@
+// Sound effects by code on the wave-sound manager: the request kinds, loops, missing names and
+// the texts shown while sound effects are off.
+#include "engine/sound_services.h"
+
+#include <gtest/gtest.h>
+
+#include "../media/wave_file_builder.h"
+#include "engine/form_tlm.h"
+#include "engine/sound_list.h"
+#include "engine_fixture.h"
+#include "media/wave_man.h"
+#include "platform/headless_wave_device.h"
+
+namespace {
+
+class SoundServicesTest : public enginetest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Slots 0 to 50 each have a name and a file, except slot 20 (no file) and slots 45
+        // and above (no name).
+        SoundList.Clear();
+        for (uint16_t slot = 0; slot < 45; ++slot) {
+            const std::string name = "s" + std::to_string(slot);
+            SoundList.AddSoundInfo(name, slot);
+            if (slot != 20)
+                wave_test::WriteFile(dir + "S" + std::to_string(slot) + ".wav",
+                                     wave_test::PcmWave(64, uint8_t(slot)));
+        }
+        waves = std::make_unique<TWaveMan>(
+            device,
+            [this](const platform::WaveDoneMessage& Message) {
+                finished.push_back(waves->WaveDone(Message));
+            },
+            true);
+        waves->SetSoundDir(dir);
+        WaveMan = waves.get();
+        StartWorld({"BEGIN hall", "TESTROOM hall Hall", "PIC hall"});
+    }
+    void TearDown() override {
+        WaveMan = nullptr;
+        waves.reset();
+        SoundList.Clear();
+        EngineTest::TearDown();
+    }
+
+    platform::HeadlessWaveDevice device;
+    std::unique_ptr<TWaveMan> waves;
+    std::vector<uint16_t> finished;
+};
+
+TEST_F(SoundServicesTest, ACodePlaysItsSlot) {
+    EXPECT_TRUE(PlaySound(30));
+    EXPECT_EQ(waves->PlayingID(), 28);
+    device.Drain();
+    EXPECT_EQ(finished, (std::vector<uint16_t>{28}));
+}
+
+TEST_F(SoundServicesTest, AnEffectWaitsBehindAnEffect) {
+    EXPECT_TRUE(PlaySound(1));
+    EXPECT_TRUE(PlaySound(2));
+    EXPECT_EQ(waves->PlayingID(), 1);
+    device.Drain();
+    EXPECT_EQ(finished, (std::vector<uint16_t>{1, 2}));
+}
+
+TEST_F(SoundServicesTest, PlaySoundNowCutsOffWhatPlays) {
+    EXPECT_TRUE(PlaySound(1));
+    EXPECT_TRUE(PlaySoundNow(2));
+    device.Drain();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished.back(), 2);
+    EXPECT_EQ(waves->PlayingID(), 0);
+}
+
+TEST_F(SoundServicesTest, ALoopAlreadyPlayingIsLeftAlone) {
+    EXPECT_TRUE(PlayLoop(35));
+    EXPECT_EQ(waves->PlayingID(), 31);
+    device.ClearCalls();
+    EXPECT_TRUE(PlayLoop(35));
+    EXPECT_EQ(device.CallText(), "");
+    EXPECT_EQ(waves->PlayingID(), 31);
+    // Leaving the room stops the loop.
+    StopLoopingSounds();
+    device.Drain();
+    EXPECT_EQ(waves->PlayingID(), 0);
+    EXPECT_EQ(waves->FindSound(31), nullptr);
+}
+
+TEST_F(SoundServicesTest, StopSoundEndsTheEffect) {
+    EXPECT_TRUE(PlaySound(5));
+    StopSound();
+    device.Drain();
+    EXPECT_EQ(waves->PlayingID(), 0);
+}
+
+TEST_F(SoundServicesTest, SlotsWithoutAFileOrANameAreSilent) {
+    EXPECT_FALSE(PlaySound(28));  // slot 20: named, no file
+    EXPECT_FALSE(PlaySound(51));  // slot 45: no name
+    EXPECT_EQ(waves->PlayingID(), 0);
+    EXPECT_EQ(device.OpenOutputs(), 0);
+}
+
+TEST_F(SoundServicesTest, WithSoundOffSomeCodesShowATextInstead) {
+    waves->SetEnabled(false);
+    EXPECT_FALSE(PlaySound(16));
+    EXPECT_FALSE(world->MessageVisible);
+    EXPECT_FALSE(PlaySound(54));
+    EXPECT_TRUE(world->MessageVisible);
+    EXPECT_EQ(world->MessageText, "Ding!");
+    EXPECT_FALSE(PlayLoop(58));
+    EXPECT_EQ(world->MessageText, "Rrring!");
+    EXPECT_FALSE(PlaySoundNow(38));
+    EXPECT_EQ(world->MessageText, "Rrrasp!");
+    EXPECT_EQ(device.OpenOutputs(), 0);
+    // Without a manager at all, the same.
+    WaveMan = nullptr;
+    EXPECT_FALSE(PlaySound(51));
+    EXPECT_EQ(world->MessageText, "Click-clack!");
+}
+
+}  // namespace
