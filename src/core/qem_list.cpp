@@ -85,41 +85,23 @@ void TQemList::Append(TQemNode* Node) {
 
 TQemNode* TQemList::PopFirst() {
     TQemNode* node = Head;
-    if (!node) return nullptr;
-    Head = node->Next;
-    if (Head) {
-        Head->Prev = nullptr;
-    } else {
-        Tail = nullptr;
-    }
-    node->Next = node->Prev = nullptr;
+    Unlink(node);
     return node;
 }
 
 TQemNode* TQemList::PopLast() {
     TQemNode* node = Tail;
-    if (!node) return nullptr;
-    Tail = node->Prev;
-    if (Tail) {
-        Tail->Next = nullptr;
-    } else {
-        Head = nullptr;
-    }
-    node->Next = node->Prev = nullptr;
+    Unlink(node);
     return node;
 }
 
 void TQemList::Unlink(TQemNode* Node) {
     if (!Node) return;
-    if (Node == Head) {
-        PopFirst();
-    } else if (Node == Tail) {
-        PopLast();
-    } else {
-        if (Node->Prev) Node->Prev->Next = Node->Next;
-        if (Node->Next) Node->Next->Prev = Node->Prev;
-        Node->Next = Node->Prev = nullptr;
-    }
+    if (Node->Prev) Node->Prev->Next = Node->Next;
+    if (Node->Next) Node->Next->Prev = Node->Prev;
+    if (Node == Head) Head = Node->Next;
+    if (Node == Tail) Tail = Node->Prev;
+    Node->Next = Node->Prev = nullptr;
 }
 
 void TQemList::InsertAfter(TQemNode* After, TQemNode* Node) {
