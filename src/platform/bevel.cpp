@@ -13,8 +13,7 @@ void Bevel::SetStyle(BevelCut style) {
 }
 
 void Bevel::ComposePass(const RenderTarget& target, const TRect& clip) {
-    TPoint o = FormOrigin();
-    TRect r{o.X, o.Y, o.X + Width(), o.Y + Height()};
+    TRect r = FormRect();
     // A frame of two one-pixel lines: the outer in the bevel's style, the inner opposite.
     DrawBevel(target, r, clip, style_, 1);
     BevelCut inner = style_ == BevelCut::Raised ? BevelCut::Lowered : BevelCut::Raised;

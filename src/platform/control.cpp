@@ -104,12 +104,15 @@ TPoint Control::FormOrigin() const {
     return p;
 }
 
+TRect Control::FormRect() const {
+    const TPoint o = FormOrigin();
+    return OffsetRect(ClientRect(), o.X, o.Y);
+}
+
 TRect Control::VisibleFormRect() const {
-    TPoint o = FormOrigin();
-    TRect r{o.X, o.Y, o.X + Width(), o.Y + Height()};
+    TRect r = FormRect();
     for (const Control* c = parent_; c && c->parent_; c = c->parent_) {
-        TPoint po = c->FormOrigin();
-        r = IntersectRects(r, TRect{po.X, po.Y, po.X + c->Width(), po.Y + c->Height()});
+        r = IntersectRects(r, c->FormRect());
     }
     return r;
 }

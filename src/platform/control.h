@@ -71,6 +71,8 @@ class Control {
     TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
     // The control's top-left corner in its form's client coordinates.
     TPoint FormOrigin() const;
+    // The control's whole rectangle in its form's client coordinates.
+    TRect FormRect() const;
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);

@@ -31,8 +31,7 @@ void Label::SetColor(Color color) {
 }
 
 void Label::ComposePass(const RenderTarget& target, const TRect& clip) {
-    TPoint o = FormOrigin();
-    TRect r{o.X, o.Y, o.X + Width(), o.Y + Height()};
+    TRect r = FormRect();
     if (!transparent_) target.FillRect(r, clip, color_);
     if (!caption_.empty() && target.Backend) {
         target.Backend->DrawText(target, r, clip, Cp1252ToUtf8(caption_), font_, alignment_);

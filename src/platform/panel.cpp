@@ -53,8 +53,7 @@ void DrawBevel(const RenderTarget& target, const TRect& rect, const TRect& clip,
 }
 
 void Panel::ComposeBackground(const RenderTarget& target, const TRect& clip) {
-    TPoint o = FormOrigin();
-    TRect r{o.X, o.Y, o.X + Width(), o.Y + Height()};
+    TRect r = FormRect();
     target.FillRect(r, clip, GetColor());
     if (bevelOuter_ != BevelCut::None) {
         DrawBevel(target, r, clip, bevelOuter_, bevelWidth_);
