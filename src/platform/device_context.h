@@ -74,4 +74,43 @@ class DeviceContext {
     TRect changed_;
 };
 
+// Gives a context a clip rectangle (and an origin) for the length of a scope; when the scope
+// ends, also by an exception, the clip is the whole buffer again and the origin as it was.
+class ClipScope {
+  public:
+    ClipScope(DeviceContext& dc, const TRect& clip)
+        : ClipScope(dc, clip, TPoint{dc.OriginX(), dc.OriginY()}) {}
+    ClipScope(DeviceContext& dc, const TRect& clip, const TPoint& origin)
+        : dc_(dc), oldOriginX_(dc.OriginX()), oldOriginY_(dc.OriginY()) {
+        dc.SetOrigin(origin.X, origin.Y);
+        dc.SetClipRect(clip);
+    }
+    ~ClipScope() {
+        dc_.SetOrigin(oldOriginX_, oldOriginY_);
+        dc_.ResetClipRect();
+    }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+  private:
+    DeviceContext& dc_;
+    int oldOriginX_;
+    int oldOriginY_;
+};
+
+// Selects a palette into a context for the length of a scope; when the scope ends, also by an
+// exception, the palette selected before is selected again.
+class PaletteScope {
+  public:
+    PaletteScope(DeviceContext& dc, const Palette* palette)
+        : dc_(dc), previous_(dc.SelectPalette(palette)) {}
+    ~PaletteScope() { dc_.SelectPalette(previous_); }
+    PaletteScope(const PaletteScope&) = delete;
+    PaletteScope& operator=(const PaletteScope&) = delete;
+
+  private:
+    DeviceContext& dc_;
+    const Palette* previous_;
+};
+
 }  // namespace platform

@@ -28,8 +28,7 @@ void CollectChanges(WinControl& control, TRect& changed) {
     TRect c = control.Canvas().TakeChanged();
     if (!RectIsEmpty(c)) {
         TPoint o = control.FormOrigin();
-        changed =
-            UnionRects(changed, TRect{c.Left + o.X, c.Top + o.Y, c.Right + o.X, c.Bottom + o.Y});
+        changed = UnionRects(changed, OffsetRect(c, o.X, o.Y));
     }
     for (Control* child : control.Controls()) {
         if (!child->Visible()) continue;
@@ -264,15 +263,10 @@ TRect Form::RenderPending() {
     TRect invalid = IntersectRects(invalid_, ClientRect());
     invalid_ = TRect{};
     if (!RectIsEmpty(invalid)) {
-        DeviceContext& dc = Canvas();
-        dc.SetClipRect(TRect{invalid.Left, invalid.Top, invalid.Right, invalid.Bottom});
-        try {
+        {
+            ClipScope scope(Canvas(), invalid);
             Paint();
-        } catch (...) {
-            dc.ResetClipRect();
-            throw;
         }
-        dc.ResetClipRect();
         WinControl::PaintPass(invalid);
     }
 

@@ -15,28 +15,18 @@ void GraphicControl::PaintPass(const TRect& clip) {
     TPoint parentOrigin = Parent()->FormOrigin();
 
     TRect local = OffsetRect(clip, -parentOrigin.X, -parentOrigin.Y);
-    dc.SetOrigin(Left(), Top());
-    dc.SetClipRect(TRect{local.Left, local.Top, local.Right, local.Bottom});
     paintClip_ = OffsetRect(local, -Left(), -Top());
-    try {
+    {
+        ClipScope scope(dc, local, TPoint{Left(), Top()});
         Paint();
-    } catch (...) {
-        dc.SetOrigin(0, 0);
-        dc.ResetClipRect();
-        throw;
     }
-    dc.SetOrigin(0, 0);
-    dc.ResetClipRect();
     dc.TakeChanged();
 }
 
 void GraphicControl::ComposePass(const RenderTarget& target, const TRect& clip) {
     if (!Parent()) return;
     TPoint parentOrigin = Parent()->FormOrigin();
-
-    TPoint o = FormOrigin();
-    target.ShowIndexed(Parent()->Canvas(), parentOrigin,
-                       TRect{o.X, o.Y, o.X + Width(), o.Y + Height()}, clip);
+    target.ShowIndexed(Parent()->Canvas(), parentOrigin, FormRect(), clip);
 }
 
 void GraphicControl::Paint() {}

@@ -16,14 +16,10 @@ void PaintBox::BoundsChanged(const TRect& oldBounds) {
 void PaintBox::PaintPass(const TRect& clip) {
     TPoint o = FormOrigin();
     TRect local = OffsetRect(clip, -o.X, -o.Y);
-    canvas_.SetClipRect(TRect{local.Left, local.Top, local.Right, local.Bottom});
-    try {
+    {
+        ClipScope scope(canvas_, local);
         Paint();
-    } catch (...) {
-        canvas_.ResetClipRect();
-        throw;
     }
-    canvas_.ResetClipRect();
     canvas_.TakeChanged();
 }
 
@@ -32,16 +28,14 @@ void PaintBox::Paint() {
 }
 
 void PaintBox::ComposePass(const RenderTarget& target, const TRect& clip) {
-    TPoint o = FormOrigin();
-    target.ShowIndexed(canvas_, o, TRect{o.X, o.Y, o.X + Width(), o.Y + Height()}, clip);
+    target.ShowIndexed(canvas_, FormOrigin(), FormRect(), clip);
 }
 
 TRect PaintBox::TakeChanged() {
     TRect c = canvas_.TakeChanged();
     if (RectIsEmpty(c)) return TRect{};
     TPoint o = FormOrigin();
-    return IntersectRects(TRect{c.Left + o.X, c.Top + o.Y, c.Right + o.X, c.Bottom + o.Y},
-                          VisibleFormRect());
+    return IntersectRects(OffsetRect(c, o.X, o.Y), VisibleFormRect());
 }
 
 }  // namespace platform

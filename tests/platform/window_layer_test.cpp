@@ -202,6 +202,40 @@ TEST_F(WindowLayer, GraphicControlsPaintOnTheFormCanvasInOrder) {
     EXPECT_GT(back.paints, before);  // what lay under it is painted again
 }
 
+TEST(ClipScope, GivesBackTheWholeClipAndTheOriginAlsoWhenPaintingThrows) {
+    DeviceContext dc(40, 30);
+    dc.SetOrigin(2, 3);
+    {
+        ClipScope scope(dc, TRect{5, 6, 50, 20});
+        EXPECT_EQ(dc.ClipRect(), (TRect{5, 6, 40, 20}));
+        EXPECT_EQ(dc.OriginX(), 2);
+    }
+    EXPECT_EQ(dc.ClipRect(), (TRect{0, 0, 40, 30}));
+    try {
+        ClipScope scope(dc, TRect{1, 1, 4, 4}, TPoint{7, 8});
+        EXPECT_EQ(dc.OriginX(), 7);
+        EXPECT_EQ(dc.OriginY(), 8);
+        throw Exception("paint failed");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(dc.ClipRect(), (TRect{0, 0, 40, 30}));
+    EXPECT_EQ(dc.OriginX(), 2);
+    EXPECT_EQ(dc.OriginY(), 3);
+}
+
+TEST(PaletteScope, SelectsThePaletteBeforeAgainAlsoWhenPaintingThrows) {
+    DeviceContext dc(4, 4);
+    Palette first, second;
+    dc.SelectPalette(&first);
+    try {
+        PaletteScope selected(dc, &second);
+        EXPECT_EQ(dc.SelectedPalette(), &second);
+        throw Exception("paint failed");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(dc.SelectedPalette(), &first);
+}
+
 TEST_F(WindowLayer, PanelBevelsBorderAndClientAlignment) {
     Panel panel(form.get());
     panel.SetBounds(10, 10, 40, 30);
