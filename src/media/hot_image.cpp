@@ -55,10 +55,9 @@ uint16_t RealizeLibraryPalette(platform::Form& Form, TXB7Library* Library) {
     const platform::Palette* palette = Library->GetHPal();
     if (!palette) return 0;
     platform::DeviceContext& dc = Form.Canvas();
-    const platform::Palette* previous = dc.SelectPalette(palette);
-    uint16_t changed = platform::Screen::RealizePalette(dc);
+    platform::PaletteScope selected(dc, palette);
+    const uint16_t changed = platform::Screen::RealizePalette(dc);
     if (changed > 0) Form.Invalidate();
-    dc.SelectPalette(previous);
     return changed;
 }
 

@@ -167,13 +167,10 @@ void TTextArea::LayoutText(const std::string& S) {
 void TTextArea::PaintBuffer() {
     if (!Showing() || !BufferData) return;
     platform::DeviceContext& dc = PaintBox->Canvas();
-    const platform::Palette* previous = dc.SelectedPalette();
     try {
-        dc.SelectPalette(Library->GetHPal());
+        platform::PaletteScope selected(dc, Library->GetHPal());
         BufferData->PaintDamage(dc, TPoint{0, 0});
-        dc.SelectPalette(previous);
     } catch (const platform::Exception& e) {
-        dc.SelectPalette(previous);
         if (--ErrorsLeft >= 0) {
             platform::MessageDlg(e.Message(), platform::MsgDlgType::Error,
                                  platform::MsgDlgButtons::Ok);

@@ -31,20 +31,14 @@ void TTileBG::Paint() {
     const int32_t h = TileData->Height;
     const TRect clip = CanvasClipRect();
     platform::DeviceContext& dc = Canvas();
-    const platform::Palette* previous = dc.SelectPalette(Library->GetHPal());
-    try {
-        platform::Screen::RealizePalette(dc);
-        const TRect whole = TileData->GetBounds();
-        for (int32_t y = (clip.Top / h) * h; y < clip.Bottom; y += h) {
-            for (int32_t x = (clip.Left / w) * w; x < clip.Right; x += w) {
-                TileData->PaintRect(dc, TPoint{x, y}, whole);
-            }
+    platform::PaletteScope selected(dc, Library->GetHPal());
+    platform::Screen::RealizePalette(dc);
+    const TRect whole = TileData->GetBounds();
+    for (int32_t y = (clip.Top / h) * h; y < clip.Bottom; y += h) {
+        for (int32_t x = (clip.Left / w) * w; x < clip.Right; x += w) {
+            TileData->PaintRect(dc, TPoint{x, y}, whole);
         }
-    } catch (...) {
-        dc.SelectPalette(previous);
-        throw;
     }
-    dc.SelectPalette(previous);
 }
 
 void TTileBG::TileOnto(TXB7ImageData& Dest, TPoint Origin) const {

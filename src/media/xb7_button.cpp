@@ -131,14 +131,8 @@ void TXB7Button::Paint() {
     }
     if (!look) return;
     platform::DeviceContext& dc = Canvas();
-    const platform::Palette* previous = dc.SelectPalette(XB7Library->GetHPal());
-    try {
-        XB7Library->DrawImage(dc, look);
-    } catch (...) {
-        dc.SelectPalette(previous);
-        throw;
-    }
-    dc.SelectPalette(previous);
+    platform::PaletteScope selected(dc, XB7Library->GetHPal());
+    XB7Library->DrawImage(dc, look);
 }
 
 void TXB7Button::MouseDown(platform::MouseButton Button, platform::ShiftState Shift, int X, int Y) {
