@@ -14,7 +14,7 @@ class TempDir {
     TempDir() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("tlm_core_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+                ("tlm_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -22,6 +22,7 @@ class TempDir {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    const std::filesystem::path& Path() const { return path_; }
     std::string File(const std::string& Name) const { return (path_ / Name).string(); }
 
     static void Write(const std::string& Path, const std::string& Bytes) {

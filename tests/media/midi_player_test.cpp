@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/temp_dir.h"
 #include "platform/audio/qt_midi_device.h"
 #include "platform/headless_midi_device.h"
 
@@ -13,24 +14,20 @@ namespace {
 class MidiPlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tlm_midi_player_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         for (const char* name : {"platypus", "sleigh", "xt4", "longname"}) {
-            std::ofstream(dir_ / (std::string(name) + ".mid")) << "MThd";
+            std::ofstream(dir_.Path() / (std::string(name) + ".mid")) << "MThd";
         }
         player_ = std::make_unique<TMidiPlayer>(device_, true);
-        player_->SetFolder(dir_.string());
+        player_->SetFolder(dir_.Path().string());
         player_->SetOnNotify([this] { ends_.push_back(player_->CurrentSong); });
         device_.ClearCalls();
     }
-    void TearDown() override {
-        player_.reset();
-        std::filesystem::remove_all(dir_);
+    void TearDown() override { player_.reset(); }
+    std::string File(const std::string& name) const {
+        return (dir_.Path() / (name + ".mid")).string();
     }
-    std::string File(const std::string& name) const { return (dir_ / (name + ".mid")).string(); }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
     platform::HeadlessMidiDevice device_;
     std::unique_ptr<TMidiPlayer> player_;
     std::vector<int32_t> ends_;
@@ -52,7 +49,7 @@ TEST_F(MidiPlayerTest, CreateWithDevice) {
     EXPECT_EQ(player_->CurrentSong, -1);
     EXPECT_EQ(player_->PlayerTag, -1);
     EXPECT_EQ(device_.Sequencers(), 1);
-    EXPECT_EQ(player_->Folder, dir_.string() + "/");
+    EXPECT_EQ(player_->Folder, dir_.Path().string() + "/");
 }
 
 TEST_F(MidiPlayerTest, PlaysAndNotifiesTheOwnerAtTheEnd) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/temp_dir.h"
 #include "media/wave_file_builder.h"
 #include "platform/headless_wave_device.h"
 #include "platform/memory_stream.h"
@@ -93,11 +94,11 @@ TEST(SoundNode, MissingFileAborts) {
 }
 
 TEST(SoundNode, LoadsFromFile) {
-    auto path = std::filesystem::temp_directory_path() / "tlm_sound_node_test.wav";
+    TempDir dir;
+    const std::string path = dir.File("tlm_sound_node_test.wav");
     WriteFile(path, PcmWave(10));
-    TSoundNode node(path.string(), 3, 0);
+    TSoundNode node(path, 3, 0);
     EXPECT_EQ(node.Header.length, 10u);
-    std::filesystem::remove(path);
 }
 
 TEST(SoundNode, SetLoops) {

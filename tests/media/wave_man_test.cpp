@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/temp_dir.h"
 #include "media/wave_file_builder.h"
 #include "platform/audio/qt_wave_device.h"
 #include "platform/headless_wave_device.h"
@@ -17,25 +18,20 @@ namespace {
 class WaveManTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("tlm_wave_man_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         for (const char* name : {"a", "b", "c", "loop1", "loop2"}) {
-            WriteFile(dir_ / (std::string(name) + ".wav"), PcmWave(32));
+            WriteFile(dir_.Path() / (std::string(name) + ".wav"), PcmWave(32));
         }
-        WriteFile(dir_ / "adpcm.wav",
+        WriteFile(dir_.Path() / "adpcm.wav",
                   Riff({Chunk("fmt ", FormatBody(2)), Chunk("data", Samples(8))}));
-        WriteFile(dir_ / "empty.wav", Riff({Chunk("fmt ", FormatBody()), Chunk("data", {})}));
+        WriteFile(dir_.Path() / "empty.wav",
+                  Riff({Chunk("fmt ", FormatBody()), Chunk("data", {})}));
         man_ = std::make_unique<TWaveMan>(
             device_,
             [this](const platform::WaveDoneMessage& m) { finished_.push_back(man_->WaveDone(m)); },
             true);
-        man_->SetSoundDir(dir_.string());
+        man_->SetSoundDir(dir_.Path().string());
     }
-    void TearDown() override {
-        man_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { man_.reset(); }
 
     void LoadAll(uint8_t flags = sfAutoFree) {
         ASSERT_TRUE(man_->LoadSound("a", 1, flags));
@@ -64,7 +60,7 @@ class WaveManTest : public ::testing::Test {
         return node ? node->Flags : 0xFF;
     }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
     platform::HeadlessWaveDevice device_;
     std::unique_ptr<TWaveMan> man_;
     std::vector<uint16_t> finished_;
@@ -72,7 +68,7 @@ class WaveManTest : public ::testing::Test {
 
 TEST_F(WaveManTest, LoadSound) {
     EXPECT_TRUE(man_->Enabled);
-    EXPECT_EQ(man_->SoundDir, dir_.string() + "/");
+    EXPECT_EQ(man_->SoundDir, dir_.Path().string() + "/");
     EXPECT_TRUE(man_->LoadSound("a", 1, sfAutoFree | sfPending | sfRequeue | sfCutShort));
     EXPECT_EQ(FlagsOf(1), sfAutoFree | sfCutShort);  // pending and re-queue are not loaded
     // The same ID keeps the sound loaded first, whatever the name.
@@ -102,7 +98,7 @@ TEST_F(WaveManTest, WithoutDeviceEverythingIsRefused) {
     platform::HeadlessWaveDevice none;
     none.present = false;
     TWaveMan man(none, {}, true);
-    man.SetSoundDir(dir_.string());
+    man.SetSoundDir(dir_.Path().string());
     EXPECT_FALSE(man.Enabled);
     EXPECT_FALSE(man.LoadSound("a", 1, sfAutoFree));
     EXPECT_FALSE(man.PlaySound(1, spNormal, false));
@@ -204,7 +200,7 @@ TEST_F(WaveManTest, RefusedSoundThatIsNotAutoFreeStaysLoaded) {
     EXPECT_EQ(FlagsOf(2), 0);
     // A failed start frees an auto-free sound.
     TWaveMan other(device_, {}, true);
-    other.SetSoundDir(dir_.string());
+    other.SetSoundDir(dir_.Path().string());
     ASSERT_TRUE(other.LoadSound("c", 5, sfAutoFree));
     device_.failOpen = true;
     EXPECT_FALSE(other.PlaySound(5, spNormal, false));
@@ -392,13 +388,12 @@ TEST(WaveManSystemDevice, WithoutOutputStaysSilent) {
     TWaveMan man(device, {}, true);
     EXPECT_EQ(man.Enabled, device.DevicePresent());
     if (device.DevicePresent()) GTEST_SKIP() << "this machine has an audio output";
-    auto path = std::filesystem::temp_directory_path() / "tlm_wave_system.wav";
-    WriteFile(path, PcmWave());
-    man.SetSoundDir(path.parent_path().string());
+    TempDir dir;
+    WriteFile(dir.Path() / "tlm_wave_system.wav", PcmWave());
+    man.SetSoundDir(dir.Path().string());
     EXPECT_FALSE(man.LoadSound("tlm_wave_system", 1, sfAutoFree));
     EXPECT_FALSE(man.PlaySound(1, spNormal, false));
     EXPECT_EQ(device.Open(platform::WaveFormat{1, 1, 11025, 11025, 1, 8}, {}), nullptr);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 // sheet, with a palette whose every entry is a distinct colour.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/temp_dir.h"
 #include "media/xb7_archive_writer.h"
 #include "media/xb7_font.h"
 #include "media/xb7_library.h"
@@ -46,10 +44,6 @@ inline std::vector<uint8_t> Look(int width, int height, uint8_t fill) {
 class TestArchive {
   public:
     TestArchive() {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tlm_window_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_);
         TXB7ArchiveWriter writer;
         platform::Palette palette;
         for (int i = 0; i < 256; ++i) {
@@ -86,20 +80,16 @@ class TestArchive {
                 for (int x = g.X; x < g.X + g.Width; ++x) sheet[y * width + x] = kGlyph;
         }
         writer.AddImage("02mb15wr", width, height, sheet.data(), width, 0, false);
-        path_ = (dir_ / "test.xb7").string();
+        path_ = dir_.File("test.xb7");
         writer.SaveToFile(path_);
         RegisterBuiltInFontMetrics();
         Library.Open(path_);
     }
-    ~TestArchive() {
-        Library.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~TestArchive() { Library.Close(); }
     TXB7Library Library;
 
   private:
-    std::filesystem::path dir_;
+    TempDir dir_;
     std::string path_;
 };
 
