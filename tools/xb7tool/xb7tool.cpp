@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,24 @@ int Usage() {
                  "       xb7tool extract ARCHIVE NAME OUT\n"
                  "       xb7tool pack MANIFEST OUT.xb7\n");
     return 1;
+}
+
+// Calls Entry with the fields of every line of File, its '#' comment cut off, and with
+// "FILE:LINE: " for messages; What names the kind of file when it cannot be read.
+void ForEachLine(
+    const std::filesystem::path& file, const std::string& what,
+    const std::function<void(std::istringstream& fields, const std::string& where)>& entry) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read " + what + " " + file.string());
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream fields(line);
+        entry(fields, file.string() + ":" + std::to_string(lineNo) + ": ");
+    }
 }
 
 bool EndsWithPng(const std::string& path) {
@@ -88,28 +107,19 @@ int Extract(const std::string& archive, const std::string& name, const std::stri
 }
 
 platform::Palette ReadPalette(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read palette " + path.string());
     platform::Palette palette;
     std::vector<bool> seen(256, false);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        std::istringstream fields(line);
+    ForEachLine(path, "palette", [&](std::istringstream& fields, const std::string& where) {
         int index, red, green, blue;
-        if (!(fields >> index)) continue;
+        if (!(fields >> index)) return;
         if (!(fields >> red >> green >> blue) || index < 0 || index > 255 || red < 0 || red > 255 ||
             green < 0 || green > 255 || blue < 0 || blue > 255 || seen[index])
-            throw std::runtime_error(path.string() + ":" + std::to_string(lineNo) +
-                                     ": bad palette entry");
+            throw std::runtime_error(where + "bad palette entry");
         seen[index] = true;
         palette.SetEntry(
             index, platform::PaletteEntry{static_cast<uint8_t>(red), static_cast<uint8_t>(green),
                                           static_cast<uint8_t>(blue), 0});
-    }
+    });
     for (int i = 0; i < 256; ++i)
         if (!seen[i])
             throw std::runtime_error(path.string() + ": palette entry " + std::to_string(i) +
@@ -123,25 +133,16 @@ int Pack(const std::string& manifest, const std::string& out) {
         std::filesystem::path p(file);
         return p.is_absolute() ? p : base / p;
     };
-    std::ifstream in(manifest);
-    if (!in) throw std::runtime_error("cannot read manifest " + manifest);
     TXB7ArchiveWriter writer;
     bool havePalette = false;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        std::istringstream fields(line);
+    ForEachLine(manifest, "manifest", [&](std::istringstream& fields, const std::string& where) {
         std::string name, file;
-        if (!(fields >> name)) continue;
-        const std::string where = manifest + ":" + std::to_string(lineNo) + ": ";
+        if (!(fields >> name)) return;
         if (name == "palette") {
             if (!(fields >> file)) throw std::runtime_error(where + "palette file missing");
             writer.SetPalette(ReadPalette(resolve(file)));
             havePalette = true;
-            continue;
+            return;
         }
         int transparentIndex, flag;
         std::string extra;
@@ -166,7 +167,7 @@ int Pack(const std::string& manifest, const std::string& out) {
                         static_cast<uint16_t>(image.height()), pixels.data(),
                         static_cast<size_t>(image.width()), static_cast<uint8_t>(transparentIndex),
                         flag != 0);
-    }
+    });
     if (!havePalette) throw std::runtime_error(manifest + ": no palette line");
     writer.SaveToFile(out);
     return 0;
