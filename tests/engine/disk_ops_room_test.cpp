@@ -1,0 +1,193 @@
+// The load/save room: its drawing, the slots and the Save button, the overwrite prompt, the
+// question before a game is abandoned, pressing and dragging, and a game saved and loaded back
+// through the room's buttons.
+#include <gtest/gtest.h>
+
+#include "core/util.h"
+#include "media/xb7_image_data.h"
+#include "save_game_fixture.h"
+
+namespace enginetest {
+namespace {
+
+class DiskOpsRoomTest : public SaveGameTest {
+  protected:
+    // Starts in the hall and opens the load/save room, with the slots given already saved.
+    TDiskOpsRoom* OpenDisk(std::initializer_list<int> savedSlots = {}) {
+        StartWorld(Script());
+        world->GoRoom("DISK");
+        TDiskOpsRoom* disk = Disk();
+        if (savedSlots.size() == 0) return disk;
+        // Games are saved from this room, which holds the picture of the game in progress.
+        for (int slot : savedSlots) SaveGameSlot(*world, char('0' + slot));
+        disk->LoadThumbnails();
+        disk->UpdateButtons();
+        disk->Display(world->WorkData);
+        return disk;
+    }
+    bool Enabled(const char* id) { return !Disk()->FindHitBox(id)->Disabled; }
+    void Press(const char* id) {
+        THitBox* box = Disk()->FindHitBox(id);
+        Click(box->Bounds.Left + 30, box->Bounds.Top + 20);
+    }
+};
+
+TEST_F(DiskOpsRoomTest, DrawsTheScreenFromItsSheetOnItsBackground) {
+    TDiskOpsRoom* disk = OpenDisk({2});
+    EXPECT_TRUE(disk->HasFlag(rfUtility));
+    EXPECT_EQ(WorkPixel(5, 5), 168);     // background
+    EXPECT_EQ(WorkPixel(21, 43), 60);    // empty slot 1: pressed
+    EXPECT_EQ(WorkPixel(143, 43), 70);   // slot 2 holds a game: raised ...
+    EXPECT_EQ(WorkPixel(150, 60), 10);   // ... with the hall's picture inside
+    EXPECT_EQ(WorkPixel(30, 250), 10);   // the Save button shows the game in progress
+    EXPECT_EQ(WorkPixel(390, 10), 168);  // no Cancel outside the overwrite prompt
+    EXPECT_EQ(WorkPixel(25, 22), 80);    // banner strip
+    EXPECT_FALSE(Enabled("1"));
+    EXPECT_TRUE(Enabled("2"));
+    EXPECT_TRUE(Enabled("S"));
+    EXPECT_FALSE(Enabled("C"));
+}
+
+TEST_F(DiskOpsRoomTest, SaveTakesTheFirstEmptySlot) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2});
+    EXPECT_FALSE(Enabled("3"));
+    Press("S");
+    EXPECT_TRUE(std::filesystem::exists("TLM_sg3.dat"));
+    EXPECT_FALSE(std::filesystem::exists("TLM_sg4.dat"));
+    EXPECT_TRUE(Enabled("3"));
+    EXPECT_TRUE(disk->GameSaved);
+    EXPECT_EQ(WorkPixel(280, 60), 10);  // slot 3 shows the saved game at once
+}
+
+TEST_F(DiskOpsRoomTest, AllSlotsUsedSaveAsksWhichToOverwrite) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2, 3, 4, 5, 6, 7, 8});
+    const std::vector<uint8_t> old5 = ReadFile("TLM_sg5.dat");
+    Press("S");
+    EXPECT_TRUE(disk->OverwriteMode);
+    EXPECT_FALSE(Enabled("S"));
+    EXPECT_TRUE(Enabled("C"));
+    EXPECT_NE(disk->FindTimer(TDiskOpsRoom::kFlashTimer), nullptr);
+    EXPECT_EQ(WorkPixel(390, 10), 70);  // Cancel is shown
+    disk->FireTimers(world->Clock + TDiskOpsRoom::kFlashDelay);
+    EXPECT_TRUE(disk->BlinkPhase);
+    EXPECT_NE(disk->FindTimer(TDiskOpsRoom::kFlashTimer), nullptr);
+
+    // Cancel ends the prompt without saving.
+    Press("C");
+    EXPECT_FALSE(disk->OverwriteMode);
+    EXPECT_EQ(disk->FindTimer(TDiskOpsRoom::kFlashTimer), nullptr);
+    EXPECT_EQ(WorkPixel(390, 10), 168);
+    EXPECT_EQ(ReadFile("TLM_sg5.dat"), old5);
+
+    // A slot pressed in the prompt is overwritten.
+    world->FindRoom("HALL")->SetTitle("Changed");
+    Press("S");
+    Press("5");
+    EXPECT_FALSE(disk->OverwriteMode);
+    EXPECT_TRUE(Enabled("S"));
+    EXPECT_NE(ReadFile("TLM_sg5.dat"), old5);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+}
+
+TEST_F(DiskOpsRoomTest, LoadingAbandonsTheGameOnlyWhenThePlayerAgrees) {
+    TDiskOpsRoom* disk = OpenDisk({1});
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Unsaved");
+    backend->QueueAnswer(platform::ModalResult::No);
+    Press("1");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], LoadStr(1352));
+    EXPECT_EQ(hall->Title.value_or(""), "Unsaved");
+    EXPECT_FALSE(disk->GameSaved);
+
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    Press("1");
+    EXPECT_EQ(hall->Title.value_or(""), "The Hall");
+    EXPECT_TRUE(disk->GameSaved);
+
+    // Entered from the title room the game may go without a question.
+    backend->ClearMessages();
+    disk->Enter("TITLE");
+    hall->SetTitle("Unsaved");
+    Press("1");
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(hall->Title.value_or(""), "The Hall");
+}
+
+TEST_F(DiskOpsRoomTest, DraggingOffAButtonRaisesItAndReleasingOutsideDoesNothing) {
+    TDiskOpsRoom* disk = OpenDisk({1});
+    auto* box = dynamic_cast<TControlBox*>(disk->FindHitBox("X"));
+    box->LocalX = 5;
+    box->LocalY = 5;
+    EXPECT_TRUE(disk->ControlEvent(box, 0));
+    EXPECT_EQ(WorkPixel(387, 212), 60);  // Quit pressed
+    box->LocalX = -10;
+    EXPECT_TRUE(disk->ControlEvent(box, 1));
+    EXPECT_EQ(WorkPixel(387, 212), 70);
+    box->LocalX = 5;
+    disk->ControlEvent(box, 1);
+    EXPECT_EQ(WorkPixel(387, 212), 60);
+    box->LocalX = -10;
+    disk->ControlEvent(box, 1);
+    EXPECT_FALSE(disk->ControlEvent(box, 2));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});  // no quit question
+    EXPECT_EQ(disk->PressedButton, 0);
+    EXPECT_FALSE(world->HasFlag(wfQuitRequested));
+}
+
+TEST_F(DiskOpsRoomTest, QuitAsksFirst) {
+    OpenDisk();
+    backend->QueueAnswer(platform::ModalResult::No);
+    Press("X");
+    EXPECT_FALSE(world->HasFlag(wfQuitRequested));
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    Press("X");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{LoadStr(1348), LoadStr(1348)}));
+    EXPECT_TRUE(world->HasFlag(wfQuitRequested));
+}
+
+TEST_F(DiskOpsRoomTest, SlotsOfAnotherVersionOrDamagedShowEmpty) {
+    OpenDisk({1, 2});
+    std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    bytes[3] = 10;
+    WriteFile("TLM_sg1.dat", bytes);
+    WriteFile("TLM_sg2.dat", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30));
+    world->GoBack();
+    world->GoRoom("DISK");
+    EXPECT_FALSE(Enabled("1"));
+    EXPECT_FALSE(Enabled("2"));
+    EXPECT_EQ(WorkPixel(21, 43), 60);
+}
+
+TEST_F(DiskOpsRoomTest, AFailedLoadKeepsTheGameAndTellsThePlayer) {
+    TDiskOpsRoom* disk = OpenDisk({1});
+    const std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    WriteFile("TLM_sg1.dat", std::vector<uint8_t>(bytes.begin(), bytes.end() - 5));
+    world->FindRoom("HALL")->SetTitle("Kept");
+    disk->GameSaved = true;
+    Press("1");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "The saved game could not be loaded.");
+    EXPECT_EQ(world->FindRoom("HALL")->Title.value_or(""), "Kept");
+}
+
+TEST_F(DiskOpsRoomTest, SaveChangeLoadAndReturnToTheSavedRoom) {
+    OpenDisk();
+    Press("S");  // saved in the hall
+    Press("R");
+    EXPECT_EQ(RoomID(), "HALL");
+    Click(120, 120);  // to the kitchen
+    EXPECT_EQ(RoomID(), "KITCHEN");
+    world->FindRoom("HALL")->SetTitle("Later");
+    world->DiskButton();
+    EXPECT_EQ(RoomID(), "DISK");
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    Press("1");
+    EXPECT_EQ(world->FindRoom("HALL")->Title.value_or(""), "The Hall");
+    Press("R");
+    EXPECT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(WorkPixel(256, 10), 10);
+}
+
+}  // namespace
+}  // namespace enginetest
