@@ -15,6 +15,38 @@ struct TLine {
     std::string Text;
     int32_t Width = 0;
 };
+
+// Where a line of Rest that is too wide for Available pixels ends: after the longest text up to
+// a space (from the second character on) that fits, else after as many characters as fit (at
+// least one).
+size_t LineBreak(const TXB7Font& Font, const std::string& Rest, int32_t Available) {
+    size_t cut = 0;
+    for (size_t p = 1; p <= Rest.size(); ++p) {
+        if (p < Rest.size() && Rest[p] != ' ') continue;
+        if (Font.TextWidth(Rest.substr(0, p)) > Available) break;
+        cut = p;
+    }
+    if (cut != 0) return cut;
+    cut = 1;
+    while (cut < Rest.size() && Font.TextWidth(Rest.substr(0, cut + 1)) <= Available) ++cut;
+    return cut;
+}
+
+// Adds the lines of one paragraph Rest, which begins at RestAt of a text of TextSize characters.
+// The blanks after a break are dropped, but never the text's last character.
+void BreakParagraph(const TXB7Font& Font, std::string Rest, size_t RestAt, size_t TextSize,
+                    int32_t Available, std::vector<TLine>& Lines) {
+    while (Font.TextWidth(Rest) > Available) {
+        const size_t cut = LineBreak(Font, Rest, Available);
+        std::string line = Rest.substr(0, cut);
+        Lines.push_back(TLine{line, Font.TextWidth(line)});
+        size_t next = cut;
+        while (next < Rest.size() && Rest[next] == ' ' && RestAt + next != TextSize - 1) ++next;
+        Rest.erase(0, next);
+        RestAt += next;
+    }
+    Lines.push_back(TLine{Rest, Font.TextWidth(Rest)});
+}
 }  // namespace
 
 TTextArea::TTextArea(platform::WinControl* Owner, const std::string& FontName,
@@ -101,34 +133,10 @@ void TTextArea::LayoutText(const std::string& S) {
         size_t end = S.find('\r', start);
         const bool endsInCR = end != std::string::npos;
         if (!endsInCR) end = n;
-        std::string rest = S.substr(start, end - start);
-        size_t restAt = start;  // where rest begins in S
-        if (rest.empty()) {
+        if (end == start) {
             if (endsInCR && end != n - 1) lines.push_back(TLine{});
         } else {
-            while (Font->TextWidth(rest) > available) {
-                size_t cut = 0;
-                // Word break: the longest text up to a space (from the second character on).
-                for (size_t p = 1; p <= rest.size(); ++p) {
-                    if (p < rest.size() && rest[p] != ' ') continue;
-                    if (Font->TextWidth(rest.substr(0, p)) > available) break;
-                    cut = p;
-                }
-                if (cut == 0) {
-                    // Character break: as many characters as fit (at least one).
-                    cut = 1;
-                    while (cut < rest.size() &&
-                           Font->TextWidth(rest.substr(0, cut + 1)) <= available)
-                        ++cut;
-                }
-                std::string line = rest.substr(0, cut);
-                lines.push_back(TLine{line, Font->TextWidth(line)});
-                size_t next = cut;
-                while (next < rest.size() && rest[next] == ' ' && restAt + next != n - 1) ++next;
-                rest.erase(0, next);
-                restAt += next;
-            }
-            lines.push_back(TLine{rest, Font->TextWidth(rest)});
+            BreakParagraph(*Font, S.substr(start, end - start), start, n, available, lines);
         }
         if (!endsInCR) break;
         start = end + 1;
