@@ -31,6 +31,45 @@ inline void FillBytes(uint8_t* p, uint8_t value, uint32_t count) {
     std::memcpy(p + count - 8, &word, 8);
 }
 
+// Count bytes of Value from P on, where Room bytes from P may be written: when the count rounded
+// up to sixteen fits, whole sixteen-byte stores are used and the few bytes past the run are left
+// for the caller to overwrite.
+inline void FillRun(uint8_t* p, uint8_t value, uint32_t count, uint32_t room) {
+    if (((count + 15u) & ~15u) > room) {
+        FillBytes(p, value, count);
+        return;
+    }
+    uint8_t chunk[16];
+    std::memset(chunk, value, sizeof chunk);
+    // Most runs are short: where there is room, the first 64 bytes go without a loop.
+    uint32_t i = 0;
+    if (room >= 64) {
+        for (; i < 64; i += 16) std::memcpy(p + i, chunk, 16);
+    }
+    for (; i < count; i += 16) std::memcpy(p + i, chunk, 16);
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of Word that equals the byte repeated in Pattern. Bits above the
+// lowest set one may be wrong, the lowest one is exact.
+inline uint64_t MatchBytes(uint64_t word, uint64_t pattern) {
+    const uint64_t x = word ^ pattern;
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// The number of leading bytes of a little-endian word that precede its lowest matched byte.
+inline uint32_t LeadingBytes(uint64_t mask) {
+    return static_cast<uint32_t>(__builtin_ctzll(mask)) / 8;
+}
+
+inline uint64_t LoadWord(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
 // The input of one band, read with bounds checks.
 struct Input {
     const uint8_t* Bytes;
@@ -81,61 +120,97 @@ struct Row {
 
 // The number of leading bytes of P (at most N) that are neither A nor B; eight at a time.
 size_t LiteralRun(const uint8_t* p, size_t n, uint8_t a, uint8_t b) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
     const uint64_t wordA = kOnes * a;
     const uint64_t wordB = kOnes * b;
     size_t i = 0;
     while (i + 8 <= n) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const uint64_t xa = word ^ wordA;
-        const uint64_t xb = word ^ wordB;
-        if ((((xa - kOnes) & ~xa) | ((xb - kOnes) & ~xb)) & kHighs) break;
+        const uint64_t word = LoadWord(p + i);
+        const uint64_t mask = MatchBytes(word, wordA) | MatchBytes(word, wordB);
+        if (mask != 0) return i + LeadingBytes(mask);
         i += 8;
     }
     while (i < n && p[i] != a && p[i] != b) ++i;
     return i;
 }
 
-// Tokens until the row is complete.
-void DecodeTokens(Input& in, Row& row, uint8_t markerA, uint8_t markerB) {
-    while (row.X < row.Width) {
-        // A stretch of literals is copied at once.
-        const size_t avail = std::min<size_t>(row.Left(), in.Size - in.Pos);
-        const size_t literals = LiteralRun(in.Bytes + in.Pos, avail, markerA, markerB);
-        if (literals > 0) {
-            std::memcpy(row.Out + row.X, in.Bytes + in.Pos, literals);
-            row.X += static_cast<uint32_t>(literals);
-            in.Pos += literals;
-            continue;
-        }
-        const uint8_t c = in.Next();
-        if (c == markerB) {
-            const uint8_t d = in.Next();
-            if (d == markerA) {
-                row.Put(markerB);
-            } else if (d == markerB) {
-                row.Fill(markerB, 2);
-            } else {
-                row.Fill(d, 3);
-            }
-        } else if (c == markerA) {
-            const uint8_t k = in.Next();
-            if (k == 0) {
-                row.Put(markerA);
-            } else if (k == 1) {
-                row.Fill(markerA, 2);
-            } else if (k == 2) {
-                if (row.Prev == nullptr) InvalidLineCode();
-                const uint8_t n = in.Next();
-                row.CopyPrev(n == 0 ? row.Left() : n);
-            } else {
-                row.Fill(in.Next(), k);
-            }
+// One token, or a stretch of literals, with every check.
+void DecodeToken(Input& in, Row& row, uint8_t markerA, uint8_t markerB) {
+    // A stretch of literals is copied at once.
+    const size_t avail = std::min<size_t>(row.Left(), in.Size - in.Pos);
+    const size_t literals = LiteralRun(in.Bytes + in.Pos, avail, markerA, markerB);
+    if (literals > 0) {
+        std::memcpy(row.Out + row.X, in.Bytes + in.Pos, literals);
+        row.X += static_cast<uint32_t>(literals);
+        in.Pos += literals;
+        return;
+    }
+    const uint8_t c = in.Next();
+    if (c == markerB) {
+        const uint8_t d = in.Next();
+        if (d == markerA) {
+            row.Put(markerB);
+        } else if (d == markerB) {
+            row.Fill(markerB, 2);
         } else {
-            row.Put(c);
+            row.Fill(d, 3);
         }
+    } else if (c == markerA) {
+        const uint8_t k = in.Next();
+        if (k == 0) {
+            row.Put(markerA);
+        } else if (k == 1) {
+            row.Fill(markerA, 2);
+        } else if (k == 2) {
+            if (row.Prev == nullptr) InvalidLineCode();
+            const uint8_t n = in.Next();
+            row.CopyPrev(n == 0 ? row.Left() : n);
+        } else {
+            row.Fill(in.Next(), k);
+        }
+    } else {
+        row.Put(c);
+    }
+}
+
+// Tokens until the row is complete. While eight input bytes are at hand and eight pixels are
+// left in the row, literals move a word at a time and runs that fit are filled directly; the
+// bytes that a word store leaves past the literals lie inside the row and are overwritten by
+// the tokens that follow, as the row must be completed. Everything else, and every error, goes
+// through DecodeToken.
+void DecodeTokens(Input& in, Row& row, uint8_t markerA, uint8_t markerB) {
+    const uint64_t wordA = kOnes * markerA;
+    const uint64_t wordB = kOnes * markerB;
+    const uint8_t* bytes = in.Bytes;
+    uint8_t* out = row.Out;
+    const uint32_t width = row.Width;
+    while (row.X < width) {
+        // The positions live in locals here: the byte stores could otherwise alias them.
+        size_t pos = in.Pos;
+        uint32_t x = row.X;
+        while (in.Size - pos >= 8 && width - x >= 8) {
+            const uint8_t* p = bytes + pos;
+            const uint64_t word = LoadWord(p);
+            std::memcpy(out + x, &word, 8);
+            const uint64_t mask = MatchBytes(word, wordA) | MatchBytes(word, wordB);
+            if (mask == 0) {
+                pos += 8;
+                x += 8;
+                continue;
+            }
+            const uint32_t n = LeadingBytes(mask);
+            pos += n;
+            x += n;
+            // A run token A k v (k >= 3) that fits in the row.
+            if (p[n] != markerA || n > 5) break;
+            const uint8_t k = p[n + 1];
+            if (k < 3 || k > width - x) break;
+            FillRun(out + x, p[n + 2], k, width - x);
+            pos += 3;
+            x += k;
+        }
+        in.Pos = pos;
+        row.X = x;
+        if (x < width) DecodeToken(in, row, markerA, markerB);
     }
 }
 
@@ -185,6 +260,7 @@ void DecodePlainRunLength(const uint8_t* Input, size_t Size, uint8_t MarkerA, ui
     size_t pos = 0;
     uint32_t pending = 0;
     uint8_t value = 0;
+    const uint64_t wordA = kOnes * MarkerA;
     for (uint32_t y = 0; y < Rows; ++y) {
         uint8_t* out = Output + size_t{y} * Stride;
         uint32_t x = 0;
@@ -195,6 +271,31 @@ void DecodePlainRunLength(const uint8_t* Input, size_t Size, uint8_t MarkerA, ui
                 x += n;
                 pending -= n;
                 continue;
+            }
+            // Eight input bytes at hand and eight pixels left in the row: literals a word at a
+            // time, a run that fits in the row filled directly (see DecodeTokens).
+            if (Size - pos >= 8 && Width - x >= 8) {
+                const uint8_t* p = Input + pos;
+                const uint64_t word = LoadWord(p);
+                std::memcpy(out + x, &word, 8);
+                const uint64_t mask = MatchBytes(word, wordA);
+                if (mask == 0) {
+                    pos += 8;
+                    x += 8;
+                    continue;
+                }
+                const uint32_t n = LeadingBytes(mask);
+                pos += n;
+                x += n;
+                if (n <= 5) {
+                    const uint8_t k = p[n + 1];
+                    if (k >= 2 && k <= Width - x) {
+                        FillRun(out + x, p[n + 2], k, Width - x);
+                        pos += 3;
+                        x += k;
+                        continue;
+                    }
+                }
             }
             // A stretch of literals up to the next marker.
             const uint8_t* p = Input + pos;
