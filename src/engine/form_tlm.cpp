@@ -96,6 +96,14 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     pbxPack->SetName("pbxPack");
     pbxPack->SetBounds(532, 0, 105, 377);
     pbxPack->OnPaint = [this](platform::PaintBox&) { pbxPackPaint(); };
+    pbxPack->OnMouseDown = [this](platform::Control&, platform::MouseButton Button,
+                                  platform::ShiftState Shift, int X, int Y) {
+        if (GameWorld && GameWorld->Pack) GameWorld->Pack->PackMouseDown(Button, Shift, X, Y);
+    };
+    pbxPack->OnMouseMove = [this](platform::Control&, platform::ShiftState Shift, int X, int Y) {
+        if (GameWorld && GameWorld->Pack)
+            pbxPack->SetCursor(GameWorld->Pack->PackMouseMove(Shift, X, Y));
+    };
 
     pbxPig = std::make_unique<platform::PaintBox>(this);
     pbxPig->SetName("pbxPig");
@@ -127,6 +135,7 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     bvlBorder = std::make_unique<platform::Bevel>(this);
     bvlBorder->SetName("bvlBorder");
     bvlBorder->SetStyle(platform::BevelCut::Raised);
+    bvlBorder->SendToBack();  // a frame behind the controls it surrounds, not over them
 
     tmrTick.SetInterval(int(TTickCounter::kInterval));
     tmrTick.SetEnabled(false);
@@ -211,7 +220,7 @@ void TFormTLM::FormCreate() {
     Maximize();
 
     // 12. The world.
-    GameWorld = std::make_unique<TWorld>(pnlFrame.get(), pbxPack.get());
+    GameWorld = std::make_unique<TWorld>(pnlFrame.get(), pbxPack.get(), Tile.get());
     GameWorld->OnHintButtonEnabled = [this](bool On) { SetHintButtonEnabled(On); };
     GameWorld->OnMessage = [this](const std::string& Text, bool Visible) {
         if (!taE) return;

@@ -23,23 +23,20 @@ constexpr int kStoredHints = 21;
 void SavePack(TWorld& World, platform::Stream& Stream) {
     if (World.Pack) {
         World.Pack->Save(Stream);
-        WriteSmallInt(Stream, World.Pack->Ducats);
-    } else {
-        WriteWord(Stream, 0);
-        WriteSmallInt(Stream, 0);
+        return;
     }
-    World.SetAsideList.Save(Stream);
+    WriteWord(Stream, 0);
+    WriteSmallInt(Stream, 0);
+    WriteWord(Stream, 0);
 }
 
 void LoadPack(TWorld& World, platform::Stream& Stream) {
-    THitBoxList noPack;
-    THitBoxList& carried = World.Pack ? *World.Pack : noPack;
-    carried.Load(Stream);
-    carried.AdoptThings();
-    int16_t ducats = 0;
-    ReadSmallInt(Stream, ducats);
-    if (World.Pack) World.Pack->Ducats = ducats;
-    World.SetAsideList.Load(Stream);
+    if (World.Pack) {
+        World.Pack->Load(Stream);
+        return;
+    }
+    TPack noPack;
+    noPack.Load(Stream);
 }
 
 // The room state part, the room stack, the pack and the world's fields. SkipRoom decides which

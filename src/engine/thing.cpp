@@ -6,6 +6,7 @@
 #include "core/recreate.h"
 #include "core/util.h"
 #include "engine/image_access.h"
+#include "engine/pack.h"
 #include "engine/world.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
@@ -121,6 +122,13 @@ void TThing::RemoveFromOwner() {
         delete this;
 }
 
+void TThing::RedrawInPack() {
+    if (!InPack() || !PicData || !World || !World->Pack || Owner != World->Pack.get()) return;
+    const int32_t h = PicData->Height / (FrameCount ? FrameCount : 1);
+    World->Pack->RedrawThing(
+        this, TRect{Position.X, Position.Y, Position.X + PicData->Width, Position.Y + h});
+}
+
 void TThing::UseUp() {
     if (!InPack()) return;
     RemoveFromOwner();
@@ -180,12 +188,67 @@ void TInvThing::SetScale(int N) {
     }
     if (N <= 0 || N == Scale) return;
     Scale = uint8_t(N);
-    const uint16_t fullWidth = uint16_t(PicData ? PicData->Width : FullRect.Right - FullRect.Left);
-    const uint16_t fullHeight = uint16_t(PicData ? PicData->Height / (FrameCount ? FrameCount : 1)
-                                                 : FullRect.Bottom - FullRect.Top);
-    ScaledRect = TRect{0, 0, (fullWidth * N) >> 4, (fullHeight * N) >> 4};
+    ScaledRect = TRect{0, 0, (int32_t(uint16_t(FullWidth())) * N) >> 4,
+                       (int32_t(uint16_t(FullHeight())) * N) >> 4};
     Bounds.Right = Bounds.Left + ScaledRect.Right;
     Bounds.Bottom = Bounds.Top + ScaledRect.Bottom;
+}
+
+int32_t TInvThing::FullWidth() const {
+    return PicData ? PicData->Width : FullRect.Right - FullRect.Left;
+}
+
+int32_t TInvThing::FullHeight() const {
+    return PicData ? PicData->Height / (FrameCount ? FrameCount : 1)
+                   : FullRect.Bottom - FullRect.Top;
+}
+
+int32_t TInvThing::ScaledWidth() const {
+    return (int32_t(uint16_t(FullWidth())) * Scale) >> 4;
+}
+
+int32_t TInvThing::ScaledHeight() const {
+    return (int32_t(uint16_t(FullHeight())) * Scale) >> 4;
+}
+
+void TInvThing::DrawFrame(TXB7ImageData* Target) {
+    if (Scale >= 16) {
+        TThing::DrawFrame(Target);
+        return;
+    }
+    if (!PicData || !Target) return;
+    const int32_t h = PicData->Height / (FrameCount ? FrameCount : 1);
+    const int32_t top = CurrentFrame * h;
+    TPoint pos;
+    GetPosition(pos);
+    const TRect dest{pos.X, pos.Y, pos.X + ScaledRect.Right - ScaledRect.Left,
+                     pos.Y + ScaledRect.Bottom - ScaledRect.Top};
+    Target->StretchRect(dest, *PicData, TRect{0, top, PicData->Width, top + h});
+}
+
+void TInvThing::Click() {
+    if (!InPack()) {
+        if (Owner) Owner->Unlink(this);
+        Owner = nullptr;
+        ReleasePicture();
+        Location = "*";
+        TPoint p;
+        GetPosition(p);
+        MoveTo(p);
+        if (World && World->Pack)
+            World->Pack->AddAndLayout(this);
+        else if (World)
+            World->SetAside(this);
+        return;
+    }
+    if (!World) return;
+    if (Description)
+        World->Say(*Description);
+    else
+        World->Say(
+            "\n"
+            "This is a " +
+            ClassName() + ".");
 }
 
 void RegisterThingClasses() {

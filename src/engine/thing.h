@@ -30,6 +30,8 @@ class TThing : public THitBox {
     int16_t GetCursor(int32_t X, int32_t Y) override;
     bool Contains(int32_t X, int32_t Y) override;
     void AdoptedBy(TGameIDList* List) override;
+    // The class name shown when a carried thing without description is examined.
+    virtual std::string ClassName() const { return "TThing"; }
 
     virtual void GetPicName(std::string& S);
     virtual void GetPosition(TPoint& P) { P = Position; }
@@ -54,6 +56,9 @@ class TThing : public THitBox {
     void RemoveFromOwner();
     // Only in the pack: RemoveFromOwner and ask for a pack layout at the next tick.
     void UseUp();
+    // Only in the pack with a picture held: the pack's background back under the thing's
+    // frame, and the thing drawn again (after a change of CurrentFrame).
+    void RedrawInPack();
 
     uint8_t Flags = 0;
     uint16_t Reserved1 = 0;
@@ -85,9 +90,20 @@ class TInvThing : public TThing {
     int16_t GetCursor(int32_t X, int32_t Y) override;
     void GetPicName(std::string& S) override;
     void GetHomeRect(TRect& R) override;
+    void DrawFrame(TXB7ImageData* Target) override;
+    // Outside the pack: taken into it; in the pack: examined (its description is said).
+    void Click() override;
+    std::string ClassName() const override { return "TInvThing"; }
 
     void SetInvPicName(const std::string& Name) { InvPicName = Name; }
+    // Pack scale in sixteenths (above 16 counts as 16; 0 or the current scale change nothing).
     void SetScale(int N);
+    // Full size: the picture's width and one frame's height, or FullRect's while no picture is
+    // held; scaled: full size x Scale div 16.
+    int32_t FullWidth() const;
+    int32_t FullHeight() const;
+    int32_t ScaledWidth() const;
+    int32_t ScaledHeight() const;
 
     std::optional<std::string> InvPicName;
     TRect FullRect;

@@ -63,7 +63,8 @@ class PaletteGuard {
 
 // --- life ---
 
-TWorld::TWorld(platform::Panel* Panel, platform::PaintBox* PackBox) {
+TWorld::TWorld(platform::Panel* Panel, platform::PaintBox* PackBox, const TTileBG* Tile)
+    : packBox_(PackBox), tile_(Tile) {
     view_ = std::make_unique<platform::PaintBox>(Panel);
     View = view_.get();
     int offset = 0;
@@ -84,7 +85,10 @@ TWorld::TWorld(platform::Panel* Panel, platform::PaintBox* PackBox) {
                              int Y) { ViewMouseUp(Button, Shift, X, Y); };
     View->OnPaint = [this](platform::PaintBox&) { ViewPaint(); };
     if (PackBox) PackCanvas = &PackBox->Canvas();
-    Pack = std::make_unique<TPack>();
+    if (PackBox && Tile)
+        Pack = std::make_unique<TPack>(Tile, PackBox->BoundsRect());
+    else
+        Pack = std::make_unique<TPack>();
     if (!::World) ::World = this;
 }
 
@@ -322,6 +326,14 @@ bool TWorld::PackHas(std::string_view ID) const {
 void TWorld::RedrawPuzzleInPack() {
     if (!Pack || !Pack->WorkData) return;
     if (auto* puzzle = dynamic_cast<TThing*>(Pack->Find("PUZZLE"))) puzzle->Display(Pack->WorkData);
+}
+
+void TWorld::PackMoved() {
+    if (!Pack || !packBox_) return;
+    Pack->PaintBackground(tile_, packBox_->BoundsRect());
+    Pack->RedrawAll();
+    if (Pack->WorkData) Pack->WorkData->AddDamage(Pack->WorkData->GetBounds());
+    BlitPack();
 }
 
 void TWorld::BlitPack() {

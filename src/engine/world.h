@@ -25,6 +25,7 @@ class THitBox;
 class TImageNode;
 class TRoom;
 class TThing;
+class TTileBG;
 class TXB7ImageData;
 
 class TWorld {
@@ -33,8 +34,10 @@ class TWorld {
     static constexpr int kViewHeight = 320;
 
     // Makes the room view on Panel (placed inside its bevels and border) and sizes the panel
-    // around it; PackBox is the main window's pack paint box (nil: no pack canvas).
-    explicit TWorld(platform::Panel* Panel, platform::PaintBox* PackBox = nullptr);
+    // around it; PackBox is the main window's pack paint box (nil: no pack canvas). With a pack
+    // box and the window's tiled background the pack gets its pictures.
+    explicit TWorld(platform::Panel* Panel, platform::PaintBox* PackBox = nullptr,
+                    const TTileBG* Tile = nullptr);
     ~TWorld();
     TWorld(const TWorld&) = delete;
     TWorld& operator=(const TWorld&) = delete;
@@ -59,7 +62,8 @@ class TWorld {
     void SetAside(TThing* Thing);
     bool PackHas(std::string_view ID) const;
     void RedrawPuzzleInPack();
-    void PackMoved() {}
+    // The window moved the pack: its background is tiled again and every thing redrawn.
+    void PackMoved();
     void BlitPack();
 
     platform::DeviceContext& ViewCanvas();
@@ -139,6 +143,8 @@ class TWorld {
     bool BallTossApplies(THitBox* Box) const;
 
     std::unique_ptr<platform::PaintBox> view_;
+    platform::PaintBox* packBox_ = nullptr;
+    const TTileBG* tile_ = nullptr;
     THitBox* lastHoverBox_ = nullptr;
     bool inTick_ = false;
 };

@@ -38,7 +38,9 @@ class GameDriver {
     // A private folder for this run: the install copy, and the temporary and settings folders
     // (so the single-instance socket and the stored settings are this run's own).
     explicit GameDriver(const std::string& name) {
-        root_ = std::filesystem::temp_directory_path() /
+        // The system's temporary folder as it was before any driver changed TMPDIR.
+        static const std::filesystem::path systemTemp = std::filesystem::temp_directory_path();
+        root_ = systemTemp /
                 ("tlm_e2e_" + std::to_string(QCoreApplication::applicationPid()) + "_" + name);
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "tmp");

@@ -84,13 +84,14 @@ TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
     key->SetLocation("*");
     world->Pack->Add(key);
     world->Pack->AdoptThings();
-    world->SetAside(new TThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8}));
+    world->Pack->Layout();  // the places a load's layout gives the things again
+    world->Pack->SetAsideList.Add(new TThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8}));
     const std::vector<uint8_t> saved = GameState();
     SaveGameSlot(*world, '1');
 
     ChangeEverything(1);
     world->Pack->Clear();
-    world->SetAsideList.Clear();
+    world->Pack->SetAsideList.Clear();
     world->RoomStack.Clear();
     world->RoomStack.Push(world->FindRoom("CELLAR"));
     ASSERT_NE(GameState(), saved);
@@ -107,7 +108,7 @@ TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
     EXPECT_EQ(at.X, 10);
     ASSERT_NE(world->Pack->Find("KEY"), nullptr);
     EXPECT_EQ(world->Pack->Ducats, 7);
-    EXPECT_EQ(world->SetAsideList.Count(), 1);
+    EXPECT_EQ(world->Pack->SetAsideList.Count(), 1);
     // Hint 25 was given but only 1 to 21 are kept.
     EXPECT_EQ(world->HintsGiven, (1u << 1) | (1u << 5) | (1u << 21));
     EXPECT_FALSE(world->HasFlag(wfBusy));
