@@ -15,9 +15,12 @@ bool SoundsEnabled() {
 }
 
 // Loads the sound of Slot under its slot number; the manager fails quietly on a missing name.
+// The list holds the names upper-cased; the wave files are named in lower case.
 bool LoadSlot(uint16_t Slot, uint8_t LoadFlags) {
     std::string name;
     SoundList.SoundName(Slot, name);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return WaveMan->LoadSound(name, Slot, LoadFlags);
 }
 

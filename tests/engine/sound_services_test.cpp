@@ -24,7 +24,7 @@ class SoundServicesTest : public enginetest::EngineTest {
             const std::string name = "s" + std::to_string(slot);
             SoundList.AddSoundInfo(name, slot);
             if (slot != 20)
-                wave_test::WriteFile(dir + "S" + std::to_string(slot) + ".wav",
+                wave_test::WriteFile(dir + "s" + std::to_string(slot) + ".wav",
                                      wave_test::PcmWave(64, uint8_t(slot)));
         }
         waves = std::make_unique<TWaveMan>(
