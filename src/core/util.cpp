@@ -1,16 +1,12 @@
 // Text escapes, word splitting, rectangle parsing and string-table lookup of the game.
 #include "core/util.h"
 
-#include <optional>
-
 #include "core/exceptions.h"
 #include "core/qem_lib.h"
+#include "platform/exception.h"
 #include "platform/string_table.h"
 
-namespace {
-// The platform's integer conversion: leading blanks, an optional sign, then decimal digits or
-// "$" and hexadecimal digits, and nothing else.
-std::optional<int32_t> StrToInt(const std::string& S) {
+std::optional<int32_t> TryTextToInt(const std::string& S) {
     size_t i = S.find_first_not_of(' ');
     if (i == std::string::npos) return std::nullopt;
     bool negative = false;
@@ -44,7 +40,12 @@ std::optional<int32_t> StrToInt(const std::string& S) {
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(value)
                                          : static_cast<int64_t>(value));
 }
-}  // namespace
+
+int32_t TextToInt(const std::string& S) {
+    const std::optional<int32_t> value = TryTextToInt(S);
+    if (!value) throw platform::Exception("'" + S + "' is not a valid integer value");
+    return *value;
+}
 
 void ExpandEscapes(std::string& S) {
     for (size_t i = S.find("\\n"); i != std::string::npos; i = S.find("\\n", i)) {
@@ -73,7 +74,7 @@ void ExtractBounds(std::string& S, TRect& R) {
     for (int32_t* field : fields) {
         std::string word;
         SplitWord(S, word);
-        std::optional<int32_t> value = StrToInt(word);
+        std::optional<int32_t> value = TryTextToInt(word);
         if (!value) {
             valid = false;
             break;

@@ -1,7 +1,8 @@
-// Text escapes, word splitting, rectangle parsing and string-table lookup of the game.
+// Text escapes, word splitting, integer and rectangle parsing and string-table lookup of the game.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/geometry.h"
@@ -11,6 +12,12 @@ void ExpandEscapes(std::string& S);
 // Word := the characters before the first blank of Rest, Rest := at most 255 characters after
 // it without their leading blanks; no blank: Word := Rest, Rest := ''.
 void SplitWord(std::string& Rest, std::string& Word);
+// S read as an integer the way the platform converts text: leading blanks, an optional sign,
+// then decimal digits (within 32 bits, signed) or "$" and hexadecimal digits (all 32 bits:
+// "$FFFFFFFF" is -1); nothing else. Nothing when S is not such a number.
+std::optional<int32_t> TryTextToInt(const std::string& S);
+// TryTextToInt, raising platform::Exception "'S' is not a valid integer value" for no number.
+int32_t TextToInt(const std::string& S);
 // Four integers left, top, width, height from the front of S into R.Left, R.Top, R.Right,
 // R.Bottom (decimal with an optional sign, or "$" and hex digits). A word that is not a number,
 // a missing word, or a negative width or height raises AdvException

@@ -1,8 +1,7 @@
 // Bitmap fonts: the built-in metrics records, the registry, and drawing and measuring.
 #include "media/xb7_font.h"
 
-#include <cctype>
-
+#include "core/util.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/exception.h"
@@ -72,33 +71,9 @@ std::array<const TFontMetrics*, TXB7Font::MaxFontIndex + 1>& Registry() {
     return registry;
 }
 
-// The first two characters of a font name read as an integer the way the platform converts
-// text: leading blanks, an optional sign, then decimal digits or "$" and hexadecimal digits.
+// The first two characters of a font name read as an integer.
 int32_t FontNumber(const std::string& FontName) {
-    const std::string text = FontName.substr(0, 2);
-    const auto fail = [&text]() -> int32_t {
-        throw platform::Exception("'" + text + "' is not a valid integer value");
-    };
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    }
-    if (i == text.size()) return fail();
-    int32_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (digit < 0) return fail();
-        value = value * base + digit;
-    }
-    return negative ? -value : value;
+    return TextToInt(FontName.substr(0, 2));
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Escapes, word splitting, rectangle parsing and string-table lookup.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+
 #include "core/exceptions.h"
 #include "core/qem_lib.h"
 #include "core/util.h"
+#include "platform/exception.h"
 #include "platform/random.h"
 
 namespace {
@@ -46,6 +50,41 @@ TEST(Util, SplitWord) {
     std::string rest = "w " + std::string(300, 'r'), word;
     SplitWord(rest, word);
     EXPECT_EQ(rest.size(), 255u);
+}
+
+TEST(Util, TextToIntReadsDecimalAndHexadecimalLikeThePlatform) {
+    const struct {
+        const char* Text;
+        std::optional<int32_t> Value;
+    } cases[] = {
+        {"42", 42},
+        {"  -7", -7},
+        {"+3", 3},
+        {"$1f", 31},
+        {"$FFFFFFFF", -1},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1x", std::nullopt},
+        {"$g", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TryTextToInt(c.Text), c.Value) << '"' << c.Text << '"';
+    }
+    EXPECT_EQ(TextToInt("$0A"), 10);
+    try {
+        TextToInt("0x");
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.Message(), "'0x' is not a valid integer value");
+    }
 }
 
 TEST(Util, ExtractRectParsesLeftTopWidthHeight) {
