@@ -43,7 +43,7 @@ const char* const kScript[] = {
 
 std::vector<uint8_t> State(TWorld& World) {
     platform::MemoryStream stream;
-    SaveGame(World, stream);
+    World.SaveGame(stream);
     return stream.Bytes();
 }
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::MemoryStream input(std::vector<uint8_t>(data, data + size));
     bool loaded = false;
     try {
-        loaded = LoadGame(world, input);
+        loaded = world.LoadGame(input);
     } catch (const std::exception&) {
         Check(State(world) == before);
         return 0;
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A loaded game is consistent: it saves, and that file loads back to the same game.
     const std::vector<uint8_t> after = State(world);
     platform::MemoryStream again(after);
-    Check(LoadGame(world, again));
+    Check(world.LoadGame(again));
     Check(State(world) == after);
     return 0;
 }

@@ -304,7 +304,7 @@ bool TDiskOpsRoom::ControlEvent(THitBox* Box, uint8_t Event) {
 
 void TDiskOpsRoom::SaveInto(int Slot) {
     try {
-        SaveGameSlot(*World, char('0' + Slot));
+        World->SaveGameSlot(char('0' + Slot));
     } catch (const std::exception& e) {
         ShowError(std::string("The game could not be saved.\r\n\r\n") + e.what());
         return;
@@ -321,7 +321,7 @@ void TDiskOpsRoom::LoadFrom(int Slot) {
     if (!GameSaved) GameSaved = Ask(kAbandonQuestion);
     if (!GameSaved) return;
     try {
-        LoadGameSlot(*World, char('0' + Slot));
+        World->LoadGameSlot(char('0' + Slot));
     } catch (const std::exception&) {
         ShowError("The saved game could not be loaded.");
         return;

@@ -169,13 +169,15 @@ bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbna
     return true;
 }
 
-void SaveGame(TWorld& World, platform::Stream& Stream) {
+void TWorld::SaveGame(platform::Stream& Stream) {
+    TWorld& World = *this;
     WriteSaveHeader(World.FindRoom("DISK"), Stream);
     TRoom* current = World.CurrentRoom;
     SaveBody(World, Stream, [current](TRoom* Room) { return Room == current; });
 }
 
-bool LoadGame(TWorld& World, platform::Stream& Stream) {
+bool TWorld::LoadGame(platform::Stream& Stream) {
+    TWorld& World = *this;
     std::unique_ptr<TXB7Image> unused;
     if (!CheckSaveHeader(World.FindRoom("DISK"), Stream, false, unused)) return false;
 
@@ -194,7 +196,8 @@ bool LoadGame(TWorld& World, platform::Stream& Stream) {
     return true;
 }
 
-void SaveGameSlot(TWorld& World, char Slot) {
+void TWorld::SaveGameSlot(char Slot) {
+    TWorld& World = *this;
     if (World.HasFlag(wfDiskBusy)) return;
     TDiskBusyGuard busy(World);
     std::string name;
@@ -203,7 +206,7 @@ void SaveGameSlot(TWorld& World, char Slot) {
     try {
         {
             platform::FileStream file(temporary, platform::FileMode::Create);
-            SaveGame(World, file);
+            World.SaveGame(file);
         }
         std::error_code error;
         std::filesystem::rename(temporary, name, error);
@@ -215,7 +218,8 @@ void SaveGameSlot(TWorld& World, char Slot) {
     }
 }
 
-void LoadGameSlot(TWorld& World, char Slot) {
+void TWorld::LoadGameSlot(char Slot) {
+    TWorld& World = *this;
     if (World.HasFlag(wfDiskBusy)) return;
     TDiskBusyGuard busy(World);
     std::string name;
@@ -223,6 +227,6 @@ void LoadGameSlot(TWorld& World, char Slot) {
     // The whole file is read first, so a load never depends on the file staying as it was.
     platform::MemoryStream content;
     content.LoadFromFile(name);
-    if (!LoadGame(World, content))
+    if (!World.LoadGame(content))
         throw platform::StreamException("The saved game could not be loaded.");
 }

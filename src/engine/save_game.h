@@ -24,16 +24,13 @@ void WriteSaveHeader(TRoom* DiskRoom, platform::Stream& Stream);
 bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbnail,
                      std::unique_ptr<TXB7Image>& Thumbnail);
 
-// The whole saved game: header, room states (all rooms but the current one), room stack, pack,
-// flags, world fields and hints.
-void SaveGame(TWorld& World, platform::Stream& Stream);
-// Reads a saved game. A header that does not check returns false and changes nothing. A file
-// that is damaged, ends early, runs on past its end or does not fit this world's rooms raises
-// StreamException after the state from before the call has been put back.
-bool LoadGame(TWorld& World, platform::Stream& Stream);
-
-// The slot routines: nothing while another save or load runs; busy while working. A save goes
-// to a temporary file beside the slot's file that replaces it only once it is written whole.
-// Errors pass on after the busy state is cleared.
-void SaveGameSlot(TWorld& World, char Slot);
-void LoadGameSlot(TWorld& World, char Slot);
+// The world's part, TWorld::SaveGame and TWorld::LoadGame, is defined in save_game.cpp:
+// - SaveGame writes the header, the room states (all rooms but the current one), room stack,
+//   pack, flags, world fields and hints.
+// - LoadGame: a header that does not check returns false and changes nothing. A file that is
+//   damaged, ends early, runs on past its end or does not fit this world's rooms raises
+//   StreamException after the state from before the call has been put back.
+// - The slot routines SaveGameSlot and LoadGameSlot do nothing while another save or load runs
+//   and keep the world busy while working. A save goes to a temporary file beside the slot's
+//   file that replaces it only once it is written whole. Errors pass on after the busy state is
+//   cleared.

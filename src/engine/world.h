@@ -19,6 +19,7 @@
 namespace platform {
 class Panel;
 class PaintBox;
+class Stream;
 }  // namespace platform
 
 class THitBox;
@@ -79,6 +80,12 @@ class TWorld {
                      int32_t Y);
     void SoundFinished(int SoundNo);
     void EnableHintButton(bool On);
+
+    // Saved games (save_game.cpp): the slot files and the whole file content.
+    void SaveGameSlot(char Slot);
+    void LoadGameSlot(char Slot);
+    void SaveGame(platform::Stream& Stream);
+    bool LoadGame(platform::Stream& Stream);
 
     // Messages, letter, light and hints.
     void QuitPrompt(const std::string& Message);

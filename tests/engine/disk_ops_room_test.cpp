@@ -19,7 +19,7 @@ class DiskOpsRoomTest : public SaveGameTest {
         TDiskOpsRoom* disk = Disk();
         if (savedSlots.size() == 0) return disk;
         // Games are saved from this room, which holds the picture of the game in progress.
-        for (int slot : savedSlots) SaveGameSlot(*world, char('0' + slot));
+        for (int slot : savedSlots) world->SaveGameSlot(char('0' + slot));
         disk->LoadThumbnails();
         disk->UpdateButtons();
         disk->Display(world->WorkData);

@@ -59,7 +59,7 @@ class SaveGameTest : public EngineTest {
     // Everything a saved game holds, as the writer writes it (header left out).
     std::vector<uint8_t> GameState() {
         platform::MemoryStream stream;
-        SaveGame(*world, stream);
+        world->SaveGame(stream);
         std::vector<uint8_t> bytes = stream.Bytes();
         platform::MemoryStream header;
         WriteSaveHeader(world->FindRoom("DISK"), header);

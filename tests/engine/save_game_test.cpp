@@ -52,7 +52,7 @@ TEST_F(SaveGameFileTest, FileNamesOfTheSlots) {
 TEST_F(SaveGameFileTest, FileLayoutFromHeaderToHints) {
     StartInKitchen();
     ChangeEverything(0);
-    SaveGameSlot(*world, '2');
+    world->SaveGameSlot('2');
     const std::vector<uint8_t> bytes = ReadFile("TLM_sg2.dat");
     ASSERT_GT(bytes.size(), 40u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("TLM\x0b"));
@@ -87,7 +87,7 @@ TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
     world->Pack->Layout();  // the places a load's layout gives the things again
     world->Pack->SetAsideList.Add(new TThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8}));
     const std::vector<uint8_t> saved = GameState();
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
 
     ChangeEverything(1);
     world->Pack->Clear();
@@ -96,7 +96,7 @@ TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
     world->RoomStack.Push(world->FindRoom("CELLAR"));
     ASSERT_NE(GameState(), saved);
 
-    LoadGameSlot(*world, '1');
+    world->LoadGameSlot('1');
     EXPECT_EQ(GameState(), saved);
     TRoom* hall = world->FindRoom("HALL");
     EXPECT_EQ(hall->Title.value_or(""), "Hall A");
@@ -125,9 +125,9 @@ TEST_F(SaveGameFileTest, RoomStackOfTenRoomsKeepsItsOrder) {
     world->RoomStack.Clear();
     const char* order[] = {"HALL", "KITCHEN", "CELLAR"};
     for (int i = 0; i < 10; ++i) world->RoomStack.Push(world->FindRoom(order[i % 3]));
-    SaveGameSlot(*world, '3');
+    world->SaveGameSlot('3');
     world->RoomStack.Clear();
-    LoadGameSlot(*world, '3');
+    world->LoadGameSlot('3');
     ASSERT_EQ(world->RoomStack.Count(), 10);
     int i = 0;
     for (TQemNode* n = world->RoomStack.Head; n; n = n->Next, ++i)
@@ -137,7 +137,7 @@ TEST_F(SaveGameFileTest, RoomStackOfTenRoomsKeepsItsOrder) {
 TEST_F(SaveGameFileTest, HeadersThatDoNotCheckChangeNothing) {
     StartInKitchen();
     ChangeEverything(0);
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     const std::vector<uint8_t> good = ReadFile("TLM_sg1.dat");
     ChangeEverything(1);
     const std::vector<uint8_t> before = GameState();
@@ -158,7 +158,7 @@ TEST_F(SaveGameFileTest, HeadersThatDoNotCheckChangeNothing) {
         EXPECT_FALSE(CheckSaveHeader(Disk(), stream, true, picture));
         EXPECT_EQ(picture, nullptr);
         platform::MemoryStream again(bytes);
-        EXPECT_FALSE(LoadGame(*world, again));
+        EXPECT_FALSE(world->LoadGame(again));
         EXPECT_EQ(GameState(), before);
     }
     // Fewer than four bytes; a thumbnail cut short.
@@ -172,7 +172,7 @@ TEST_F(SaveGameFileTest, HeadersThatDoNotCheckChangeNothing) {
 TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
     StartInKitchen();
     ChangeEverything(0);
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     const std::vector<uint8_t> good = ReadFile("TLM_sg1.dat");
     ChangeEverything(1);
     const std::vector<uint8_t> before = GameState();
@@ -186,7 +186,7 @@ TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
     for (const std::vector<uint8_t>& bytes : damaged) {
         SCOPED_TRACE(bytes.size());
         WriteFile("TLM_sg4.dat", bytes);
-        EXPECT_THROW(LoadGameSlot(*world, '4'), platform::StreamException);
+        EXPECT_THROW(world->LoadGameSlot('4'), platform::StreamException);
         EXPECT_EQ(GameState(), before);
         EXPECT_FALSE(world->HasFlag(wfBusy));
         EXPECT_FALSE(world->HasFlag(wfDiskBusy));
@@ -196,7 +196,7 @@ TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
 TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {
     StartInKitchen();
     // The kitchen, renamed in the file, is no room of this world.
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
     const std::string kitchen = "KITCHEN";
     auto at = std::search(bytes.rbegin(), bytes.rend(), kitchen.rbegin(), kitchen.rend());
@@ -204,22 +204,22 @@ TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {
     *at = 'X';  // the last letter of the last "KITCHEN" in the file: the room stack's
     WriteFile("TLM_sg1.dat", bytes);
     const std::vector<uint8_t> before = GameState();
-    EXPECT_THROW(LoadGameSlot(*world, '1'), platform::StreamException);
+    EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
     EXPECT_EQ(GameState(), before);
 }
 
 TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
     StartInKitchen();
     ChangeEverything(0);
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     ChangeEverything(1);
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     const std::vector<uint8_t> second = ReadFile("TLM_sg1.dat");
     // The flags are written while the save runs, so busy and disk-busy are set in the file.
     world->SetFlag(wfBusy);
     world->SetFlag(wfDiskBusy);
     platform::MemoryStream stream;
-    SaveGame(*world, stream);
+    world->SaveGame(stream);
     world->ClearFlag(wfBusy);
     world->ClearFlag(wfDiskBusy);
     EXPECT_EQ(second, stream.Bytes());
@@ -228,7 +228,7 @@ TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
     // The temporary file cannot be made: the save fails and the old file stays whole.
     std::filesystem::create_directory("TLM_sg1.dat.tmp");
     ChangeEverything(0);
-    EXPECT_THROW(SaveGameSlot(*world, '1'), platform::Exception);
+    EXPECT_THROW(world->SaveGameSlot('1'), platform::Exception);
     EXPECT_EQ(ReadFile("TLM_sg1.dat"), second);
     EXPECT_FALSE(world->HasFlag(wfDiskBusy));
     EXPECT_FALSE(world->HasFlag(wfBusy));
@@ -236,20 +236,20 @@ TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
 
 TEST_F(SaveGameFileTest, NoSaveOrLoadWhileAnotherRuns) {
     StartInKitchen();
-    SaveGameSlot(*world, '1');
+    world->SaveGameSlot('1');
     world->SetFlag(wfDiskBusy);
-    SaveGameSlot(*world, '2');
+    world->SaveGameSlot('2');
     EXPECT_FALSE(std::filesystem::exists("TLM_sg2.dat"));
     ChangeEverything(1);
     const std::vector<uint8_t> before = GameState();
-    LoadGameSlot(*world, '1');
+    world->LoadGameSlot('1');
     EXPECT_EQ(GameState(), before);
     EXPECT_TRUE(world->HasFlag(wfDiskBusy));
 }
 
 TEST_F(SaveGameFileTest, MissingSlotFileIsAnError) {
     StartInKitchen();
-    EXPECT_THROW(LoadGameSlot(*world, '7'), platform::FileException);
+    EXPECT_THROW(world->LoadGameSlot('7'), platform::FileException);
     EXPECT_FALSE(world->HasFlag(wfDiskBusy));
 }
 
