@@ -37,10 +37,29 @@ uint64_t ZeroBytes(uint64_t v) {
     return (high >> 7) * 0xFF;
 }
 
+// Sixteen pixels as one value of the compiler's vector extension (plain SSE2 code on x86-64).
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+
 // Dest[i] := Src[i] except where Src[i] is Key.
 void CopyTransparentRow(uint8_t* dest, const uint8_t* src, int32_t count, uint8_t key) {
     const uint64_t keys = 0x0101010101010101ull * key;
     int32_t i = 0;
+    // Rows apart (the usual case): sixteen pixels at a time. Overlapping rows keep the order of
+    // the eight-pixel loop below, which a copy within one surface may depend on.
+    const auto d0 = reinterpret_cast<uintptr_t>(dest);
+    const auto s0 = reinterpret_cast<uintptr_t>(src);
+    if (d0 + static_cast<uintptr_t>(count) <= s0 || s0 + static_cast<uintptr_t>(count) <= d0) {
+        Pixels16 keys16;
+        std::memset(&keys16, key, sizeof keys16);
+        for (; i + 16 <= count; i += 16) {
+            Pixels16 s, d;
+            std::memcpy(&s, src + i, 16);
+            std::memcpy(&d, dest + i, 16);
+            const Pixels16 keep = reinterpret_cast<Pixels16>(s == keys16);
+            const Pixels16 out = (d & keep) | (s & ~keep);
+            std::memcpy(dest + i, &out, 16);
+        }
+    }
     for (; i + 8 <= count; i += 8) {
         const uint64_t s = Load8(src + i);
         const uint64_t keep = ZeroBytes(s ^ keys);
