@@ -1,0 +1,65 @@
+#include "content/book.h"
+
+#include "core/load_save.h"
+#include "core/recreate.h"
+#include "engine/world.h"
+
+TBookPage::TBookPage() {
+    Kind = cidBookPage;
+}
+
+void TBookPage::Load(platform::Stream& Stream) {
+    TQemNode::Load(Stream);
+    ReadPChar(Stream, Text);
+}
+
+void TBookPage::Save(platform::Stream& Stream) {
+    TQemNode::Save(Stream);
+    WritePChar(Stream, Text);
+}
+
+void TBookPage::AddText(std::string S) {
+    for (auto pos = S.find('\f'); pos != std::string::npos; pos = S.find('\f')) {
+        std::string name;
+        if (World) World->PlayerName(name);
+        S = S.substr(0, pos) + name + S.substr(pos + 1, 255);
+    }
+    if (!Text)
+        Text = S;
+    else
+        Text = *Text + " " + S;
+}
+
+TBook::TBook() {
+    Kind = cidBook;
+}
+
+void TBook::Load(platform::Stream& Stream) {
+    TQemNode::Load(Stream);
+    Pages.Load(Stream);
+}
+
+void TBook::Save(platform::Stream& Stream) {
+    TQemNode::Save(Stream);
+    Pages.Save(Stream);
+}
+
+TBookPage* TBook::Page(int N) const {
+    if (N < 1 || N > PageCount()) return nullptr;
+    return static_cast<TBookPage*>(Pages.Nth(int16_t(N)));
+}
+
+void AddBookPage(TBook& Book, const std::string& Text) {
+    auto* page = new TBookPage;
+    Book.Pages.Append(page);
+    page->AddText(Text);
+}
+
+void AppendBookText(TBook& Book, const std::string& Text) {
+    if (auto* last = static_cast<TBookPage*>(Book.Pages.Tail)) last->AddText(Text);
+}
+
+void RegisterBookClasses() {
+    RegisterNodeClass<TBookPage>(cidBookPage);
+    RegisterNodeClass<TBook>(cidBook);
+}

@@ -1,0 +1,88 @@
+#include "content/book.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/recreate.h"
+#include "engine/world.h"
+#include "platform/form.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/memory_stream.h"
+#include "platform/panel.h"
+
+namespace {
+
+class BookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::headless::Install();
+        RegisterBookClasses();
+        form = std::make_unique<platform::Form>();
+        panel = std::make_unique<platform::Panel>(form.get());
+        world = std::make_unique<TWorld>(panel.get());
+        World = world.get();
+        world->Letter = {"Dirudo"};
+    }
+    void TearDown() override {
+        world.reset();
+        World = nullptr;
+        panel.reset();
+        form.reset();
+    }
+    std::unique_ptr<platform::Form> form;
+    std::unique_ptr<platform::Panel> panel;
+    std::unique_ptr<TWorld> world;
+};
+
+std::vector<uint8_t> Bytes(platform::MemoryStream& S) {
+    return std::vector<uint8_t>(S.Memory(), S.Memory() + S.Size());
+}
+
+TEST_F(BookTest, AddTextPutsInTheNameAndJoinsWithABlank) {
+    TBookPage page;
+    EXPECT_EQ(page.Kind, cidBookPage);
+    EXPECT_FALSE(page.Text);
+    page.AddText("Dear \f!");
+    EXPECT_EQ(*page.Text, "Dear Dirudo!");
+    page.AddText("More.");
+    EXPECT_EQ(*page.Text, "Dear Dirudo! More.");
+    TBookPage two;
+    two.AddText("\f and \f");
+    EXPECT_EQ(*two.Text, "Dirudo and Dirudo");
+}
+
+TEST_F(BookTest, PagesAddAppendAndLookUp) {
+    TBook book;
+    EXPECT_EQ(book.Kind, cidBook);
+    AppendBookText(book, "lost");  // no page yet: nothing
+    EXPECT_EQ(book.PageCount(), 0);
+    AddBookPage(book, "one");
+    AddBookPage(book, "two");
+    AppendBookText(book, "more");
+    ASSERT_EQ(book.PageCount(), 2);
+    EXPECT_EQ(*book.Page(1)->Text, "one");
+    EXPECT_EQ(*book.Page(2)->Text, "two more");
+    EXPECT_EQ(book.Page(0), nullptr);
+    EXPECT_EQ(book.Page(3), nullptr);
+}
+
+TEST_F(BookTest, StreamFormAndRoundTrip) {
+    TBook book;
+    AddBookPage(book, "ab");
+    AddBookPage(book, "c");
+    platform::MemoryStream out;
+    book.Save(out);
+    EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{0x21, 0x02, 0x00, 0x20, 0x03, 0x00, 0x61, 0x62,
+                                                0x00, 0x20, 0x02, 0x00, 0x63, 0x00}));
+    out.Seek(0, platform::SeekOrigin::Begin);
+    auto node = RecreateNode(out);
+    auto* back = dynamic_cast<TBook*>(node.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->PageCount(), 2);
+    EXPECT_EQ(*back->Page(1)->Text, "ab");
+    EXPECT_EQ(*back->Page(2)->Text, "c");
+}
+
+}  // namespace
