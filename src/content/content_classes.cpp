@@ -1,4 +1,8 @@
 #include "content/content_classes.h"
 
+#include "content/covers.h"
+
 // Each area of the story adds its own registration call here.
-void RegisterContentClasses() {}
+void RegisterContentClasses() {
+    RegisterCoversClasses();
+}
