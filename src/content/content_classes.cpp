@@ -1,8 +1,10 @@
 #include "content/content_classes.h"
 
 #include "content/covers.h"
+#include "content/puzzle_room.h"
 
 // Each area of the story adds its own registration call here.
 void RegisterContentClasses() {
     RegisterCoversClasses();
+    RegisterPuzzleClasses();
 }
