@@ -5,6 +5,7 @@
 
 #include "core/qem_lib.h"
 #include "core/qem_list.h"
+#include "engine/image_access.h"
 #include "engine/pack.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
@@ -208,8 +209,8 @@ void TPuzzleRoom::SaveState(platform::Stream& Stream) {
 void TPuzzleRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
     if (World && World->Pack) World->Pack->SetAside("PUZZLE");
-    BoardImage = std::make_unique<THotImage>("puzboard");
-    TilesImage = std::make_unique<THotImage>("puztiles");
+    BoardImage = std::make_unique<THotImage>("puzboard", &GameLibrary());
+    TilesImage = std::make_unique<THotImage>("puztiles", &GameLibrary());
     Solving = false;
     CheckSolved();
 }
@@ -457,10 +458,11 @@ bool PuzzleSolved(const TPuzzleRoom& Room) {
 
 void DrawPuzzleItem(const TPuzzleRoom& Room, TXB7ImageData& Target, const TPoint& Pos) {
     // The handles give their images back when they go, also when drawing fails.
-    THotImage item("puzzle_i");
-    THotImage tiles("puztil_i");
-    THotImage grid("puzgrd_i");
-    THotImage closing("puzclo_i");
+    TXB7Library& library = GameLibrary();
+    THotImage item("puzzle_i", &library);
+    THotImage tiles("puztil_i", &library);
+    THotImage grid("puzgrd_i", &library);
+    THotImage closing("puzclo_i", &library);
     TXB7ImageData* itemData = item.Image();
     TXB7ImageData* tilesData = tiles.Image();
     TXB7ImageData* gridData = grid.Image();

@@ -2,6 +2,7 @@
 // starts in its start room, and its boxes lead where the script says.
 #include <gtest/gtest.h>
 
+#include "content/content_classes.h"
 #include "engine/engine_fixture.h"
 #include "game_data.h"
 
@@ -11,6 +12,7 @@ class StarterWorldTest : public enginetest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        RegisterContentClasses();
         library.Close();
         library.Open(gamedata::GamePath("game.xb7"));
         DataDir = gamedata::GamePath("dat/");
@@ -25,6 +27,10 @@ TEST_F(StarterWorldTest, LoadsWithoutErrorsAndWalksThroughItsRooms) {
     EXPECT_EQ(RoomID(), "LIVINGROOM");
     EXPECT_NE(WorkPixel(256, 10), 0);  // the hall's picture is shown
     Click(420, 150);                   // the door
+    EXPECT_EQ(RoomID(), "GARDEN");
+    Click(355, 257);  // the picture puzzle
+    EXPECT_EQ(RoomID(), "PUZZLE");
+    Click(256, 310);  // back
     EXPECT_EQ(RoomID(), "GARDEN");
     Click(437, 200);  // the shed door
     EXPECT_EQ(RoomID(), "SHED");
