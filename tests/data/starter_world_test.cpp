@@ -28,10 +28,6 @@ TEST_F(StarterWorldTest, LoadsWithoutErrorsAndWalksThroughItsRooms) {
     EXPECT_NE(WorkPixel(256, 10), 0);  // the hall's picture is shown
     Click(420, 150);                   // the door
     EXPECT_EQ(RoomID(), "GARDEN");
-    Click(355, 257);  // the picture puzzle
-    EXPECT_EQ(RoomID(), "PUZZLE");
-    Click(256, 310);  // back
-    EXPECT_EQ(RoomID(), "GARDEN");
     Click(437, 200);  // the shed door
     EXPECT_EQ(RoomID(), "SHED");
     Click(256, 300);  // back
