@@ -1,4 +1,5 @@
 #include "content/puzzle_room.h"
+#include "engine/engine_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ const TRect kBoardRect{40, 30, 40 + 4 * 75, 30 + 4 * 69};
 class PuzzleRoomTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        RegisterEngineClasses();  // the room's saved state re-creates its frame sets by class id
         platform::SetRandSeed(1234);
         platform::SetTickCountSource(&FakeTicks);
         gNow = 1000;
