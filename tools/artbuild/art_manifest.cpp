@@ -1,5 +1,7 @@
 #include "art_manifest.h"
 
+#include "common/data_lines.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -11,14 +13,9 @@ TArtManifest ReadArtManifest(const std::string& FileName) {
     if (!in) throw std::runtime_error(FileName + ": cannot be read");
     TArtManifest manifest;
     std::set<std::string> names;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
+    ForEachDataLine(in, [&](int lineNo, std::istringstream& words) {
         std::string kind;
-        if (!(words >> kind)) continue;
+        words >> kind;
         auto fail = [&](const std::string& what) {
             throw std::runtime_error(FileName + ":" + std::to_string(lineNo) + ": " + what);
         };
@@ -58,6 +55,6 @@ TArtManifest ReadArtManifest(const std::string& FileName) {
         } else {
             fail("unknown entry \"" + kind + "\"");
         }
-    }
+    });
     return manifest;
 }

@@ -1,5 +1,7 @@
 #include "palette_file.h"
 
+#include "common/data_lines.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,14 +11,9 @@ platform::Palette ReadPaletteFile(const std::string& FileName) {
     if (!in) throw std::runtime_error(FileName + ": cannot be read");
     platform::Palette palette;
     int next = 0;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
+    ForEachDataLine(in, [&](int lineNo, std::istringstream& words) {
         int index, red, green, blue;
-        if (!(words >> index)) continue;
+        if (!(words >> index)) return;
         auto fail = [&](const std::string& what) {
             throw std::runtime_error(FileName + ":" + std::to_string(lineNo) + ": " + what);
         };
@@ -27,7 +24,7 @@ platform::Palette ReadPaletteFile(const std::string& FileName) {
         palette.SetEntry(index, {static_cast<uint8_t>(red), static_cast<uint8_t>(green),
                                  static_cast<uint8_t>(blue), 0});
         ++next;
-    }
+    });
     if (next != platform::Palette::kSize)
         throw std::runtime_error(FileName + ": has " + std::to_string(next) +
                                  " entries instead of 256");

@@ -1,5 +1,7 @@
 #include "sfx_recipe.h"
 
+#include "common/data_lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,14 +28,9 @@ void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 TSfxRecipe ParseSfxRecipe(const std::string& text) {
     TSfxRecipe recipe;
     std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
+    ForEachDataLine(in, [&](int lineNo, std::istringstream& words) {
         std::string keyword;
-        if (!(words >> keyword)) continue;
+        words >> keyword;
         auto fail = [&](const std::string& what) {
             throw std::runtime_error("line " + std::to_string(lineNo) + ": " + what);
         };
@@ -55,7 +52,7 @@ TSfxRecipe ParseSfxRecipe(const std::string& text) {
             if (voice.F0 <= 0 || voice.F1 <= 0) fail("frequencies must be above 0");
             recipe.Voices.push_back(voice);
         }
-    }
+    });
     if (recipe.Voices.empty()) throw std::runtime_error("the recipe has no voice");
     return recipe;
 }
