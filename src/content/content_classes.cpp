@@ -1,10 +1,48 @@
 #include "content/content_classes.h"
 
+#include "content/cab_ride.h"
+#include "content/castle_gates.h"
 #include "content/covers.h"
+#include "content/elevator.h"
+#include "content/fair.h"
+#include "content/forest.h"
+#include "content/great_halls.h"
+#include "content/home.h"
+#include "content/items.h"
+#include "content/jigsaw.h"
+#include "content/library.h"
+#include "content/main_street.h"
 #include "content/puzzle_room.h"
+#include "content/quiz_show.h"
+#include "content/railway.h"
+#include "content/rat_maze.h"
+#include "content/shops.h"
+#include "content/sleigh.h"
+#include "content/tdil.h"
+#include "content/tunnels.h"
+#include "content/twelve_days.h"
 
-// Each area of the story adds its own registration call here.
+// Each area of the story registers its own classes.
 void RegisterContentClasses() {
+    RegisterItemClasses();
     RegisterCoversClasses();
     RegisterPuzzleClasses();
+    RegisterHomeClasses();
+    RegisterElevatorClasses();
+    RegisterTDILClasses();
+    RegisterTunnelClasses();
+    RegisterRailwayClasses();
+    RegisterCabRideClasses();
+    RegisterSleighClasses();
+    RegisterMainStreetClasses();
+    RegisterRatMazeClasses();
+    RegisterLibraryClasses();
+    RegisterShopsClasses();
+    RegisterQuizClasses();
+    RegisterForestClasses();
+    RegisterCastleGatesClasses();
+    RegisterGreatHallsClasses();
+    RegisterTwelveDaysClasses();
+    RegisterJigsawClasses();
+    RegisterFairClasses();
 }

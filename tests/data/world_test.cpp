@@ -95,7 +95,7 @@ namespace {
 // The scrambled script holds every line of the source, whole: none cut at 254 characters and
 // the last one not lost.
 TEST(DataWorld, ScrambledScriptHoldsEverySourceLineWhole) {
-    std::ifstream in(gamedata::SourcePath("data/init.txt"));
+    std::ifstream in(gamedata::GamePath("dat/init.txt"));
     std::vector<std::string> source;
     std::string line;
     while (std::getline(in, line)) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/starter_world.h"
 #include "engine/form_tlm.h"
 #include "engine/game_start.h"
 #include "engine/pack.h"
@@ -27,6 +28,7 @@
 #include "platform/headless_wave_device.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
+#include "../fixtures/starter_world.h"
 #include "platform/palette.h"
 #include "platform/panel.h"
 #include "platform/qt/qt_backend.h"
@@ -37,7 +39,9 @@ class GameDriver {
   public:
     // A private folder for this run: the install copy, and the temporary and settings folders
     // (so the single-instance socket and the stored settings are this run's own).
-    explicit GameDriver(const std::string& name) {
+    // The engine's tests play the starter world; the story's tests ask for the shipped one.
+    enum class Script { Starter, Story };
+    explicit GameDriver(const std::string& name, Script world = Script::Starter) {
         // The system's temporary folder as it was before any driver changed TMPDIR.
         static const std::filesystem::path systemTemp = std::filesystem::temp_directory_path();
         root_ = systemTemp /
@@ -47,6 +51,7 @@ class GameDriver {
         std::filesystem::create_directories(root_ / "config");
         std::filesystem::copy(TLM_GAME_DIR, root_ / "game",
                               std::filesystem::copy_options::recursive);
+        if (world == Script::Starter) fixtures::UseStarterWorld(root_ / "game");
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,5 +1,5 @@
 // The game's main window on the headless back end, started in a fresh copy of the install
-// folder with recording sound devices.
+// folder (with the starter world) and recording sound devices.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/starter_world.h"
 #include "engine/form_tlm.h"
 #include "engine/game_start.h"
 #include "engine/room.h"
@@ -33,6 +34,7 @@ class FormTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::copy(TLM_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+        fixtures::UseStarterWorld(dir);
         ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
     }
     void TearDown() override {

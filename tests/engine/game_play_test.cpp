@@ -1,4 +1,4 @@
-// The world of the game's own data (data/init.txt over the built game.xb7) loads and plays.
+// The starter world over the built game.xb7 loads and plays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +21,7 @@ class GamePlayTest : public enginetest::EngineTest {
         library.Close();
         library.Open(archive);
         RegisterBuiltInFontMetrics();
-        std::filesystem::copy_file(std::string(TLM_SOURCE_DIR) + "/data/init.txt",
+        std::filesystem::copy_file(std::string(TLM_SOURCE_DIR) + "/tests/fixtures/starter_world.txt",
                                    dir + "init.txt");
         DataDir = dir;
         world = std::make_unique<TWorld>(panel.get());

@@ -1,24 +1,21 @@
-// Build-time generator: turns the string list (id TAB text per line, Windows-1252 bytes) into the
-// C++ source of the string table. Empty lines and lines starting with '#' are skipped.
-// Usage: tlm_strgen strings.txt out.cpp
+// Build-time generator: turns the string lists (id TAB text per line, Windows-1252 bytes) into the
+// C++ source of one string table. Empty lines and lines starting with '#' are skipped; an id may
+// appear only once across all the lists.
+// Usage: tlm_strgen out.cpp strings.txt [more.txt ...]
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s strings.txt out.cpp\n", argv[0]);
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
+// Adds the entries of one string list to the table; reports the first fault and returns false.
+static bool ReadStringList(const char* path, std::map<unsigned, std::string>& table) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "%s: cannot read the file\n", argv[1]);
-        return 1;
+        std::fprintf(stderr, "%s: cannot read the file\n", path);
+        return false;
     }
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::map<unsigned, std::string> table;
     size_t lineNo = 0;
     size_t pos = 0;
     while (pos < all.size()) {
@@ -36,22 +33,34 @@ int main(int argc, char** argv) {
         unsigned id = digits ? static_cast<unsigned>(std::stoul(idText)) : 0;
         if (tab == std::string::npos || !digits || id < 1024 || id > 2559) {
             std::fprintf(stderr, "%s:%zu: expected an id from 1024 to 2559, a tab and the text\n",
-                         argv[1], lineNo);
-            return 1;
+                         path, lineNo);
+            return false;
         }
         std::string text = line.substr(tab + 1);
         if (text.size() > 65535) {
-            std::fprintf(stderr, "%s:%zu: text too long\n", argv[1], lineNo);
-            return 1;
+            std::fprintf(stderr, "%s:%zu: text too long\n", path, lineNo);
+            return false;
         }
         if (!table.emplace(id, text).second) {
-            std::fprintf(stderr, "%s:%zu: id %u appears twice\n", argv[1], lineNo, id);
-            return 1;
+            std::fprintf(stderr, "%s:%zu: id %u appears twice\n", path, lineNo, id);
+            return false;
         }
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s out.cpp strings.txt [more.txt ...]\n", argv[0]);
+        return 2;
+    }
+    std::map<unsigned, std::string> table;
+    for (int arg = 2; arg < argc; ++arg) {
+        if (!ReadStringList(argv[arg], table)) return 1;
     }
 
     std::string out;
-    out += "// Generated from data/strings.txt by tlm_strgen; do not edit.\n";
+    out += "// Generated from the string lists by tlm_strgen; do not edit.\n";
     out += "#include \"platform/string_table_data.h\"\n\n";
     out += "namespace platform::detail {\n\n";
     out += "const StringEntry kStrings[] = {\n";
@@ -73,10 +82,10 @@ int main(int argc, char** argv) {
     out += "const size_t kStringCount = " + std::to_string(table.size()) + ";\n\n";
     out += "}  // namespace platform::detail\n";
 
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out;
     if (!file) {
-        std::fprintf(stderr, "%s: cannot write the file\n", argv[2]);
+        std::fprintf(stderr, "%s: cannot write the file\n", argv[1]);
         return 1;
     }
     return 0;

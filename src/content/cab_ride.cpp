@@ -1,0 +1,3 @@
+#include "content/cab_ride.h"
+
+void RegisterCabRideClasses() {}

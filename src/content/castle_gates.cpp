@@ -1,0 +1,3 @@
+#include "content/castle_gates.h"
+
+void RegisterCastleGatesClasses() {}

@@ -1,0 +1,3 @@
+#include "content/elevator.h"
+
+void RegisterElevatorClasses() {}

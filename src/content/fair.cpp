@@ -1,0 +1,3 @@
+#include "content/fair.h"
+
+void RegisterFairClasses() {}

@@ -1,0 +1,3 @@
+#include "content/forest.h"
+
+void RegisterForestClasses() {}

@@ -1,0 +1,3 @@
+#include "content/great_halls.h"
+
+void RegisterGreatHallsClasses() {}

@@ -1,0 +1,3 @@
+#include "content/home.h"
+
+void RegisterHomeClasses() {}

@@ -1,0 +1,3 @@
+#include "content/items.h"
+
+void RegisterItemClasses() {}

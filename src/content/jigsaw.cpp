@@ -1,0 +1,3 @@
+#include "content/jigsaw.h"
+
+void RegisterJigsawClasses() {}

@@ -1,0 +1,3 @@
+#include "content/library.h"
+
+void RegisterLibraryClasses() {}

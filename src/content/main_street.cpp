@@ -1,0 +1,3 @@
+#include "content/main_street.h"
+
+void RegisterMainStreetClasses() {}

@@ -1,0 +1,3 @@
+#include "content/quiz_show.h"
+
+void RegisterQuizClasses() {}

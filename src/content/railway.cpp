@@ -1,0 +1,3 @@
+#include "content/railway.h"
+
+void RegisterRailwayClasses() {}

@@ -1,0 +1,3 @@
+#include "content/rat_maze.h"
+
+void RegisterRatMazeClasses() {}

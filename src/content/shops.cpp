@@ -1,0 +1,3 @@
+#include "content/shops.h"
+
+void RegisterShopsClasses() {}

@@ -1,0 +1,3 @@
+#include "content/sleigh.h"
+
+void RegisterSleighClasses() {}

@@ -1,0 +1,3 @@
+#include "content/tdil.h"
+
+void RegisterTDILClasses() {}

@@ -1,0 +1,3 @@
+#include "content/tunnels.h"
+
+void RegisterTunnelClasses() {}

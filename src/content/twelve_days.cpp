@@ -1,0 +1,3 @@
+#include "content/twelve_days.h"
+
+void RegisterTwelveDaysClasses() {}
