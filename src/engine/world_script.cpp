@@ -1,7 +1,6 @@
 #include "engine/world_script.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -53,46 +52,8 @@ std::string NextWord(std::string& Rest) {
     return word;
 }
 
-// The platform's integer conversion: leading blanks, an optional sign, then decimal digits or
-// "$" and hexadecimal digits; a signed 32-bit result. Anything else is an error that ends the
-// loading of the script.
-int32_t StrToInt(const std::string& S) {
-    size_t i = 0;
-    while (i < S.size() && S[i] == ' ') ++i;
-    bool negative = false;
-    if (i < S.size() && (S[i] == '+' || S[i] == '-')) negative = S[i++] == '-';
-    int base = 10;
-    if (i < S.size() && S[i] == '$') {
-        base = 16;
-        ++i;
-    }
-    if (i >= S.size()) throw platform::Exception("'" + S + "' is not a valid integer value");
-    int64_t value = 0;
-    for (; i < S.size(); ++i) {
-        const char c = S[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            throw platform::Exception("'" + S + "' is not a valid integer value");
-        value = value * base + digit;
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            throw platform::Exception("'" + S + "' is not a valid integer value");
-    }
-    if (negative) value = -value;
-    if (base == 16 && !negative && value > std::numeric_limits<int32_t>::max())
-        value = int32_t(uint32_t(value));
-    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-        throw platform::Exception("'" + S + "' is not a valid integer value");
-    return int32_t(value);
-}
-
 int32_t IntWord(std::string& Rest) {
-    return StrToInt(NextWord(Rest));
+    return TextToInt(NextWord(Rest));
 }
 
 // Applies the rest of a box line as its cursor keyword; a bad keyword is reported and the box
@@ -238,7 +199,7 @@ void ParseRoomCommand(TWorld& World, TRoom* Room, const std::string& Keyword, st
         const int32_t x = IntWord(Rest);
         const int32_t y = IntWord(Rest);
         const std::string frameWord = NextWord(Rest);
-        const int32_t frame = frameWord.empty() ? 0 : StrToInt(frameWord);
+        const int32_t frame = frameWord.empty() ? 0 : TextToInt(frameWord);
         auto* frameSet =
             new TFrameSet(id, ImageLibrary, pic, uint16_t(height), int16_t(count), TPoint{x, y});
         frameSet->CurrentFrame = uint16_t(frame);

@@ -231,6 +231,9 @@ TEST_F(WorldScriptTest, LinesThatEndTheLoading) {
     }
     EXPECT_EQ(Parse({"HINT $1F"}), room);
     EXPECT_EQ(room->HintNumber, 31);
+    // Hexadecimal numbers cover all 32 bits, as everywhere else in the game.
+    EXPECT_EQ(Parse({"HINT $FFFFFFFF"}), room);
+    EXPECT_EQ(room->HintNumber, -1);
 }
 
 TEST_F(WorldScriptTest, LoadingCompilesOnlyWhenTheTextIsNewer) {
