@@ -28,7 +28,10 @@ TSpeechBalloon::~TSpeechBalloon() {
     Block.reset();
     TextFont.reset();
     HighlightFont.reset();
-    if (Sprite != nullptr) Library_.ReleaseImage(Sprite);
+    if (Sprite != nullptr) {
+        if (SpriteData != nullptr) Library_.ReleaseImageData(Sprite);
+        Library_.ReleaseImage(Sprite);
+    }
     ReleaseComposition();
 }
 
@@ -73,7 +76,10 @@ void TSpeechBalloon::SetOptions(const TOptionTexts& Texts) {
 }
 
 void TSpeechBalloon::ReleaseComposition() {
-    if (Image != nullptr) Library_.ReleaseImage(Image);
+    if (Image != nullptr) {
+        if (ImageData != nullptr) Library_.ReleaseImageData(Image);
+        Library_.ReleaseImage(Image);
+    }
     Image = nullptr;
     ImageData = nullptr;
 }

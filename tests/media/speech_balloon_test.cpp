@@ -157,6 +157,7 @@ TEST_F(SpeechBalloonTest, DrawOptionInEitherFont) {
 
 TEST_F(SpeechBalloonTest, GivesItsImagesBack) {
     TImageNode* sprite = fixture.Library.Images.Find("speech");
+    const int32_t surfaceUsers = sprite->SurfaceUseCount;
     {
         TSpeechBalloon balloon(fixture.Library, "hello");
         balloon.Compose();
@@ -166,6 +167,7 @@ TEST_F(SpeechBalloonTest, GivesItsImagesBack) {
     }
     EXPECT_EQ(ImagesNamed("#8"), 0);
     EXPECT_EQ(sprite->UseCount, 1);
+    EXPECT_EQ(sprite->SurfaceUseCount, surfaceUsers);
     EXPECT_EQ(fixture.Library.Images.Find("06cs09bx")->UseCount, 1);
 }
 
