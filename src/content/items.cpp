@@ -1,3 +1,494 @@
 #include "content/items.h"
 
-void RegisterItemClasses() {}
+#include "content/puzzle_room.h"
+#include "core/load_save.h"
+#include "core/qem_lib.h"
+#include "core/recreate.h"
+#include "core/util.h"
+#include "engine/frame_set.h"
+#include "engine/pack.h"
+#include "engine/room.h"
+#include "engine/sound_services.h"
+#include "engine/world.h"
+
+namespace {
+
+constexpr uint8_t kAction = TThing::kFlagAction;
+constexpr uint8_t kNeverScaled = TThing::kFlagNeverScaled;
+
+constexpr int16_t kCursorFileMode = 21;
+constexpr uint8_t kWiggleTimer = 19;
+
+// The world's current room's ID, empty without one.
+std::string RoomID() {
+    TRoom* room = CurrentRoom();
+    return room ? room->ID : std::string();
+}
+
+bool InRoom(std::string_view ID) {
+    return RoomID() == ID;
+}
+
+void RunInRoom(const std::string& Script, const std::string& Sender) {
+    if (TRoom* room = CurrentRoom()) room->RunScript(Script, Sender);
+}
+
+// The cursor of an item used in one room only: ACTION there, EXAMINE elsewhere (in the pack).
+int16_t OneRoomCursor(TInvThing& Item, std::string_view Room, int32_t X, int32_t Y) {
+    if (!Item.InPack()) return Item.TInvThing::GetCursor(X, Y);
+    return InRoom(Room) ? crAction : crExamine;
+}
+
+// The common part of every item's constructor.
+void SetUp(TInvThing& Item, uint8_t ClassID, const char* Description, uint8_t Flags,
+           uint8_t Frames = 1) {
+    Item.Kind = ClassID;
+    if (Description) Item.SetDescription(Description);
+    Item.SetFlags(Flags);
+    Item.FrameCount = Frames;
+}
+
+}  // namespace
+
+// --- TKey ---
+
+TKey::TKey(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+           const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidKey, "You found this key under a doormat.", 0);
+}
+
+// --- TLantern ---
+
+TLantern::TLantern(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                   const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidLantern, nullptr, kAction, 2);
+}
+
+void TLantern::Load(platform::Stream& Stream) {
+    TInvThing::Load(Stream);
+    uint8_t b = 0;
+    ReadByte(Stream, b);
+    Lit = b != 0;
+}
+
+void TLantern::Save(platform::Stream& Stream) {
+    TInvThing::Save(Stream);
+    WriteByte(Stream, Lit ? 1 : 0);
+}
+
+void TLantern::Click() {
+    if (!InPack()) {
+        TInvThing::Click();
+        return;
+    }
+    Lit = !Lit;
+    CurrentFrame = Lit ? 1 : 0;
+    if (World) World->SetLight(Lit);
+    RedrawInPack();
+}
+
+// --- TRailPass ---
+
+TRailPass::TRailPass(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                     const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidRailPass,
+          "This appears to be a free monthly pass on the Tillowmere Railroad Line.", 0);
+}
+
+// --- TSantaSack ---
+
+TSantaSack::TSantaSack(const std::string& HomeRoomID, std::string_view ID,
+                       const std::string& PicName, const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidSantaSack, "This is Santa's magic sack.", 0, 3);
+}
+
+void TSantaSack::Load(platform::Stream& Stream) {
+    TInvThing::Load(Stream);
+    uint8_t bar = 0, bugle = 0, wiggling = 0;
+    ReadByte(Stream, bar);
+    ReadByte(Stream, bugle);
+    ReadByte(Stream, wiggling);
+    HasBar = bar != 0;
+    HasBugle = bugle != 0;
+    Wiggling = wiggling != 0;
+}
+
+void TSantaSack::Save(platform::Stream& Stream) {
+    TInvThing::Save(Stream);
+    WriteByte(Stream, HasBar ? 1 : 0);
+    WriteByte(Stream, HasBugle ? 1 : 0);
+    WriteByte(Stream, Wiggling ? 1 : 0);
+}
+
+int16_t TSantaSack::GetCursor(int32_t X, int32_t Y) {
+    if (InPack() && Wiggling) return crAction;
+    return TInvThing::GetCursor(X, Y);
+}
+
+void TSantaSack::PutIn(uint8_t ClassID) {
+    if (ClassID == cidBar && !HasBar) {
+        HasBar = true;
+        SetWiggle(true);
+    } else if (ClassID == cidBugle && !HasBugle) {
+        HasBugle = true;
+        SetWiggle(true);
+    }
+}
+
+void TSantaSack::SetWiggle(bool On) {
+    Wiggling = On;
+    TRoom* room = CurrentRoom();
+    if (On) {
+        if (CurrentFrame != 0) {
+            if (room) room->RestartTimer(kWiggleTimer, 50 + Random(50));
+            CurrentFrame = 0;
+        } else {
+            if (room) room->RestartTimer(kWiggleTimer, 3);
+            CurrentFrame = Random(100) >= 50 ? 2 : 1;
+        }
+    } else if (room) {
+        room->StopTimer(kWiggleTimer);
+    }
+    RedrawInPack();
+}
+
+void TSantaSack::Click() {
+    if (!InPack() || !Wiggling) {
+        TInvThing::Click();
+        return;
+    }
+    if (HasBar || HasBugle) PlaySound(22);
+    if (HasBar) {
+        (new TBar("", "BAR", "bar", TRect{0, 0, 88, 30}))->Click();
+        if (World) World->SetFlag(wfBarTaken);
+        HasBar = false;
+    }
+    if (HasBugle) {
+        (new TBugle("", "BUGLE", "bugle", TRect{0, 0, 93, 39}))->Click();
+        if (World) World->SetFlag(wfBugleTaken);
+        HasBugle = false;
+    }
+    SetWiggle(false);
+    // The sack rests again: its frame goes back to the sack at rest.
+    if (CurrentFrame != 0) {
+        CurrentFrame = 0;
+        RedrawInPack();
+    }
+}
+
+// --- TBar ---
+
+TBar::TBar(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+           const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidBar, "This is some kind of mechanical device.", 0);
+}
+
+int16_t TBar::GetCursor(int32_t X, int32_t Y) {
+    return OneRoomCursor(*this, "TDIL1", X, Y);
+}
+
+void TBar::Click() {
+    if (!InPack() || !InRoom("TDIL1")) {
+        TInvThing::Click();
+        return;
+    }
+    UseUp();
+    // The translocation device takes the bar in.
+    RunInRoom("INSTALL_BAR", "");
+}
+
+// --- TBugle ---
+
+TBugle::TBugle(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+               const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidBugle, "This is a bugle.", kAction);
+}
+
+void TBugle::Click() {
+    if (!InPack()) {
+        TInvThing::Click();
+        return;
+    }
+    PlaySoundNow(37);
+    if (InRoom("DRAWBRIDGE")) RunInRoom("LOWER_DRAWBRIDGE", "");
+}
+
+// --- TCheese ---
+
+TCheese::TCheese(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                 const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidCheese, nullptr, kAction);
+}
+
+void TCheese::Click() {
+    if (!InPack()) {
+        TInvThing::Click();
+        return;
+    }
+    if (World) World->Say(LoadStr(1779));
+}
+
+// --- TFuse ---
+
+TFuse::TFuse(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+             const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidFuse, "This appears to be an electrical fuse.", 0);
+}
+
+int16_t TFuse::GetCursor(int32_t X, int32_t Y) {
+    return OneRoomCursor(*this, "UTILITY", X, Y);
+}
+
+void TFuse::Click() {
+    if (!InPack() || !InRoom("UTILITY")) {
+        TInvThing::Click();
+        return;
+    }
+    if (World) World->SetFlag(wfFuseInstalled);
+    TRoom* room = CurrentRoom();
+    room->FrameSets.FindOrRaise("FUSE")->SetFrame(World ? World->WorkData : nullptr, 1);
+    UseUp();
+}
+
+// --- TBoots ---
+
+TBoots::TBoots(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+               const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidBoots, "These are Santa's magic boots.", kAction);
+}
+
+void TBoots::Click() {
+    if (!InPack() || !World) {
+        TInvThing::Click();
+        return;
+    }
+    TRoom* room = CurrentRoom();
+    const std::string id = RoomID();
+    if (id == "BOOK" || (room && room->HasFlag(rfUtility) && id != "BLUR") ||
+        (Flags & kFlagLocked)) {
+        TInvThing::Click();
+        return;
+    }
+    if (!World->HasFlag(wfShoehornWon)) {
+        World->Say(LoadStr(1776));
+        return;
+    }
+    if (id == "HOLE") {
+        World->GoRoom("HOLE_CU");
+        return;
+    }
+    if (id == "HOLE_CU") {
+        World->GoRoom("HOLE");
+        return;
+    }
+    if (id != "BLUR") {
+        World->GoRoom("BLUR");
+        World->Say(LoadStr(1778));
+        return;
+    }
+    std::string back;
+    World->PeekBack(back);
+    if (back == "RATMAZE")
+        World->GoRoom("STUDY");
+    else
+        World->GoBack();
+}
+
+// --- TFile ---
+
+TFile::TFile(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+             const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidFile, nullptr, kAction);
+}
+
+int16_t TFile::GetCursor(int32_t X, int32_t Y) {
+    if (InPack() && World && World->HasFlag(wfFileMode)) return kCursorFileMode;
+    return TInvThing::GetCursor(X, Y);
+}
+
+void TFile::Click() {
+    if (!InPack() || !World) {
+        TInvThing::Click();
+        return;
+    }
+    World->Flags.Assign(wfFileMode, !World->HasFlag(wfFileMode));
+    World->RequestCursorRefresh();
+}
+
+// --- TBoxKey ---
+
+TBoxKey::TBoxKey(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                 const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidBoxKey, "You found this key in the library.", 0);
+}
+
+// --- TCurio ---
+
+TCurio::TCurio(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+               const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidCurio, nullptr, 0);
+}
+
+int16_t TCurio::GetCursor(int32_t X, int32_t Y) {
+    return OneRoomCursor(*this, "CURIO", X, Y);
+}
+
+void TCurio::Click() {
+    if (!InPack() || !InRoom("CURIO")) {
+        TInvThing::Click();
+        return;
+    }
+    RunInRoom("SELL", ID);
+}
+
+// --- TCastlePass ---
+
+TCastlePass::TCastlePass(const std::string& HomeRoomID, std::string_view ID,
+                         const std::string& PicName, const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidCastlePass,
+          "This is a free pass for one person to enter Baron von Beefheart's Castle of Wonders.",
+          0);
+}
+
+// --- TPuzzle ---
+
+TPuzzle::TPuzzle(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                 const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidPuzzle, "You found this puzzle in the garden at Castle Beefheart.",
+          kNeverScaled);
+}
+
+namespace {
+
+TPuzzleRoom* PuzzleRoom() {
+    return World ? dynamic_cast<TPuzzleRoom*>(World->FindRoom("PUZZLE")) : nullptr;
+}
+
+}  // namespace
+
+void TPuzzle::Click() {
+    if (!InPack() || !World) {
+        TInvThing::Click();
+        return;
+    }
+    TPuzzleRoom* puzzle = PuzzleRoom();
+    TRoom* room = CurrentRoom();
+    if ((puzzle && PuzzleSolved(*puzzle)) || (room && room->HasFlag(rfUtility))) {
+        TInvThing::Click();
+        return;
+    }
+    World->GoRoom("PUZZLE");
+}
+
+void TPuzzle::Display(TXB7ImageData* Target) {
+    if (Hidden()) {
+        ReleasePicture();
+        return;
+    }
+    if (!Target) return;
+    TPuzzleRoom* puzzle = PuzzleRoom();
+    if (!puzzle) return;
+    TPoint pos;
+    GetPosition(pos);
+    DrawPuzzleItem(*puzzle, *Target, pos);
+}
+
+// --- TCoupon ---
+
+TCoupon::TCoupon(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                 const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidCoupon,
+          "This is a coupon redeemable for a giant bag of chestnuts at any participating "
+          "outlet.",
+          0);
+}
+
+int16_t TCoupon::GetCursor(int32_t X, int32_t Y) {
+    return OneRoomCursor(*this, "FAIR", X, Y);
+}
+
+void TCoupon::Click() {
+    if (!InPack() || !InRoom("FAIR")) {
+        TInvThing::Click();
+        return;
+    }
+    UseUp();
+    RunInRoom("USE_COUPON", "");
+}
+
+// --- TBell ---
+
+TBell::TBell(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+             const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidBell, "This is Santa's magic bell.", kAction);
+}
+
+void TBell::Click() {
+    if (!InPack()) {
+        TInvThing::Click();
+        return;
+    }
+    PlaySound(54);
+    RunInRoom("RING_BELL", "");
+}
+
+// --- TLetter ---
+
+TLetter::TLetter(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                 const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidLetter, "You picked up this letter at the Main Street branch of the TLMPO.", 0);
+}
+
+void TLetter::Click() {
+    if (!InPack() || !World) {
+        TInvThing::Click();
+        return;
+    }
+    World->ShowLetter(true);
+}
+
+// --- TShoehorn ---
+
+TShoehorn::TShoehorn(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
+                     const TRect& Rect)
+    : TInvThing(HomeRoomID, ID, PicName, Rect) {
+    SetUp(*this, cidShoehorn, "You won this handy shoehorn at the fair.", 0);
+}
+
+void RegisterItemClasses() {
+    RegisterNodeClass<TKey>(cidKey);
+    RegisterNodeClass<TLantern>(cidLantern);
+    RegisterNodeClass<TRailPass>(cidRailPass);
+    RegisterNodeClass<TSantaSack>(cidSantaSack);
+    RegisterNodeClass<TBar>(cidBar);
+    RegisterNodeClass<TBugle>(cidBugle);
+    RegisterNodeClass<TCheese>(cidCheese);
+    RegisterNodeClass<TFuse>(cidFuse);
+    RegisterNodeClass<TBoots>(cidBoots);
+    RegisterNodeClass<TFile>(cidFile);
+    RegisterNodeClass<TBoxKey>(cidBoxKey);
+    RegisterNodeClass<TCurio>(cidCurio);
+    RegisterNodeClass<TCastlePass>(cidCastlePass);
+    RegisterNodeClass<TPuzzle>(cidPuzzle);
+    RegisterNodeClass<TCoupon>(cidCoupon);
+    RegisterNodeClass<TBell>(cidBell);
+    RegisterNodeClass<TLetter>(cidLetter);
+    RegisterNodeClass<TShoehorn>(cidShoehorn);
+}

@@ -52,7 +52,9 @@ void TRoom::RunScript(const std::string& Script, const std::string& Sender) {
         return;
     }
     if (Sender == "WIGGLE") {
-        // The sack's wiggle continues with its own item class.
+        if (World && World->Pack)
+            if (auto* sack = dynamic_cast<TInvThing*>(World->Pack->Find("SANTASACK")))
+                sack->SetWiggle(sack->IsWiggling());
         return;
     }
     if (Script == "RING_BELL") {

@@ -95,6 +95,13 @@ class TInvThing : public TThing {
     void Click() override;
     std::string ClassName() const override { return "TInvThing"; }
 
+    // What the world asks of the item kinds that have such state: a lit lantern, and the sack
+    // that takes objects in (class ids) and wiggles while it holds them. Plain things: none.
+    virtual bool IsLit() const { return false; }
+    virtual void PutIn(uint8_t ClassID) { (void)ClassID; }
+    virtual void SetWiggle(bool On) { (void)On; }
+    virtual bool IsWiggling() const { return false; }
+
     void SetInvPicName(const std::string& Name) { InvPicName = Name; }
     // Pack scale in sixteenths (above 16 counts as 16; 0 or the current scale change nothing).
     void SetScale(int N);

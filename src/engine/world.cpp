@@ -260,7 +260,10 @@ void TWorld::GoRoomStages(const std::string& RoomID) {
     }
 
     // The sack's wiggle restarts in the new room.
-    if (HasFlag(wfSackFound) && Pack) Pack->GetBox("SANTASACK");
+    if (HasFlag(wfSackFound) && Pack) {
+        auto* sack = dynamic_cast<TInvThing*>(Pack->GetBox("SANTASACK"));
+        if (sack && sack->IsWiggling()) sack->SetWiggle(true);
+    }
 }
 
 void TWorld::GoBack() {
@@ -556,9 +559,15 @@ bool TWorld::CanSee() const {
     return HasFlag(wfLightOn) || !CurrentRoom || !CurrentRoom->HasFlag(rfDark);
 }
 
-// Whether the lantern is lit is the lantern item's own state; it comes with the items.
 bool TWorld::LanternLit() const {
-    return false;
+    if (!Pack) return false;
+    auto* lantern = dynamic_cast<TInvThing*>(Pack->Find("LANTERN"));
+    return lantern && lantern->IsLit();
+}
+
+void TWorld::PutInSack(uint8_t ClassID) {
+    if (!Pack) return;
+    if (auto* sack = dynamic_cast<TInvThing*>(Pack->Find("SANTASACK"))) sack->PutIn(ClassID);
 }
 
 void TWorld::HintButton() {

@@ -102,7 +102,7 @@ class TWorld {
     void PlayerName(std::string& S) const;
     bool AllMagicItems() const;
     bool HasToy() const;
-    void PutInSack(uint8_t ClassID) { (void)ClassID; }
+    void PutInSack(uint8_t ClassID);
     void UseFileOn(THitBox* Box);
 
     bool HasFlag(TWorldFlag F) const { return Flags.Has(F); }
