@@ -347,7 +347,7 @@ void TRatRoom::RunScript(const std::string& Script, const std::string& Sender) {
         TakeCheese(Sender);
     } else if (Sender == "DELAY") {
         RatStep();
-        Display(Work());
+        if (Work()) Display(Work());
         StartTimer(kDelayTimer, kRatDelay);
     } else if (Sender == "ANIMATE") {
         Animate();
@@ -378,7 +378,7 @@ void TRatRoom::Walk(const std::string& Sender) {
         RatStep();
         RestartTimer(kDelayTimer, kRatDelay);
         UpdateHotSpots();
-        Display(Work());
+        if (Work()) Display(Work());
         if (nx == 3 && ny == 0 && World)
             World->Say(
                 "The floor here is pitted with deep holes, but you can stand safely if you are "
