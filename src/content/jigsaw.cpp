@@ -1,3 +1,9 @@
 #include "content/jigsaw.h"
 
-void RegisterJigsawClasses() {}
+#include "content/garden_shed.h"
+#include "content/jigsaw_room.h"
+
+void RegisterJigsawClasses() {
+    RegisterJigsawRoomClass();
+    RegisterGardenShedClasses();
+}
