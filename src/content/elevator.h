@@ -1,5 +1,9 @@
 // The rooms of the elevator lobbies, the elevator car and the den.
 #pragma once
 
-// Makes the classes of this area known to the world script and to saved games.
+#include "content/den_room.h"
+#include "content/elevator_room.h"
+#include "content/lobby_room.h"
+
+// Makes the type words LOBBY, ELEVATOR and DEN known to the world script.
 void RegisterElevatorClasses();
