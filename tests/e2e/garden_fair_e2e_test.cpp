@@ -1,0 +1,116 @@
+// The castle garden, its shed, the jigsaw and the fair played through the real window on the
+// shipped world script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/content_classes.h"
+#include "content/forest.h"
+#include "content/jigsaw_room.h"
+#include "content/telescope_room.h"
+#include "game_driver.h"
+#include "media/xb7_image_data.h"
+
+namespace {
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+TPoint Centre(const TRect& R) {
+    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+class GardenFairGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterContentClasses();
+        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    void TearDown() override { game.reset(); }
+
+    // Enters a room of the area straight away, as if the player had walked there.
+    void GoTo(const std::string& ID) {
+        World->GoRoom(ID);
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), ID);
+    }
+    // Clicks the middle of the current room's hot spot.
+    void ClickBox(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID;
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    // Saves what the window shows when TLM_SHOT_DIR names a folder (for looking at the rooms).
+    void Shot(const std::string& Name) {
+        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
+            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
+    }
+    TTelescopeRoom& Telescope() {
+        auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
+        if (!scope) {  // the telescope's room, where the world script does not have it yet
+            scope = new TTelescopeRoom("SCOPE");
+            World->AddRoom(scope);
+        }
+        return *scope;
+    }
+
+    std::unique_ptr<e2e::GameDriver> game;
+};
+
+TEST_F(GardenFairGameTest, TheGardenGivesThePuzzleAndTheShedTheFile) {
+    GoTo("GARDEN");
+    Shot("garden");
+    ClickBox("PUZZLE");
+    EXPECT_TRUE(World->PackHas("PUZZLE"));
+    EXPECT_TRUE(World->CurrentRoom->FindHitBox("PUZZLE")->Disabled);
+    ClickBox("SHED");
+    ASSERT_EQ(game->RoomID(), "SHED");
+    Shot("shed");
+    ClickBox("FILE");
+    EXPECT_TRUE(World->PackHas("FILE"));
+    ClickBox("BACK");
+    EXPECT_EQ(game->RoomID(), "GARDEN");
+    EXPECT_EQ(World->CurrentRoom->HintNumber, 0);  // nothing left to find here
+}
+
+TEST_F(GardenFairGameTest, TheMatchedJigsawSlidesUpAndShowsTheFishingCode) {
+    TTelescopeRoom& scope = Telescope();
+    scope.Direction = 2;
+    World->FishCode = 7 * 81 + 2 * 9 + 4;
+    GoTo("JIGSAW");
+    auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
+    ASSERT_NE(jigsaw, nullptr);
+    Shot("jigsaw_dealt");
+    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+        const std::string n = std::to_string(c + 1);
+        for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(scope, c); ++turns)
+            ClickBox("D" + n);
+        ASSERT_EQ(jigsaw->Deck(c, 0), StripVariant(scope, c));
+        ClickBox("B" + n);
+    }
+    EXPECT_TRUE(World->HasFlag(wfJigsawSolved));
+    game->Wait(1300);
+    EXPECT_EQ(jigsaw->TrayRise, TJigsawRoom::kTrayHeight);
+    Shot("jigsaw_solved");
+
+    // The three digits 7, 2 and 4 stand on the raised tray, as the sheet draws them.
+    const TPoint digitPos[3] = {{186, 224 - 119}, {231, 236 - 119}, {284, 220 - 119}};
+    const int digits[3] = {7, 2, 4};
+    const QImage shown = game->Grab();
+    for (int i = 0; i < 3; ++i)
+        for (int y = 4; y < 52; y += 6)
+            for (int x = 4; x < 45; x += 6) {
+                const uint8_t sheet = jigsaw->GfxData->GetPixel(TPoint{45 * digits[i] + x, y});
+                ASSERT_EQ(game->ViewPixel(shown, digitPos[i].X + x, digitPos[i].Y + y),
+                          game->PaletteColor(sheet))
+                    << i << ": " << x << "," << y;
+            }
+    ClickBox("BACK");
+    EXPECT_NE(game->RoomID(), "JIGSAW");
+}
+
+}  // namespace
