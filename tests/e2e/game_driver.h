@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "../fixtures/starter_world.h"
+#include "content/content_classes.h"
 #include "engine/form_tlm.h"
 #include "engine/game_start.h"
 #include "engine/pack.h"
@@ -52,6 +54,7 @@ class GameDriver {
         std::filesystem::copy(TLM_GAME_DIR, root_ / "game",
                               std::filesystem::copy_options::recursive);
         if (world == Script::Starter) fixtures::UseStarterWorld(root_ / "game");
+        if (world == Script::Story) RegisterContentClasses();  // as the program's main does
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -139,6 +142,12 @@ class GameDriver {
 
     // What the window shows now.
     QImage Grab() const { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Saves what the window shows as <name>.png in the folder TLM_E2E_SHOTS names, when it is set,
+    // for a person to look at.
+    void SaveView(const std::string& name) const {
+        if (const char* dir = std::getenv("TLM_E2E_SHOTS"))
+            Grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+    }
     QRgb ViewPixel(const QImage& image, int x, int y) const {
         return image.pixel(ViewOrigin() + QPoint(x, y)) & 0xFFFFFF;
     }
