@@ -1,3 +1,10 @@
 #include "content/tunnels.h"
 
-void RegisterTunnelClasses() {}
+#include <memory>
+
+#include "engine/room_types.h"
+
+void RegisterTunnelClasses() {
+    RegisterRoomType("TUNNEL",
+                     [](const std::string& ID) { return std::make_unique<TTunnelRoom>(ID); });
+}

@@ -1,5 +1,7 @@
 // The rooms of the tunnel labyrinth.
 #pragma once
 
-// Makes the classes of this area known to the world script and to saved games.
+#include "content/tunnel_room.h"
+
+// Makes the type word TUNNEL known to the world script.
 void RegisterTunnelClasses();
