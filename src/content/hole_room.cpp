@@ -1,0 +1,44 @@
+#include "content/hole_room.h"
+
+#include "content/rat_maze.h"
+#include "engine/world.h"
+
+namespace {
+
+TRoom* Maze() {
+    return World ? World->FindRoom("RATMAZE") : nullptr;
+}
+
+}  // namespace
+
+THoleRoom::THoleRoom(std::string_view ID) : TRoom(ID) {
+    SetFlag(rfPuzzleInPack);
+}
+
+void THoleRoom::Enter(const std::string& FromRoomID) {
+    // Asking for the hint here never costs a special hint.
+    if (World)
+        if (TRoom* hole = World->FindRoom("HOLE"))
+            if (hole->HintNumber >= 0 && hole->HintNumber <= 31)
+                World->HintsGiven |= 1u << hole->HintNumber;
+    TRoom::Enter(FromRoomID);
+    StartTimer(kDelayTimer, kRatDelay);
+}
+
+void THoleRoom::RunScript(const std::string& Script, const std::string& Sender) {
+    if (Sender == "MAZE") {
+        if (RatAt(Maze(), 3, 3)) {
+            if (World)
+                World->Say(
+                    "The way ahead seems to be blocked by something... something large and "
+                    "furry!");
+        } else if (World) {
+            World->GoRoom("RATMAZE");
+        }
+    } else if (Sender == "DELAY") {
+        MoveRat(Maze());
+        StartTimer(kDelayTimer, kRatDelay);
+    } else {
+        TRoom::RunScript(Script, Sender);
+    }
+}

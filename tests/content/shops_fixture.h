@@ -1,0 +1,129 @@
+// A world without a window or pictures for the rooms of the shops and the library: the rooms'
+// rules run on their state, the pack keeps things and money.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content_classes.h"
+#include "core/util.h"
+#include "engine/engine_classes.h"
+#include "engine/frame_set.h"
+#include "engine/hit_box.h"
+#include "engine/image_access.h"
+#include "engine/pack.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "media/xb7_archive_writer.h"
+#include "media/xb7_library.h"
+#include "platform/form.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/memory_stream.h"
+#include "platform/panel.h"
+
+namespace shopstest {
+
+class ShopsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::headless::Install();
+        RegisterEngineClasses();
+        RegisterContentClasses();
+        OpenLibrary();
+        form = std::make_unique<platform::Form>();
+        panel = std::make_unique<platform::Panel>(form.get());
+        world = std::make_unique<TWorld>(panel.get());
+        World = world.get();
+    }
+    void TearDown() override {
+        world.reset();
+        World = nullptr;
+        panel.reset();
+        form.reset();
+        library.Close();
+        ImageLibrary = nullptr;
+        std::filesystem::remove_all(dir);
+    }
+
+    // The rooms' sprite sheets as plain pictures, in an archive of their own.
+    void OpenLibrary() {
+        static std::atomic<int> n{0};
+        dir = (std::filesystem::temp_directory_path() /
+               ("tlm_shops_" + std::to_string(getpid()) + "_" + std::to_string(n++)))
+                  .string();
+        std::filesystem::create_directories(dir);
+        TXB7ArchiveWriter writer;
+        std::array<uint8_t, 1024> palette{};
+        writer.SetPaletteData(palette);
+        const struct {
+            const char* Name;
+            uint16_t Width, Height;
+        } sheets[] = {
+            {"stdy_gfx", 132, 152}, {"cab_gfx", 56, 56}, {"sixbooks", 175, 48}, {"boxkey", 56, 24}};
+        for (const auto& sheet : sheets) {
+            const std::vector<uint8_t> pixels(size_t(sheet.Width) * sheet.Height, 40);
+            writer.AddImage(sheet.Name, sheet.Width, sheet.Height, pixels.data(), sheet.Width, 0,
+                            false);
+        }
+        writer.SaveToFile(dir + "/game.xb7");
+        library.Open(dir + "/game.xb7");
+        ImageLibrary = &library;
+    }
+
+    // Adds a room to the world (which owns it) and returns it.
+    template <class T>
+    T* AddRoom(const std::string& ID) {
+        auto* room = new T(ID);
+        world->AddRoom(room);
+        return room;
+    }
+    static THitBox* AddBox(TRoom* Room, const std::string& ID, const TRect& Rect = {0, 0, 10, 10},
+                           const std::string& Script = "") {
+        auto* box = new TRoomScriptBox(ID, Rect);
+        box->SetScriptName(Script.empty() ? ID : Script);
+        Room->HitBoxes.Add(box);
+        return box;
+    }
+    static TFrameSet* AddFrames(TRoom* Room, const std::string& ID, uint16_t Frame = 0) {
+        auto* frames = new TFrameSet(ID, nullptr, "none", 10, 3, TPoint{0, 0});
+        frames->CurrentFrame = Frame;
+        Room->AddFrameSet(frames);
+        return frames;
+    }
+    static bool Enabled(TRoom* Room, const std::string& ID) {
+        return !Room->HitBoxes.GetBox(ID)->Disabled;
+    }
+    int16_t Money() const { return world->Pack->Ducats; }
+    void SetMoney(int16_t N) { world->Pack->SetDucats(N); }
+    bool Carries(const std::string& ID) const { return world->PackHas(ID); }
+    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
+    // A carried thing as the pack holds it.
+    template <class T>
+    T* Carried(const std::string& ID) const {
+        return dynamic_cast<T*>(world->Pack->Find(ID));
+    }
+    // SaveState of From read back by LoadState of To.
+    static void CopyState(TRoom& From, TRoom& To) {
+        platform::MemoryStream s;
+        From.SaveState(s);
+        s.Seek(0, platform::SeekOrigin::Begin);
+        To.LoadState(s);
+        EXPECT_EQ(s.Position(), s.Size());
+    }
+
+    std::string dir;
+    TXB7Library library;
+    std::unique_ptr<platform::Form> form;
+    std::unique_ptr<platform::Panel> panel;
+    std::unique_ptr<TWorld> world;
+};
+
+}  // namespace shopstest
