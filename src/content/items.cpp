@@ -1,6 +1,8 @@
 #include "content/items.h"
 
 #include "content/puzzle_room.h"
+#include "content/rat_maze.h"
+#include "content/tdil.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "core/recreate.h"
@@ -198,8 +200,7 @@ void TBar::Click() {
         return;
     }
     UseUp();
-    // The translocation device takes the bar in.
-    RunInRoom("INSTALL_BAR", "");
+    InstallBar(CurrentRoom());
 }
 
 // --- TBugle ---
@@ -230,6 +231,11 @@ TCheese::TCheese(const std::string& HomeRoomID, std::string_view ID, const std::
 void TCheese::Click() {
     if (!InPack()) {
         TInvThing::Click();
+        return;
+    }
+    if (dynamic_cast<TRatRoom*>(CurrentRoom())) {
+        UseUp();
+        RunInRoom("DROP_CHEESE", "");
         return;
     }
     if (World) World->Say(LoadStr(1779));
@@ -280,6 +286,10 @@ void TBoots::Click() {
     }
     if (!World->HasFlag(wfShoehornWon)) {
         World->Say(LoadStr(1776));
+        return;
+    }
+    if (dynamic_cast<TRatRoom*>(room)) {
+        World->Say(LoadStr(1777));
         return;
     }
     if (id == "HOLE") {
@@ -400,11 +410,15 @@ void TPuzzle::Display(TXB7ImageData* Target) {
         return;
     }
     if (!Target) return;
-    TPuzzleRoom* puzzle = PuzzleRoom();
-    if (!puzzle) return;
     TPoint pos;
     GetPosition(pos);
-    DrawPuzzleItem(*puzzle, *Target, pos);
+    TRoom* room = CurrentRoom();
+    TPuzzleRoom* puzzle = PuzzleRoom();
+    if (room && room->HasFlag(rfPuzzleInPack) && puzzle && PuzzleSolved(*puzzle)) {
+        DrawMazeMap(World->FindRoom("RATMAZE"), *Target, pos);
+        return;
+    }
+    if (puzzle) DrawPuzzleItem(*puzzle, *Target, pos);
 }
 
 // --- TCoupon ---
