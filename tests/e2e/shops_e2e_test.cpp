@@ -1,0 +1,226 @@
+// The shops and the library of Main Street played through the real window on the shipped world
+// script: a curio bought and sold back, the post office's letter, the library's book and box key,
+// and the box in the study.
+#include <gtest/gtest.h>
+
+#include "content/book_room.h"
+#include "content/content_classes.h"
+#include "content/curio_room.h"
+#include "content/library_room.h"
+#include "content/po_room.h"
+#include "engine/thing.h"
+#include "game_driver.h"
+
+namespace {
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+TPoint Centre(const TRect& R) {
+    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+class ShopsGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterContentClasses();
+        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    void TearDown() override { game.reset(); }
+
+    void GoTo(const std::string& ID) {
+        World->GoRoom(ID);
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), ID);
+    }
+    void ClickBox(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID;
+        ASSERT_FALSE(box->Disabled) << ID;
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    // Clicks a carried thing in the pack.
+    void ClickInPack(const std::string& ID) {
+        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
+        ASSERT_NE(thing, nullptr) << ID;
+        game->Ticks(1);
+        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
+                        thing->Position.Y + thing->ScaledHeight() / 2);
+    }
+    // Lets room time pass without waiting for it: the clock jumps, the next tick fires what fell
+    // due.
+    void Later(int Ticks) {
+        World->Clock += Ticks;
+        game->Ticks(1);
+    }
+    bool Enabled(const std::string& ID) {
+        return !World->CurrentRoom->HitBoxes.GetBox(ID)->Disabled;
+    }
+    std::string Said() const { return World->MessageVisible ? World->MessageText : ""; }
+    // The view shows the colour of palette index Index at (X, Y).
+    bool ViewShows(int X, int Y, uint8_t Index) {
+        const QImage image = game->Grab();
+        return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
+    }
+
+    std::unique_ptr<e2e::GameDriver> game;
+};
+
+TEST_F(ShopsGameTest, ACurioIsBoughtAndSoldBackForHalf) {
+    World->Pack->SetDucats(60);
+    GoTo("CURIO");
+    game->SaveView("curio");
+    auto* shop = dynamic_cast<TCurioRoom*>(World->CurrentRoom);
+    ASSERT_NE(shop, nullptr);
+    ClickBox("CLERK");
+    EXPECT_EQ(shop->ClerkText, 1632);
+    EXPECT_TRUE(Enabled("SPEECH"));
+    game->SaveView("curio_chat");
+    ClickBox("SPEECH");
+    EXPECT_EQ(shop->ClerkText, 0);
+
+    ClickBox("CCASE");
+    EXPECT_EQ(shop->Selected, 'C');
+    game->SaveView("curio_label");
+    ClickBox("BUY");
+    EXPECT_TRUE(World->PackHas("C"));
+    EXPECT_EQ(World->Pack->Ducats, 0);
+    EXPECT_EQ(shop->ClerkText, 1625);
+    EXPECT_TRUE(Enabled("SPEECH"));  // the thank-you balloon
+    EXPECT_EQ(World->CurrentRoom->FrameSets.FindOrRaise("C")->CurrentFrame, 0);
+    game->SaveView("curio_bought");
+    ClickBox("CCASE");
+    EXPECT_EQ(Said(),
+              "The collection of curios seems to be incomplete - this display is currently "
+              "empty.");
+
+    ClickInPack("C");
+    EXPECT_FALSE(World->PackHas("C"));
+    EXPECT_EQ(World->Pack->Ducats, 30);
+    EXPECT_EQ(Said(), "The shop assistant pays you 30 ducats for this unusual item!");
+    EXPECT_EQ(World->CurrentRoom->FrameSets.FindOrRaise("C")->CurrentFrame, 1);
+    EXPECT_EQ(World->CurrentRoom->HintNumber, 0);
+}
+
+TEST_F(ShopsGameTest, TheClerkBringsTheLetterAfterTheBell) {
+    GoTo("POSTOFFICE");
+    auto* po = dynamic_cast<TPORoom*>(World->CurrentRoom);
+    ASSERT_NE(po, nullptr);
+    ClickBox("BELL");
+    EXPECT_EQ(po->State, 1);
+    game->SaveView("post_wait");
+    Later(80);
+    EXPECT_EQ(po->State, 2);
+    ClickBox("BELL");
+    ClickBox("SPEECH");
+    EXPECT_EQ(po->State, 4);
+    ClickBox("BELL");
+    Later(120);
+    ASSERT_EQ(po->State, 8);
+    EXPECT_TRUE(Enabled("LADY"));
+    game->SaveView("post_clerk");
+    ClickBox("LADY");
+    EXPECT_EQ(po->State, 10);
+    Later(120);
+    ASSERT_EQ(po->State, 12);
+    game->SaveView("post_letter");
+    ClickBox("LETTER");
+    EXPECT_EQ(po->State, 15);
+    ASSERT_TRUE(World->PackHas("LETTER"));
+    EXPECT_FALSE(Enabled("LETTER"));
+    ClickInPack("LETTER");
+    EXPECT_TRUE(World->HasFlag(wfLetterShown));
+}
+
+TEST_F(ShopsGameTest, TheThirdBookHidesTheKeyOfTheStudysBox) {
+    GoTo("LIBRARY");
+    game->SaveView("library");
+    ClickBox("BOOK3");
+    EXPECT_EQ(World->TakenBook, 3);
+    game->Ticks(2);
+    const TRect slot = TLibraryRoom::SlotRect(3);
+    EXPECT_TRUE(ViewShows(Centre(slot).X, Centre(slot).Y, 117));  // the book's empty place
+    game->SaveView("library_book_out");
+
+    ClickBox("OPENBOOK");
+    ASSERT_EQ(game->RoomID(), "BOOK");
+    auto* book = dynamic_cast<TBookRoom*>(World->CurrentRoom);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Books.Count(), 6);
+    EXPECT_EQ(book->Spread, 1);
+    game->SaveView("book_title");
+    ClickBox("NEXTPAGE");
+    EXPECT_EQ(book->Spread, 2);
+    game->SaveView("book_spread2");
+    ClickBox("CLOSE");
+    ASSERT_EQ(game->RoomID(), "LIBRARY");
+
+    ClickBox("BOOK3");  // the empty place: a look into the gap
+    ASSERT_EQ(game->RoomID(), "GAP");
+    game->SaveView("gap_key");
+    ClickBox("KEY");
+    EXPECT_TRUE(World->PackHas("BOXKEY"));
+    EXPECT_TRUE(World->HasFlag(wfBoxKeyTaken));
+    ClickBox("BACK");
+    ASSERT_EQ(game->RoomID(), "LIBRARY");
+    EXPECT_EQ(World->CurrentRoom->HintNumber, 0);
+
+    GoTo("STUDY");
+    game->SaveView("study");
+    ClickBox("BOX");
+    EXPECT_FALSE(World->PackHas("BOXKEY"));
+    ClickBox("BOX");
+    EXPECT_TRUE(World->PackHas("COUPON"));
+    EXPECT_FALSE(Enabled("BOX"));
+    ClickBox("3");
+    game->SaveView("study_pane");
+    ClickBox("OUT");
+    ASSERT_EQ(game->RoomID(), "HOUSE");
+    EXPECT_TRUE(Enabled("STUDY"));  // the study can be reached from the house from now on
+}
+
+TEST_F(ShopsGameTest, TheCabWaitsWithAllTheMagicItems) {
+    GoTo("CABSTAND");
+    EXPECT_FALSE(Enabled("CAB"));
+    game->SaveView("cabstand_empty");
+    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved}) World->SetFlag(f);
+    World->Pack->SetDucats(31);
+    GoTo("CABSTAND");
+    ClickBox("DRIVER");
+    EXPECT_TRUE(Enabled("SPEECH"));
+    game->SaveView("cabstand_driver");
+    ClickBox("SPEECH");
+    if (World->FindRoom("HANSOM")) {
+        ClickBox("CAB");
+        EXPECT_EQ(game->RoomID(), "HANSOM");
+    }
+}
+
+TEST_F(ShopsGameTest, EveryPlaceLeadsOnAndBack) {
+    for (const char* id : {"HOUSE", "HOLE", "HOLE_CU", "BLUR"}) {
+        GoTo(id);
+        game->SaveView(std::string("room_") + id);
+    }
+    GoTo("HOUSE");
+    ClickBox("HOLE");
+    ASSERT_EQ(game->RoomID(), "HOLE");
+    ClickBox("BACK");
+    EXPECT_EQ(game->RoomID(), "HOUSE");
+    if (!World->FindRoom("MAINSTREET")) GTEST_SKIP() << "no Main Street yet";
+    for (const char* id : {"LIBRARY", "CURIO", "POSTOFFICE"}) {
+        GoTo(id);
+        ClickBox("OUT");
+        EXPECT_EQ(game->RoomID(), "MAINSTREET") << id;
+    }
+    for (const char* id : {"HOUSE", "CABSTAND"}) {
+        GoTo(id);
+        ClickBox("BACK");
+        EXPECT_EQ(game->RoomID(), "MAINSTREET") << id;
+    }
+}
+
+}  // namespace
