@@ -1,3 +1,22 @@
 #include "content/home.h"
 
-void RegisterHomeClasses() {}
+#include <memory>
+
+#include "content/button_lock_room.h"
+#include "content/cave_room.h"
+#include "content/cellar_room.h"
+#include "content/living_room.h"
+#include "engine/room_types.h"
+
+void RegisterHomeClasses() {
+    RegisterRoomType("LIVING",
+                     [](const std::string& ID) { return std::make_unique<TLivingRoom>(ID); });
+    RegisterRoomType("CAVE", [](const std::string& ID) { return std::make_unique<TCaveRoom>(ID); });
+    RegisterRoomType("BOTTOM",
+                     [](const std::string& ID) { return std::make_unique<TBottomRoom>(ID); });
+    RegisterRoomType("CELLARENTRANCE", [](const std::string& ID) {
+        return std::make_unique<TCellarEntranceRoom>(ID);
+    });
+    RegisterRoomType("CELLAR",
+                     [](const std::string& ID) { return std::make_unique<TCellarRoom>(ID); });
+}

@@ -1,0 +1,18 @@
+#include "content/cellar_room.h"
+
+#include "content/items.h"
+#include "engine/frame_set.h"
+#include "engine/hit_box.h"
+#include "engine/sound_services.h"
+#include "engine/world.h"
+
+void TCellarRoom::RunScript(const std::string& Script, const std::string& Sender) {
+    if (Sender == "LAMP") {
+        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+        PlaySound(13);
+        FrameSets.FindOrRaise("LAMP")->SetFrame(World ? World->WorkData : nullptr, 1);
+        HitBoxes.GetBox("LAMP")->SetEnabled(false);
+    } else {
+        TRoom::RunScript(Script, Sender);
+    }
+}
