@@ -1,0 +1,351 @@
+#include "content/railway.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/items.h"
+#include "content/platform_room.h"
+#include "content/station_room.h"
+#include "content/train_room.h"
+#include "core/exceptions.h"
+#include "core/util.h"
+#include "engine/engine_fixture.h"
+#include "engine/pack.h"
+#include "platform/memory_stream.h"
+#include "platform/random.h"
+
+namespace {
+
+using enginetest::Solid;
+
+class RailwayTest : public enginetest::EngineTest {
+  protected:
+    std::vector<enginetest::TImageSpec> Images() override {
+        auto images = EngineTest::Images();
+        for (const char* name : {"station", "platform", "trn_room"})
+            images.push_back(Solid(name, 512, 320, 2));
+        images.push_back(Solid("stn_gfx", 227, 518, 3));
+        images.push_back(Solid("stn_snak", 26, 130, 4));
+        images.push_back(Solid("pfm_sing", 435, 320, 5));
+        images.push_back(Solid("pfm_doub", 435, 320, 6));
+        images.push_back(Solid("pfm_side", 77, 320, 7));
+        images.push_back(Solid("pfm_name", 233, 216, 8));
+        images.push_back(Solid("train", 1306, 195, 9));
+        images.push_back(Solid("trn_door", 139, 254, 11));
+        images.push_back(Solid("trn_view", 1600, 200, 12));
+        images.push_back(Solid("trn_wind", 400, 150, 13));
+        return images;
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterRailwayClasses();
+        RegisterItemClasses();
+        platform::SetRandSeed(7);
+        StartWorld({"BEGIN hall",
+                    "TESTROOM hall The Hall",
+                    "PIC hall",
+                    "STATIONROOM NT_STN North Terminus Station",
+                    "IOE Welcome to the station.",
+                    "CUSTOM 1 hall",
+                    "CUSTOM 1 NOWHERE",
+                    "CUSTOM 2 EAST",
+                    "CUSTOM 3 WEST",
+                    "CUSTOM 6",
+                    "FRAMESET SNACK stn_snak 26 5 340 223",
+                    "STATIONROOM FOREST_STN Forest Station",
+                    "CUSTOM 2 WEST",
+                    "CUSTOM 3",
+                    "PLATFORMROOM EAST Platform East",
+                    "CUSTOM 1 WEST",
+                    "CUSTOM 2 2",
+                    "CUSTOM 3 1",
+                    "PLATFORMROOM WEST Platform West",
+                    "CUSTOM 1 EAST",
+                    "CUSTOM 2 1",
+                    "CUSTOM 3 0",
+                    "TRAINROOM TRAIN On the Train",
+                    "PIC trn_room",
+                    "ROOMSCRIPTBOX EXIT 462 110 40 100 EXIT"});
+        ASSERT_TRUE(Messages().empty()) << Messages()[0];
+    }
+
+    TStationRoom* Station(const char* ID = "NT_STN") {
+        return dynamic_cast<TStationRoom*>(world->FindRoom(ID));
+    }
+    TPlatformRoom* Platform(const char* ID) {
+        return dynamic_cast<TPlatformRoom*>(world->FindRoom(ID));
+    }
+    void Go(const std::string& ID) {
+        world->GoRoom(ID);
+        ASSERT_EQ(RoomID(), ID);
+        world->Tick(1);  // from here on, timers due in n ticks fire on the n-th tick below
+    }
+    void Ticks(int N) {
+        for (int i = 0; i < N; ++i) world->Tick(1);
+    }
+    void Run(const std::string& Script, const std::string& Sender) {
+        world->CurrentRoom->RunScript(Script, Sender);
+    }
+    int CheeseCount() { return world->Pack->CheeseCount(); }
+};
+
+TEST_F(RailwayTest, HallBuildsItsHotSpotsFromTheCustomSteps) {
+    TStationRoom* nt = Station();
+    ASSERT_NE(nt, nullptr);
+    EXPECT_EQ(nt->GfxName, "stn_gfx");
+    EXPECT_EQ(nt->HintNumber, 5);
+    auto* door = dynamic_cast<TGoBox*>(nt->FindHitBox("DOOR"));
+    ASSERT_NE(door, nullptr);  // the door to a missing room is left out
+    std::string target;
+    door->GetTarget(target);
+    EXPECT_EQ(target, "hall");
+    EXPECT_EQ(door->Bounds, (TRect{423, 76, 512, 306}));
+    EXPECT_TRUE(nt->HasSecondPlatform && nt->HasVendingMachine);
+    EXPECT_FALSE(nt->NoSecondPlatform);
+    for (const char* id : {"PLATFORM1", "PLATFORM2", "S1", "S4", "SNACK", "INFO1", "INFO4"})
+        EXPECT_NE(nt->FindHitBox(id), nullptr) << id;
+    EXPECT_EQ(nt->FindHitBox("PLATFORM2")->Cursor, crTurnstile);
+    auto* info = dynamic_cast<TSayBox*>(nt->FindHitBox("INFO2"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Text.value_or(""),
+              "Click the button below to purchase a refreshing peppermint sucker!");
+
+    TStationRoom* forest = Station("FOREST_STN");
+    EXPECT_TRUE(forest->NoSecondPlatform);
+    EXPECT_FALSE(forest->HasSecondPlatform);
+    EXPECT_EQ(forest->FindHitBox("PLATFORM2"), nullptr);
+    EXPECT_EQ(forest->FindHitBox("DOOR"), nullptr);
+    EXPECT_THROW(forest->Customize(7, ""), AdvException);
+}
+
+TEST_F(RailwayTest, TurnstilesWantTheRailPass) {
+    for (const char* box : {"PLATFORM1", "PLATFORM2"}) {
+        Go("NT_STN");
+        world->ClearFlag(wfTunnelEvent);
+        Run("TURNSTILE", box);
+        EXPECT_EQ(world->MessageText, LoadStr(1616));
+        EXPECT_EQ(RoomID(), "NT_STN");
+    }
+    world->SetFlag(wfTunnelEvent);
+    Run("TURNSTILE", "PLATFORM1");
+    EXPECT_EQ(RoomID(), "EAST");
+    Go("NT_STN");
+    Run("TURNSTILE", "PLATFORM2");
+    EXPECT_EQ(RoomID(), "WEST");
+}
+
+TEST_F(RailwayTest, SnackMachineRefusesAnEmptyPurseAFullTrayAndASecondCheese) {
+    Go("NT_STN");
+    TFrameSet* tray = Station()->FrameSets.FindOrRaise("SNACK");
+    for (int n = 1; n <= 4; ++n) {
+        Run("BUY", "S" + std::to_string(n));
+        EXPECT_EQ(world->MessageText, LoadStr(uint16_t(1600 + n)));
+    }
+    EXPECT_EQ(tray->CurrentFrame, 0);
+
+    world->Pack->SetDucats(3);
+    Run("BUY", "S3");
+    EXPECT_EQ(tray->CurrentFrame, 3);
+    EXPECT_EQ(world->Pack->Ducats, 2);
+    Run("BUY", "S2");
+    EXPECT_EQ(world->MessageText, LoadStr(1610));
+    EXPECT_EQ(tray->CurrentFrame, 3);
+    EXPECT_EQ(world->Pack->Ducats, 2);
+
+    Run("SNACK", "SNACK");  // the chips are eaten: no item
+    EXPECT_EQ(tray->CurrentFrame, 0);
+    EXPECT_EQ(world->InfoText, LoadStr(1608));
+    EXPECT_EQ(CheeseCount(), 0);
+
+    Run("BUY", "S1");
+    Run("SNACK", "SNACK");
+    EXPECT_EQ(CheeseCount(), 3);
+    EXPECT_EQ(world->Pack->Ducats, 1);
+    Run("BUY", "S1");  // no more cheese balls while carrying cheese; the ducat stays
+    EXPECT_EQ(world->MessageText, LoadStr(1600));
+    EXPECT_EQ(world->Pack->Ducats, 1);
+    EXPECT_EQ(tray->CurrentFrame, 0);
+}
+
+TEST_F(RailwayTest, CheeseBallsGoIntoThePackAndTheInfoLineComesBack) {
+    Go("NT_STN");
+    world->Pack->SetDucats(1);
+    Run("BUY", "S1");
+    Run("SNACK", "SNACK");
+    int cheeses = 0;
+    for (TQemNode* n = world->Pack->Head; n; n = n->Next) {
+        auto* cheese = dynamic_cast<TCheese*>(n);
+        if (!cheese) continue;
+        ++cheeses;
+        EXPECT_EQ(cheese->ID, "CHEESE");
+        EXPECT_TRUE(cheese->InPack());
+    }
+    EXPECT_EQ(cheeses, 3);
+    EXPECT_EQ(world->InfoText, LoadStr(1606));
+    Ticks(99);
+    EXPECT_EQ(world->InfoText, LoadStr(1606));
+    Ticks(2);
+    EXPECT_EQ(world->InfoText, "Welcome to the station.");
+}
+
+TEST_F(RailwayTest, PlatformTakesItsStationAndDirection) {
+    TPlatformRoom* east = Platform("EAST");
+    ASSERT_NE(east, nullptr);
+    EXPECT_EQ(east->HintNumber, 5);
+    EXPECT_TRUE(east->Direction);
+    EXPECT_EQ(east->StationIndex, 2);
+    EXPECT_EQ(east->Destination, "WEST");
+    std::string target;
+    dynamic_cast<TGoBox*>(east->FindHitBox("STATION"))->GetTarget(target);
+    EXPECT_EQ(target, "NT_STN");
+    dynamic_cast<TGoBox*>(Platform("WEST")->FindHitBox("STATION"))->GetTarget(target);
+    EXPECT_EQ(target, "FOREST_STN");
+    EXPECT_THROW(east->Customize(2, "5"), AdvException);
+    EXPECT_THROW(east->Customize(2, "0"), AdvException);
+    EXPECT_THROW(east->Customize(4, ""), AdvException);
+}
+
+// The arriving train from either side: where it stands each tick, and when the doors open.
+TEST_F(RailwayTest, ArrivingTrainStopsExactlyAndOpensItsDoorsOnlyThen) {
+    struct Case {
+        const char* Room;
+        int32_t Stop;
+        int32_t Sign;  // +1: moves right
+    };
+    for (const Case& c : {Case{"WEST", -445, -1}, Case{"EAST", -530, 1}}) {
+        Go("HALL");
+        Go(c.Room);
+        TPlatformRoom* p = Platform(c.Room);
+        EXPECT_EQ(p->TrainX, 512);
+        EXPECT_EQ(p->DoorState, 2);
+        EXPECT_FALSE(p->AtStop);
+        EXPECT_EQ(world->TrainDestination, p->Destination);
+        EXPECT_EQ(world->TrainDirection, c.Sign > 0 ? 1 : 0);
+        EXPECT_EQ(p->HiddenX, 77 - 1306 - 10);
+        EXPECT_TRUE(p->FindHitBox("TRAIN")->Disabled);
+        Ticks(33);  // the first step: the train sets off out of sight
+        EXPECT_EQ(p->TrainX, c.Sign > 0 ? p->HiddenX : 512);
+        Ticks(80);
+        int beyondTicks = 0;
+        int ticks = 0;
+        while (p->Step < 1000 && ticks < 200) {
+            Ticks(1);
+            ++ticks;
+            const int32_t beyond = (p->TrainX - c.Stop) * c.Sign;
+            EXPECT_LE(beyond, 2) << c.Room;
+            if (beyond > 0) ++beyondTicks;
+            EXPECT_TRUE(p->FindHitBox("TRAIN")->Disabled);
+        }
+        EXPECT_EQ(p->TrainX, c.Stop) << c.Room;
+        EXPECT_LE(beyondTicks, 1);
+        Ticks(40);  // half open
+        EXPECT_EQ(p->DoorState, 1);
+        EXPECT_TRUE(p->FindHitBox("TRAIN")->Disabled);
+        Ticks(3);
+        EXPECT_EQ(p->DoorState, 0);
+        EXPECT_FALSE(p->FindHitBox("TRAIN")->Disabled);
+        Ticks(75);  // boarding time, then the departure begins
+        EXPECT_TRUE(p->AtStop);
+        Ticks(1);
+        EXPECT_EQ(p->DoorState, 1);
+        EXPECT_TRUE(p->FindHitBox("TRAIN")->Disabled);
+    }
+}
+
+TEST_F(RailwayTest, ArrivingByTrainTheTrainStandsOpenAndLeaves) {
+    Go("TRAIN");
+    Go("WEST");
+    TPlatformRoom* p = Platform("WEST");
+    EXPECT_EQ(p->TrainX, -445);
+    EXPECT_EQ(p->DoorState, 0);
+    EXPECT_TRUE(p->AtStop);
+    EXPECT_FALSE(p->FindHitBox("TRAIN")->Disabled);
+    Ticks(33);
+    EXPECT_EQ(p->DoorState, 1);
+    Ticks(3);
+    EXPECT_EQ(p->DoorState, 2);
+    int ticks = 0;
+    while (p->Step < 1000 && ticks < 300) {
+        Ticks(1);
+        ++ticks;
+    }
+    EXPECT_LT(p->TrainX, p->HiddenX);  // gone behind the tunnel side
+    EXPECT_EQ(p->Period, 200);
+    Ticks(200);
+    EXPECT_FALSE(p->AtStop);
+    EXPECT_EQ(p->Step, 0);
+}
+
+TEST_F(RailwayTest, PlatformStateIsSavedWithTheDoorStateTwice) {
+    Go("TRAIN");
+    Go("EAST");
+    TPlatformRoom* p = Platform("EAST");
+    Ticks(40);  // leaving: doors closed, the train moving
+    ASSERT_TRUE(p->AtStop);
+    platform::MemoryStream out;
+    p->SaveState(out);
+    std::vector<uint8_t> bytes = out.Bytes();
+    ASSERT_GE(bytes.size(), 11u);
+    const size_t tail = bytes.size() - 11;
+    EXPECT_EQ(bytes[tail], p->DoorState);
+    EXPECT_EQ(int16_t(bytes[tail + 1] | bytes[tail + 2] << 8), p->TrainX);
+    EXPECT_EQ(int16_t(bytes[tail + 3] | bytes[tail + 4] << 8), p->PrevX);
+    EXPECT_EQ(int16_t(bytes[tail + 5] | bytes[tail + 6] << 8), p->Period);
+    EXPECT_EQ(bytes[tail + 7], 1);
+    EXPECT_EQ(bytes[tail + 8], p->DoorState);
+    EXPECT_EQ(bytes[tail + 9] | bytes[tail + 10] << 8, p->Step);
+
+    const int16_t x = p->TrainX;
+    const uint16_t step = p->Step;
+    bytes[tail] = 0;  // only the second door byte counts
+    p->TrainX = 0;
+    p->Step = 0;
+    p->AtStop = false;
+    platform::MemoryStream in(bytes);
+    p->LoadState(in);
+    EXPECT_EQ(p->DoorState, 2);
+    EXPECT_EQ(p->TrainX, x);
+    EXPECT_EQ(p->Step, step);
+    EXPECT_TRUE(p->AtStop);
+}
+
+TEST_F(RailwayTest, RideSpeedsUpTowardTheDirectionAndBrakesOnExit) {
+    for (uint8_t direction : {uint8_t(1), uint8_t(0)}) {
+        Go(direction ? "EAST" : "WEST");
+        Go("TRAIN");
+        auto* ride = dynamic_cast<TTrainRoom*>(world->CurrentRoom);
+        ASSERT_NE(ride, nullptr);
+        EXPECT_TRUE(ride->Running);
+        EXPECT_GE(ride->ViewY, 0);
+        EXPECT_LT(ride->ViewY, 50);
+        Ticks(5 + 40);
+        EXPECT_EQ(ride->Speed, direction ? 30 : -30);
+        EXPECT_GE(ride->ScrollX, 0);
+        EXPECT_LE(ride->ScrollX, 1600);
+        Run("EXIT", "EXIT");
+        EXPECT_FALSE(ride->Running);
+        Ticks(29);
+        EXPECT_EQ(RoomID(), "TRAIN");
+        EXPECT_EQ(std::abs(ride->Speed), 1);
+        Ticks(1);
+        EXPECT_EQ(RoomID(), direction ? "WEST" : "EAST");
+    }
+}
+
+TEST_F(RailwayTest, RideEndsByItselfAfterItsTime) {
+    Go("WEST");
+    Go("TRAIN");
+    Ticks(300);
+    EXPECT_EQ(RoomID(), "TRAIN");
+    Ticks(31);
+    EXPECT_EQ(RoomID(), "EAST");
+    auto* p = Platform("EAST");
+    EXPECT_TRUE(p->AtStop);
+    EXPECT_EQ(p->TrainX, -530);
+}
+
+}  // namespace
