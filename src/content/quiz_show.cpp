@@ -1,3 +1,10 @@
 #include "content/quiz_show.h"
 
-void RegisterQuizClasses() {}
+#include <memory>
+
+#include "content/quiz_room.h"
+#include "engine/room_types.h"
+
+void RegisterQuizClasses() {
+    RegisterRoomType("QUIZ", [](const std::string& ID) { return std::make_unique<TQuizRoom>(ID); });
+}
