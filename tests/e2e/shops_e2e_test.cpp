@@ -6,8 +6,10 @@
 #include "content/book_room.h"
 #include "content/content_classes.h"
 #include "content/curio_room.h"
+#include "content/items.h"
 #include "content/library_room.h"
 #include "content/po_room.h"
+#include "content/rat_maze.h"
 #include "engine/thing.h"
 #include "game_driver.h"
 
@@ -200,23 +202,45 @@ TEST_F(ShopsGameTest, TheCabWaitsWithAllTheMagicItems) {
     }
 }
 
-TEST_F(ShopsGameTest, EveryPlaceLeadsOnAndBack) {
-    for (const char* id : {"HOUSE", "HOLE", "HOLE_CU", "BLUR"}) {
-        GoTo(id);
-        game->SaveView(std::string("room_") + id);
-    }
-    GoTo("HOUSE");
+TEST_F(ShopsGameTest, TheTinyElfGoesThroughTheHoleAndTheMazeIntoTheStudy) {
+    World->SetFlag(wfShoehornWon);
+    auto boots = std::make_unique<TBoots>("", "BOOTS", "boots_i", TRect{0, 0, 59, 47});
+    boots.release()->Click();
+    GoTo("HOLE");
+    game->SaveView("hole");
     ClickBox("HOLE");
-    ASSERT_EQ(game->RoomID(), "HOLE");
-    ClickBox("BACK");
+    EXPECT_EQ(Said(), "The hole is far too small for an elf of your size!");
+    ClickInPack("BOOTS");
+    ASSERT_EQ(game->RoomID(), "HOLE_CU");
+    game->SaveView("hole_cu");
+    TRoom* maze = World->FindRoom("RATMAZE");
+    ASSERT_NE(maze, nullptr);
+    ResetMaze(maze);
+    ClickBox("MAZE");
+    ASSERT_EQ(game->RoomID(), "RATMAZE");
+    World->GoRoom("BLUR");  // the maze's way out at its north-west corner
+    game->Ticks(2);
+    game->SaveView("blur");
+    ClickInPack("BOOTS");
+    ASSERT_EQ(game->RoomID(), "STUDY");
+    ClickBox("OUT");
+    ASSERT_EQ(game->RoomID(), "HOUSE");
+    ClickBox("STUDY");
+    EXPECT_EQ(game->RoomID(), "STUDY");
+}
+
+TEST_F(ShopsGameTest, EveryPlaceLeadsBackToMainStreet) {
+    GoTo("HOUSE");
+    game->SaveView("house");
+    ClickBox("DOOR");  // the study stays locked until it was reached from inside
     EXPECT_EQ(game->RoomID(), "HOUSE");
-    if (!World->FindRoom("MAINSTREET")) GTEST_SKIP() << "no Main Street yet";
+    EXPECT_EQ(Said(), "The door is locked, and nobody answers your knock.");
     for (const char* id : {"LIBRARY", "CURIO", "POSTOFFICE"}) {
         GoTo(id);
         ClickBox("OUT");
         EXPECT_EQ(game->RoomID(), "MAINSTREET") << id;
     }
-    for (const char* id : {"HOUSE", "CABSTAND"}) {
+    for (const char* id : {"HOUSE", "HOLE", "CABSTAND"}) {
         GoTo(id);
         ClickBox("BACK");
         EXPECT_EQ(game->RoomID(), "MAINSTREET") << id;
