@@ -1,3 +1,11 @@
 #include "content/fair.h"
 
-void RegisterFairClasses() {}
+#include "content/fair_room.h"
+#include "content/fish_room.h"
+#include "content/midway_room.h"
+
+void RegisterFairClasses() {
+    RegisterFairRoomClass();
+    RegisterMidwayRoomClass();
+    RegisterFishRoomClass();
+}
