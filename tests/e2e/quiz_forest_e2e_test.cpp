@@ -1,0 +1,152 @@
+// The forest, the lookout and the quiz show played through the real window on the shipped world
+// script: through the maze to the fuse, a ducat's worth of telescope, and one quiz game won.
+#include <gtest/gtest.h>
+
+#include "content/content_classes.h"
+#include "content/forest.h"
+#include "content/items.h"
+#include "content/quiz_room.h"
+#include "content/telescope_room.h"
+#include "engine/hit_box.h"
+#include "engine/thing.h"
+#include "game_driver.h"
+
+namespace {
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+TPoint Centre(const TRect& R) {
+    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+}
+
+class QuizForestGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterContentClasses();
+        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    void TearDown() override { game.reset(); }
+
+    void GoTo(const std::string& ID) {
+        World->GoRoom(ID);
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), ID);
+    }
+    void ClickBox(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID;
+        ASSERT_FALSE(box->Disabled) << ID;
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    // Clicks a go box and checks where it led.
+    void Walk(const std::string& Box, const std::string& To) {
+        ClickBox(Box);
+        ASSERT_EQ(game->RoomID(), To) << "through " << Box;
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    // Lets room time pass: the clock jumps, the next tick fires what fell due.
+    void Later(int Ticks) {
+        World->Clock += Ticks;
+        game->Ticks(1);
+    }
+
+    std::unique_ptr<e2e::GameDriver> game;
+};
+
+TEST_F(QuizForestGameTest, ThroughTheForestToTheFuseAndTheTelescope) {
+    GoTo("FOREST");
+    game->SaveView("forest_edge");
+    Walk("PATH", "F30");
+    game->SaveView("forest_lane");
+    Walk("GO", "F31");
+    game->SaveView("forest_fork");
+    Walk("LEFT", "F32");
+    Walk("GO", "F34");
+    Walk("RIGHT", "F36");
+    game->SaveView("forest_grove");
+    ClickBox("FUSE");
+    EXPECT_NE(dynamic_cast<TFuse*>(World->Pack->Find("FUSE")), nullptr);
+    EXPECT_TRUE(World->CurrentRoom->FindHitBox("FUSE")->Disabled);
+    // Back the way we came: the exits of a fork turn with the way in.
+    Walk("BACK", "F34");
+    Walk("LEFT", "F32");  // entered from F36, exit 3: left is exit 1
+    Walk("GO", "F31");
+    Walk("RIGHT", "F30");  // entered from F32, exit 2: right is exit 1
+    Walk("GO", "FOREST");
+    if (World->FindRoom("CASTLEGATE")) {
+        GoTo("F34");
+        World->CurrentRoom->Enter("F32");
+        Walk("LEFT", "F35");
+        Walk("GO", "CASTLEGATE");
+    }
+
+    GoTo("FOREST");
+    World->Pack->SetDucats(1);
+    Walk("LOOKOUT", "LOOKOUT");
+    game->SaveView("lookout");
+    ClickBox("COINBOX");
+    EXPECT_TRUE(World->HasFlag(wfTelescopePaid));
+    EXPECT_EQ(World->Pack->Ducats, 0);
+    Walk("SCOPE", "SCOPE");
+    auto* scope = dynamic_cast<TTelescopeRoom*>(World->CurrentRoom);
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(World->HasFlag(wfTelescopeViewed));
+    game->SaveView("telescope_0");
+    const uint8_t before = StripVariant(*scope, 0);
+    ClickBox("RIGHT");
+    EXPECT_EQ(scope->Direction, 1);
+    Later(5);
+    EXPECT_FALSE(scope->Turning);
+    EXPECT_NE(StripVariant(*scope, 0), before);
+    game->SaveView("telescope_1");
+    Walk("BACK", "LOOKOUT");
+    EXPECT_TRUE(World->CurrentRoom->FindHitBox("COINBOX")->Disabled);  // time is left
+    Walk("BACK", "FOREST");
+}
+
+TEST_F(QuizForestGameTest, OneQuizGameWonGivesTheCastlePass) {
+    GoTo("STUDIO");
+    game->SaveView("studio");
+    Walk("CURTAIN", "HALL");
+    auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->Questions.size(), 24u);
+    Later(20);  // the quizmaster's welcome
+    ASSERT_NE(quiz->SpeechText, nullptr);
+    game->SaveView("quiz_welcome");
+    bool shotQuestion = false;
+    for (int guard = 0; guard < 200 && game->RoomID() == "HALL"; ++guard) {
+        const uint8_t next = quiz->PendingStep;
+        if ((next == 5 || next == 6) && quiz->Step != 9) {
+            if (!shotQuestion) game->SaveView("quiz_question");
+            shotQuestion = true;
+            const std::string box = "ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot);
+            const TPoint p = Centre(World->CurrentRoom->FindHitBox(box)->Bounds);
+            game->MoveInView(p.X, p.Y);
+            game->Ticks(1);
+            ClickBox(box);
+        } else {
+            if (quiz->Step == 9) {
+                // The rival misses, so the match ends four to nothing.
+                const int correct = quiz->CurrentQuestion()->CorrectSlot;
+                quiz->OpponentPick = uint8_t(
+                    correct % 4 + 1 == quiz->LastJudged ? (correct + 1) % 4 + 1 : correct % 4 + 1);
+            }
+            if (next == 10) game->SaveView("quiz_prize");
+            ClickBox("SPEECH");
+        }
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    EXPECT_EQ(game->RoomID(), "STUDIO");
+    EXPECT_EQ(quiz->PlayerScore, 4);
+    EXPECT_TRUE(World->HasFlag(wfCastlePassWon));
+    EXPECT_NE(dynamic_cast<TCastlePass*>(World->Pack->Find("CPASS")), nullptr);
+    Walk("STREET", "MAINSTREET");
+}
+
+}  // namespace
