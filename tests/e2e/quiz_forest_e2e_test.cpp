@@ -146,7 +146,7 @@ TEST_F(QuizForestGameTest, OneQuizGameWonGivesTheCastlePass) {
     EXPECT_EQ(quiz->PlayerScore, 4);
     EXPECT_TRUE(World->HasFlag(wfCastlePassWon));
     EXPECT_NE(dynamic_cast<TCastlePass*>(World->Pack->Find("CPASS")), nullptr);
-    Walk("STREET", "MAINSTREET");
+    Walk("OFFICE", "OFFICE");
 }
 
 }  // namespace
