@@ -5,8 +5,12 @@
 #include <cstdlib>
 
 #include "content/content_classes.h"
+#include "content/fair_room.h"
+#include "content/fish_room.h"
 #include "content/forest.h"
+#include "content/items.h"
 #include "content/jigsaw_room.h"
+#include "content/midway_room.h"
 #include "content/telescope_room.h"
 #include "game_driver.h"
 #include "media/xb7_image_data.h"
@@ -111,6 +115,74 @@ TEST_F(GardenFairGameTest, TheMatchedJigsawSlidesUpAndShowsTheFishingCode) {
             }
     ClickBox("BACK");
     EXPECT_NE(game->RoomID(), "JIGSAW");
+}
+
+TEST_F(GardenFairGameTest, TheCouponSendsTheVendorHomeAndTheBellIsTaken) {
+    GoTo("FAIR");
+    game->Wait(4000);  // the vendor cries his chestnuts
+    Shot("fair");
+    auto* fair = dynamic_cast<TFairRoom*>(World->CurrentRoom);
+    ASSERT_NE(fair, nullptr);
+    ClickBox("BELL");  // not while he works
+    EXPECT_FALSE(World->PackHas("BELL"));
+
+    auto coupon = std::make_unique<TCoupon>("", "COUPON", "coupon_i", TRect{0, 0, 55, 41});
+    coupon.release()->Click();
+    game->Ticks(2);
+    auto* inPack = dynamic_cast<TThing*>(World->Pack->Find("COUPON"));
+    ASSERT_NE(inPack, nullptr);
+    game->ClickPack(inPack->Position.X + 20, inPack->Position.Y + 20);
+    EXPECT_FALSE(World->PackHas("COUPON"));
+    EXPECT_TRUE(fair->HasFlag(TFairRoom::kRedeemedBit));
+    game->Ticks(5);
+    Shot("fair_prize_winner");
+    THitBox* speech = World->CurrentRoom->FindHitBox("SPEECH");
+    ASSERT_FALSE(speech->Disabled);
+    ClickBox("SPEECH");
+    EXPECT_FALSE(fair->VendorPresent);
+    ClickBox("BELL");
+    EXPECT_TRUE(World->PackHas("BELL"));
+    EXPECT_TRUE(World->HasFlag(wfBellFound));
+    Shot("fair_bell_taken");
+    ClickBox("STATION");
+    EXPECT_NE(game->RoomID(), "FAIR");
+}
+
+TEST_F(GardenFairGameTest, TheMidwayGivesTheClockForSilentNight) {
+    GoTo("MIDWAY");
+    for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5", "N3", "N5", "N1", "N4"}) ClickBox(s);
+    EXPECT_TRUE(World->HasFlag(wfMidwaySolved));
+    EXPECT_TRUE(World->PackHas("C"));
+    Shot("midway_won");
+    game->Ticks(52);
+    Shot("midway_closed");
+    EXPECT_TRUE(World->CurrentRoom->HasFlag(TMidwayRoom::kClosedBit));
+}
+
+TEST_F(GardenFairGameTest, TheJigsawsCodeThrownAtTheFishWinsTheShoehorn) {
+    World->SetFlag(wfJigsawSolved);
+    World->FishCode = 6 * 81 + 0 * 9 + 3;  // fish 7, 1 and 4
+    GoTo("FISH");
+    auto* fish = dynamic_cast<TFishRoom*>(World->CurrentRoom);
+    ASSERT_NE(fish, nullptr);
+    const int targets[3] = {7, 1, 4};
+    for (int i = 0; i < 3; ++i) {
+        ClickBox("B" + std::to_string(i + 1));
+        ASSERT_EQ(fish->CurrentBall, i + 1);
+        const int n = targets[i];
+        for (int waited = 0; fish->FishPos[n] != 1 && waited < 20000; waited += 10) game->Wait(10);
+        ASSERT_EQ(fish->FishPos[n], 1);
+        if (i == 0) Shot("fish_leaping");
+        ClickBox("F" + std::to_string(n));
+        EXPECT_EQ(fish->Hits[i + 1], n);
+    }
+    EXPECT_EQ(fish->Prize[1], TFishRoom::kShoehorn);
+    Shot("fish_won");
+    ClickBox("W1");
+    EXPECT_TRUE(World->PackHas("SHOEHORN"));
+    EXPECT_TRUE(World->HasFlag(wfShoehornWon));
+    ClickBox("BACK");
+    EXPECT_NE(game->RoomID(), "FISH");
 }
 
 }  // namespace
