@@ -324,6 +324,19 @@ TEST_F(QuizRoomTest, SavedMatchComesBackWithTheSameQuestionsAfterTheLoadSaveRoom
     EXPECT_EQ(quiz->Step, 3);
 }
 
+TEST_F(QuizRoomTest, ATallBalloonIsPushedDownIntoTheView) {
+    Show();
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "A very long speech of the quizmaster goes on and on. ";
+    quiz->SpeechText = NewCountedText(text);
+    quiz->UpdateBalloon(world->WorkData);
+    EXPECT_EQ(quiz->BalloonRect.Top, 0);
+    EXPECT_GT(quiz->BalloonRect.Bottom, 142);  // the tail's tip moved down with it
+    const TRect body = quiz->HitBoxes.GetBox("SPEECH")->Bounds;
+    EXPECT_GE(body.Top, 0);
+    EXPECT_LE(body.Bottom, quiz->BalloonRect.Bottom);
+}
+
 TEST_F(QuizRoomTest, AnEmptyQuizStopsAtTheFirstQuestionWithNothingToClick) {
     Show(0);
     quiz->RunScript("", "SPEECH");
