@@ -76,6 +76,12 @@ class UndergroundGameTest : public ::testing::Test {
         std::snprintf(id, sizeof id, "T%.2d", N);
         return id;
     }
+    void ClickThingInPack(const std::string& ID) {
+        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
+        ASSERT_NE(thing, nullptr) << ID;
+        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
+                        thing->Position.Y + thing->ScaledHeight() / 2);
+    }
     bool StageIs(int Stage) { return Device() && Device()->Stage == Stage; }
 
     std::unique_ptr<e2e::GameDriver> game;
@@ -188,6 +194,33 @@ TEST_F(UndergroundGameTest, TheTunnelsHideTheRailPassAndTheTrapDoorToTheSack) {
     ClickBox("LADDER");
     ASSERT_EQ(game->RoomID(), "T53");
     EXPECT_EQ(World->CurrentRoom->HintNumber, 0);  // both treasures found
+}
+
+TEST_F(UndergroundGameTest, TheSackGetsTheBarInTheCaveLobbyAndTheBarGoesIntoTheDevice) {
+    World->SetLight(true);
+    GoTo("DEN53");
+    auto* den = dynamic_cast<TDenRoom*>(World->CurrentRoom);
+    ASSERT_NE(den, nullptr);
+    den->Moved = 5;
+    den->UpdateHotSpots();
+    ClickBox("MOVE");
+    auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
+    ASSERT_NE(sack, nullptr);
+    EXPECT_FALSE(sack->HasBar);
+    GoTo("CAVE_LOBBY");
+    EXPECT_TRUE(sack->HasBar);
+    EXPECT_TRUE(sack->IsWiggling());
+    ClickThingInPack("SANTASACK");
+    EXPECT_TRUE(World->PackHas("BAR"));
+    EXPECT_TRUE(World->HasFlag(wfBarTaken));
+    GoTo("TDIL1");
+    ASSERT_EQ(Device()->BarState(), 0);
+    ClickThingInPack("BAR");
+    EXPECT_FALSE(World->PackHas("BAR"));
+    EXPECT_EQ(Device()->BarState(), 1);
+    Shot("under_tdil_bar");
+    GoTo("CAVE_LOBBY");  // the bar was taken: the sack stays still
+    EXPECT_FALSE(sack->HasBar);
 }
 
 TEST_F(UndergroundGameTest, TheSecretWayFromTheDarkDenLeadsToObbo) {
