@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/puzzle_room.h"
 #include "content/rat_maze.h"
 #include "content/tdil.h"
 #include "core/recreate.h"
@@ -202,6 +203,61 @@ TEST_F(ItemsTest, CheeseNeverDescribesItselfOutsideARatRoom) {
     EXPECT_EQ(Said(), LoadStr(1779));
     EXPECT_TRUE(world->PackHas("CHEESE"));
     EXPECT_EQ(Cursor(cheese), crAction);
+}
+
+TEST_F(ItemsTest, InARatRoomTheCheeseIsDroppedAndTheBootsStayOn) {
+    // A rat room that notes what reaches it instead of playing the maze.
+    struct TRecordingRatRoom : TRatRoom {
+        using TRatRoom::TRatRoom;
+        void RunScript(const std::string& Script, const std::string& Sender) override {
+            Got += Script + "/" + Sender + ";";
+        }
+        void Display(TXB7ImageData*) override {}
+        std::string Got;
+    };
+    auto* maze = new TRecordingRatRoom("RATMAZE");
+    Room("RATMAZE", maze);
+    TCheese* cheese = Take<TCheese>("CHEESE");
+    cheese->Click();
+    EXPECT_EQ(maze->Got, "DROP_CHEESE/;");
+    EXPECT_FALSE(world->PackHas("CHEESE"));
+    EXPECT_EQ(Said(), "");
+
+    world->SetFlag(wfShoehornWon);
+    TBoots* boots = Take<TBoots>("BOOTS");
+    boots->Click();
+    EXPECT_EQ(Said(), LoadStr(1777));
+    EXPECT_EQ(world->CurrentRoom, maze);
+}
+
+TEST_F(ItemsTest, PuzzleOpensThePuzzleRoomUntilItIsSolved) {
+    struct TQuietPuzzleRoom : TPuzzleRoom {
+        using TPuzzleRoom::TPuzzleRoom;
+        void Enter(const std::string&) override {}
+        void Display(TXB7ImageData*) override {}
+    };
+    auto* puzzle = new TQuietPuzzleRoom("PUZZLE");
+    world->AddRoom(puzzle);
+    TRoom* disk = Room("DISKX");
+    disk->SetFlag(rfUtility);
+    Room("GARDEN");
+    world->CurrentRoom = nullptr;
+    world->GoRoom("GARDEN");
+    TPuzzle* item = Take<TPuzzle>("PUZZLE", TRect{0, 0, 96, 96});
+    EXPECT_EQ(item->Flags & TThing::kFlagNeverScaled, TThing::kFlagNeverScaled);
+    item->Click();
+    EXPECT_EQ(world->CurrentRoom->ID, "PUZZLE");
+
+    world->GoRoom("DISKX");
+    item->Click();
+    EXPECT_EQ(world->CurrentRoom->ID, "DISKX");
+    EXPECT_EQ(Said(), "You found this puzzle in the garden at Castle Beefheart.");
+
+    world->GoRoom("GARDEN");
+    puzzle->InitBoard();
+    ASSERT_TRUE(PuzzleSolved(*puzzle));
+    item->Click();
+    EXPECT_EQ(world->CurrentRoom->ID, "GARDEN");
 }
 
 TEST_F(ItemsTest, FileTogglesFileModeAndShowsItsCursorWhileOn) {
