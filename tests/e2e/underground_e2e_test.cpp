@@ -223,6 +223,23 @@ TEST_F(UndergroundGameTest, TheSackGetsTheBarInTheCaveLobbyAndTheBarGoesIntoTheD
     EXPECT_FALSE(sack->HasBar);
 }
 
+TEST_F(UndergroundGameTest, TheTunnelsBeginAtTheCaveAndTheLobbiesLeadHome) {
+    World->SetLight(true);
+    GoTo("CAVE");
+    GoTo("T48");
+    Shot("under_tunnel_t48");
+    EXPECT_EQ(static_cast<TTunnelRoom*>(World->CurrentRoom)->Facing, 3);
+    ClickBox("BACK");
+    EXPECT_EQ(game->RoomID(), "CAVE");
+    GoTo("CAVE_LOBBY");
+    ClickBox("DOORWAY");
+    EXPECT_EQ(game->RoomID(), "CAVE");
+    GoTo("CELLAR_LOBBY");
+    Shot("under_lobby_cellar");
+    ClickBox("DOORWAY");
+    EXPECT_EQ(game->RoomID(), "CELLAR");
+}
+
 TEST_F(UndergroundGameTest, TheSecretWayFromTheDarkDenLeadsToObbo) {
     GoTo("DEN53");
     Shot("under_den_dark");
