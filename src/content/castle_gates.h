@@ -58,10 +58,12 @@ class TPCRoom : public TRoom {
     void AnimateGate(bool Opening);
 };
 
-// The outer gate (type word OUTGATE): the fixed code 773556, artwork "outgtgfx".
+// The outer gate (type word OUTGATE): a fixed code, artwork "outgtgfx". The code is the lever
+// positions 2 1 0 2 0 1 (levers 1 and 4 left alone, 2 and 6 pulled once, 3 and 5 twice); a code
+// with digits above 2, such as 773556, could never be matched by three-position levers.
 class TOutGateRoom : public TPCRoom {
   public:
-    static constexpr int32_t kCode = 773556;
+    static constexpr int32_t kCode = 210201;
 
     explicit TOutGateRoom(std::string_view ID);
     void Enter(const std::string& FromRoomID) override;

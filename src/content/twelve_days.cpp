@@ -368,17 +368,20 @@ void TDaysRoom::DrawOverlay(TXB7ImageData* Target) {
     DrawView(Target);
 }
 
+int TDaysRoom::DepthAhead() const {
+    int depth = 0;
+    int r = Row;
+    int c = Col;
+    while (depth < 6 && Step(r, c, Relative(2))) ++depth;
+    return depth;
+}
+
 void TDaysRoom::DrawView(TXB7ImageData* Target) {
     if (!Target) return;
     const uint8_t ahead = Relative(2);
     const uint8_t left = Relative(1);
     const uint8_t right = Relative(3);
-    int depth = 0;
-    {
-        int r = Row;
-        int c = Col;
-        while (depth < 7 && Step(r, c, ahead)) ++depth;
-    }
+    const int depth = DepthAhead();
     for (int j = depth; j >= 0; --j) {
         int cr = Row;
         int cc = Col;

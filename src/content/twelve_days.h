@@ -45,6 +45,8 @@ class TDaysRoom : public TRoom {
     // The maze byte of a cell; wall outside the maze.
     static uint8_t Cell(int Row, int Col);
     void UpdateBoxes();
+    // The open cells straight ahead of the player, up to the first wall.
+    int DepthAhead() const;
 
     // The trail: the cell the way continues to from (Row, Col); false when none.
     bool Link(int Row, int Col, int& ToRow, int& ToCol) const;
