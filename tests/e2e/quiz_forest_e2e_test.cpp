@@ -78,12 +78,13 @@ TEST_F(QuizForestGameTest, ThroughTheForestToTheFuseAndTheTelescope) {
     Walk("GO", "F31");
     Walk("RIGHT", "F30");  // entered from F32, exit 2: right is exit 1
     Walk("GO", "FOREST");
-    if (World->FindRoom("CASTLEGATE")) {
-        GoTo("F34");
-        World->CurrentRoom->Enter("F32");
-        Walk("LEFT", "F35");
-        Walk("GO", "CASTLEGATE");
-    }
+    // On to the castle: from Fox Trail the fork's left way is the castle road.
+    Walk("PATH", "F30");
+    Walk("GO", "F31");
+    Walk("LEFT", "F32");
+    Walk("GO", "F34");
+    Walk("LEFT", "F35");
+    if (World->FindRoom("CASTLEGATE")) Walk("GO", "CASTLEGATE");
 
     GoTo("FOREST");
     World->Pack->SetDucats(1);
