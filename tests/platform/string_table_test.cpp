@@ -1,6 +1,7 @@
-// The compiled string table against its source, data/strings.txt.
+// The compiled string table against its sources, data/strings.txt and data/strings/*.txt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -8,9 +9,8 @@
 
 namespace {
 
-std::map<uint16_t, std::string> SourceTable() {
-    std::ifstream in(std::string(TLM_SOURCE_DIR) + "/data/strings.txt", std::ios::binary);
-    std::map<uint16_t, std::string> table;
+void ReadSource(const std::filesystem::path& path, std::map<uint16_t, std::string>& table) {
+    std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -18,6 +18,15 @@ std::map<uint16_t, std::string> SourceTable() {
         size_t tab = line.find('\t');
         table[static_cast<uint16_t>(std::stoi(line.substr(0, tab)))] = line.substr(tab + 1);
     }
+}
+
+std::map<uint16_t, std::string> SourceTable() {
+    const std::filesystem::path data = std::filesystem::path(TLM_SOURCE_DIR) / "data";
+    std::map<uint16_t, std::string> table;
+    ReadSource(data / "strings.txt", table);
+    if (std::filesystem::is_directory(data / "strings"))
+        for (const auto& entry : std::filesystem::directory_iterator(data / "strings"))
+            if (entry.path().extension() == ".txt") ReadSource(entry.path(), table);
     return table;
 }
 
