@@ -14,6 +14,7 @@
 #include "content/tunnel_room.h"
 #include "engine/pack.h"
 #include "game_driver.h"
+#include "platform/memory_stream.h"
 
 namespace {
 
@@ -238,6 +239,37 @@ TEST_F(UndergroundGameTest, TheTunnelsBeginAtTheCaveAndTheLobbiesLeadHome) {
     Shot("under_lobby_cellar");
     ClickBox("DOORWAY");
     EXPECT_EQ(game->RoomID(), "CELLAR");
+}
+
+TEST_F(UndergroundGameTest, TheUndergroundRoomsKeepTheirStateInASavedGame) {
+    World->SetLight(true);
+    GoTo("T54");
+    GoTo("T53");  // facing 2
+    auto* trap = dynamic_cast<TTunnelRoom*>(World->FindRoom("T53"));
+    auto* den = dynamic_cast<TDenRoom*>(World->FindRoom("DEN53"));
+    auto* device = dynamic_cast<TTDILRoom*>(World->FindRoom("TDIL1"));
+    ASSERT_TRUE(trap && den && device);
+    trap->TrapOpen = true;
+    den->Moved = 3;
+    device->InstallBar();
+    World->CarFloor = World->TargetFloor = 2;
+    GoTo("CELLAR_LOBBY");
+    GoTo("DISK");  // games are saved from the load/save room
+    platform::MemoryStream saved;
+    World->SaveGame(saved);
+    trap->TrapOpen = false;
+    trap->Facing = 0;
+    den->Moved = 0;
+    device->FrameSets.FindOrRaise("BAR")->CurrentFrame = 0;
+    World->CarFloor = World->TargetFloor = 1;
+    saved.Seek(0, platform::SeekOrigin::Begin);
+    ASSERT_TRUE(World->LoadGame(saved));
+    game->Ticks(2);
+    EXPECT_TRUE(trap->TrapOpen);
+    EXPECT_EQ(trap->Facing, 2);
+    EXPECT_EQ(den->Moved, 3);
+    EXPECT_EQ(device->BarState(), 1);
+    EXPECT_EQ(World->CarFloor, 2);
 }
 
 TEST_F(UndergroundGameTest, TheSecretWayFromTheDarkDenLeadsToObbo) {
