@@ -22,7 +22,7 @@ class LibraryRoomTest : public shopstest::ShopsTest {
         AddBox(book, "NEXTPAGE");
         AddBox(book, "PREVPAGE");
         gap = AddRoom<TBookshelfRoom>("GAP");
-        AddBox(gap, "KEY", TRect{198, 210, 239, 227});
+        AddBox(gap, "KEY", TRect{198, 210, 254, 234});
         library->Enter("MAINSTREET");
     }
     void Take(int N) { library->RunScript("LIBBOOK", "BOOK" + std::to_string(N)); }
@@ -93,6 +93,48 @@ TEST_F(LibraryRoomTest, TheKeyLiesOnlyBehindTheThirdBook) {
     library->HintNumber = 16;  // once the key is taken the library has no hint any more
     library->Enter("MAINSTREET");
     EXPECT_EQ(library->HintNumber, 0);
+}
+
+TEST_F(LibraryRoomTest, TheGapShowsTheKeyAndTheShelfsEndsBehindTheirBooks) {
+    MakeWork();
+    gap->SetPicName("room");
+    const struct {
+        uint8_t Book;
+        uint8_t Left, Middle, Key, Right;
+    } cases[] = {{1, kShelfLeft, kRoom, kRoom, kRoom},
+                 {3, kRoom, kRoom, kKey, kRoom},
+                 {6, kRoom, kRoom, kRoom, kShelfRight}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Book));
+        world->TakenBook = c.Book;
+        gap->Enter("LIBRARY");
+        gap->Display(world->WorkData);
+        EXPECT_EQ(WorkPixel(10, 10), c.Left);
+        EXPECT_EQ(WorkPixel(256, 100), c.Middle);
+        EXPECT_EQ(WorkPixel(240, 220), c.Key);
+        EXPECT_EQ(WorkPixel(500, 300), c.Right);
+        gap->Leave("LIBRARY");
+    }
+    world->TakenBook = 3;
+    gap->Enter("LIBRARY");
+    gap->Display(world->WorkData);
+    gap->RunScript("KEY", "KEY");  // taken: the key goes from the picture at once
+    EXPECT_EQ(WorkPixel(240, 220), kRoom);
+    EXPECT_EQ(WorkPixel(253, 233), kRoom);
+}
+
+TEST_F(LibraryRoomTest, TheShelfShowsTheGapOfTheBookThatIsOut) {
+    MakeWork();
+    library->SetPicName("room");
+    library->Display(world->WorkData);
+    Take(4);
+    Delay();
+    const TRect slot = TLibraryRoom::SlotRect(4);
+    EXPECT_EQ(WorkPixel(slot.Left + 5, slot.Top + 5), TLibraryRoom::kSlotColor);
+    EXPECT_EQ(WorkPixel(slot.Right - 1, slot.Bottom - 1), TLibraryRoom::kSlotColor);
+    EXPECT_NE(WorkPixel(slot.Right + 1, slot.Top + 5), TLibraryRoom::kSlotColor);
+    Take(2);  // the fourth goes back at once
+    EXPECT_NE(WorkPixel(slot.Left + 5, slot.Top + 5), TLibraryRoom::kSlotColor);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/room.h"
 #include "engine/world.h"
 #include "media/xb7_archive_writer.h"
+#include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/form.h"
 #include "platform/headless/headless_backend.h"
@@ -63,13 +65,19 @@ class ShopsTest : public ::testing::Test {
         TXB7ArchiveWriter writer;
         std::array<uint8_t, 1024> palette{};
         writer.SetPaletteData(palette);
+        // Sheets in plain colours; the study's lit panes (80 rows down) in a colour of their own.
         const struct {
             const char* Name;
             uint16_t Width, Height;
-        } sheets[] = {
-            {"stdy_gfx", 132, 152}, {"cab_gfx", 56, 56}, {"sixbooks", 175, 48}, {"boxkey", 56, 24}};
+            uint8_t Color;
+        } sheets[] = {{"stdy_gfx", 132, 152, kDarkPane}, {"cab_gfx", 56, 56, 40},
+                      {"sixbooks", 175, 48, 40},         {"boxkey", 56, 24, kKey},
+                      {"shelf_l", 215, 320, kShelfLeft}, {"shelf_r", 215, 320, kShelfRight},
+                      {"room", 512, 320, kRoom}};
         for (const auto& sheet : sheets) {
-            const std::vector<uint8_t> pixels(size_t(sheet.Width) * sheet.Height, 40);
+            std::vector<uint8_t> pixels(size_t(sheet.Width) * sheet.Height, sheet.Color);
+            if (std::string(sheet.Name) == "stdy_gfx")
+                std::fill(pixels.begin() + 80 * sheet.Width, pixels.end(), kLitPane);
             writer.AddImage(sheet.Name, sheet.Width, sheet.Height, pixels.data(), sheet.Width, 0,
                             false);
         }
@@ -77,6 +85,21 @@ class ShopsTest : public ::testing::Test {
         library.Open(dir + "/game.xb7");
         ImageLibrary = &library;
     }
+
+    // The world's "WORK" picture, so that rooms draw into it.
+    TXB7ImageData* MakeWork() {
+        world->WorkNode = library.NewImage("WORK", 512, 320);
+        world->WorkData = library.GetImageData(world->WorkNode);
+        return world->WorkData;
+    }
+    uint8_t WorkPixel(int X, int Y) const { return world->WorkData->GetPixel(TPoint{X, Y}); }
+
+    static constexpr uint8_t kRoom = 10;
+    static constexpr uint8_t kDarkPane = 41;
+    static constexpr uint8_t kLitPane = 42;
+    static constexpr uint8_t kKey = 43;
+    static constexpr uint8_t kShelfLeft = 44;
+    static constexpr uint8_t kShelfRight = 45;
 
     // Adds a room to the world (which owns it) and returns it.
     template <class T>

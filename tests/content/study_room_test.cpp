@@ -15,9 +15,14 @@ class StudyRoomTest : public shopstest::ShopsTest {
         house->HitBoxes.Add(door);
         room = AddRoom<TStudyRoom>("STUDY");
         AddBox(room, "BOX");
-        for (int n = 1; n <= 8; ++n)
-            AddBox(room, std::to_string(n), {20 * n, 0, 20 * n + 15, 30}, "PANE");
+        for (int n = 1; n <= 8; ++n) AddBox(room, std::to_string(n), PaneRect(n), "PANE");
         box = AddFrames(room, "BOX");
+    }
+    // The window's panes as the study shows them: two rows of four.
+    static TRect PaneRect(int N) {
+        const int32_t x = 300 + (N - 1) % 4 * 34;
+        const int32_t y = 40 + (N - 1) / 4 * 38;
+        return TRect{x, y, x + 30, y + 34};
     }
     void GiveKey() { (new TBoxKey("", "BOXKEY", "boxkey_i", TRect{0, 0, 41, 17}))->Click(); }
 
@@ -81,6 +86,25 @@ TEST_F(StudyRoomTest, PaneStaysLitForFiveTicksAfterTheLastClick) {
     EXPECT_EQ(room->TimerRemaining(TStudyRoom::kDelayTimer), 5);
     room->RunScript("", "DELAY");
     EXPECT_EQ(room->HighlightedPane, 0);
+}
+
+TEST_F(StudyRoomTest, AClickedPaneIsDrawnFromTheLitRowOfTheSheet) {
+    MakeWork();
+    room->SetPicName("room");
+    room->Enter("HOUSE");
+    room->Display(world->WorkData);
+    auto paneColor = [&](int N) {
+        const TRect r = PaneRect(N);
+        return WorkPixel(r.Right - 1, r.Bottom - 1);
+    };
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(paneColor(n), kDarkPane) << n;
+    room->RunScript("PANE", "2");
+    EXPECT_EQ(paneColor(2), kLitPane);
+    room->RunScript("PANE", "7");
+    EXPECT_EQ(paneColor(2), kDarkPane);
+    EXPECT_EQ(paneColor(7), kLitPane);
+    room->RunScript("", "DELAY");
+    EXPECT_EQ(paneColor(7), kDarkPane);
 }
 
 }  // namespace
