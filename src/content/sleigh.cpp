@@ -1,3 +1,12 @@
 #include "content/sleigh.h"
 
-void RegisterSleighClasses() {}
+#include <memory>
+
+#include "content/end_room.h"
+#include "content/sky_room.h"
+#include "engine/room_types.h"
+
+void RegisterSleighClasses() {
+    RegisterRoomType("SKY", [](const std::string& ID) { return std::make_unique<TSkyRoom>(ID); });
+    RegisterRoomType("END", [](const std::string& ID) { return std::make_unique<TEndRoom>(ID); });
+}

@@ -1,5 +1,5 @@
 // The rooms of the sleigh flight and the end.
 #pragma once
 
-// Makes the classes of this area known to the world script and to saved games.
+// Makes the type words SKY and END known to the world script.
 void RegisterSleighClasses();

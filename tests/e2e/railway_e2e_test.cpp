@@ -1,11 +1,15 @@
-// The railway played through the real window on the shipped world script: in through a station
-// front, the turnstile, the cheese balls from the snack machine, and a train ride to the next
-// station.
+// The railway and the journey to Santa played through the real window on the shipped world
+// script: in through a station front, the turnstile, the cheese balls from the snack machine and
+// a train ride to the next station; the cab ride, the reindeer gate, the sleigh flight by the
+// North Star (with a wrong turn and a landing in the snow), the talk in Santa's cabin and the end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "content/cabin_room.h"
 #include "content/content_classes.h"
+#include "content/end_room.h"
+#include "content/items.h"
 #include "content/platform_room.h"
 #include "engine/pack.h"
 #include "game_driver.h"
@@ -101,6 +105,119 @@ TEST_F(RailwayGameTest, ATrainRideFromMainStreetToFairtown) {
     ClickBox("STATION");
     EXPECT_EQ(game->RoomID(), "FAIR_STN");
     Shot("rail_hall_fair");
+}
+
+class JourneyGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterContentClasses();
+        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    void TearDown() override { game.reset(); }
+
+    void GoTo(const std::string& ID) {
+        World->GoRoom(ID);
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), ID);
+    }
+    void ClickBox(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID;
+        ASSERT_FALSE(box->Disabled) << ID;
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    void RingBell() {
+        THitBox* bell =
+            World->Pack->Find("BELL") ? dynamic_cast<THitBox*>(World->Pack->Find("BELL")) : nullptr;
+        ASSERT_NE(bell, nullptr);
+        const TPoint p = Centre(bell->Bounds);
+        game->ClickPack(p.X, p.Y);
+    }
+    // Lets the game run until the current room is ID (at most Limit ticks).
+    bool WaitForRoom(const std::string& ID, int Limit) {
+        for (int waited = 0; waited < Limit && game->RoomID() != ID; waited += 5) game->Ticks(5);
+        return game->RoomID() == ID;
+    }
+    void Shot(const std::string& Name) {
+        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
+            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
+    }
+
+    std::unique_ptr<e2e::GameDriver> game;
+};
+
+TEST_F(JourneyGameTest, FromTheCabToTheEnd) {
+    World->Pack->SetDucats(31);
+    World->Pack->AddAndLayout(new TBell("", "BELL", "chsbal1", TRect{0, 0, 21, 22}));
+    static_cast<TThing*>(World->Pack->Find("BELL"))->SetLocation("*");
+
+    GoTo("HANSOM");
+    EXPECT_EQ(World->Pack->Ducats, 1);  // the fare
+    game->Ticks(30);
+    Shot("journey_cab");
+    ASSERT_TRUE(WaitForRoom("MOUNTAIN", 200));
+    Shot("journey_gate");
+    ClickBox("GATE");
+    EXPECT_EQ(World->Pack->Ducats, 0);
+    game->Ticks(12);
+    Shot("journey_reindeer");
+    ClickBox("SLEIGH");
+    ASSERT_EQ(game->RoomID(), "RUNWAY");
+    Shot("journey_runway");
+
+    RingBell();
+    EXPECT_EQ(game->RoomID(), "TAKEOFF0");
+    ASSERT_TRUE(WaitForRoom("SKY1", 20));
+    Shot("journey_sky1");
+    ClickBox("L");  // a wrong turn, and back
+    EXPECT_EQ(game->RoomID(), "SKY1LEFT");
+    Shot("journey_sky1left");
+    ClickBox("R");
+    EXPECT_EQ(game->RoomID(), "SKY1");
+    ClickBox("D");  // down into the snow
+    EXPECT_EQ(game->RoomID(), "SNOWFIELD1");
+    Shot("journey_snowfield");
+    RingBell();
+    ASSERT_TRUE(WaitForRoom("SKY1", 20));
+    ClickBox("P");
+    EXPECT_EQ(game->RoomID(), "SKY2");
+    ClickBox("P");
+    EXPECT_EQ(game->RoomID(), "SKY3");
+    Shot("journey_sky3");
+    ClickBox("P");
+    ASSERT_EQ(game->RoomID(), "HOME");
+
+    auto* cabin = dynamic_cast<TCabinRoom*>(World->CurrentRoom);
+    ASSERT_NE(cabin, nullptr);
+    // The talk: every speech waits for a click on its balloon; the sleigh waits to be boarded.
+    for (int guard = 0; guard < 40 && game->RoomID() == "HOME" && cabin->Step < 21; ++guard) {
+        THitBox* speech = cabin->FindHitBox("SPEECH");
+        THitBox* jump = cabin->FindHitBox("JUMPIN");
+        if (cabin->Step == 3) Shot("journey_cabin_santa");
+        if (cabin->Step == 6) Shot("journey_cabin_mrs");
+        if (cabin->Step == 16) {
+            Shot("journey_cabin_sleigh");
+            ASSERT_FALSE(jump->Disabled);
+            ClickBox("JUMPIN");
+        } else if (!speech->Disabled) {
+            ClickBox("SPEECH");
+        } else {
+            if (cabin->Step == 19) Shot("journey_cabin_wave");
+            game->Ticks(5);
+        }
+    }
+    ASSERT_TRUE(WaitForRoom("END", 80));
+    auto* end = dynamic_cast<TEndRoom*>(World->CurrentRoom);
+    ASSERT_NE(end, nullptr);
+    game->Ticks(40);
+    EXPECT_GT(end->PathStep, 5);
+    Shot("journey_end_path");
+    for (int i = 0; i < 30 && end->CreditStep < 1; ++i) game->Ticks(5);
+    EXPECT_GE(end->CreditStep, 1);
+    Shot("journey_end_credits");
 }
 
 }  // namespace
