@@ -252,4 +252,69 @@ TEST_F(TownGameTest, TheWayWestOutOfTheMazeLeadsToTheBlur) {
     EXPECT_EQ(maze.PlayerY, 3);
 }
 
+TEST_F(TownGameTest, ALoadedGameFindsThePlayerWhereTheMazeWasSaved) {
+    GoTo("RATMAZE");
+    ClickBox("AHEAD");  // (2,3)
+    ClickBox("AHEAD");  // (1,3)
+    World->DiskButton();
+    game->Ticks(2);
+    ASSERT_EQ(game->RoomID(), "DISK");
+    game->ClickView(70, 270);   // Save into slot 1
+    game->ClickView(430, 280);  // Return: the maze keeps the player's place
+    ASSERT_EQ(game->RoomID(), "RATMAZE");
+    EXPECT_EQ(Maze().PlayerX, 1);
+    EXPECT_EQ(Maze().PlayerY, 3);
+
+    ClickBox("BACK");  // (2,3) facing east
+    Maze().SetGate(1, 1);
+    World->DiskButton();
+    game->Ticks(2);
+    game->Answers.push_back(platform::ModalResult::Yes);
+    game->ClickView(70, 70);  // slot 1: load
+    game->ClickView(430, 280);
+    ASSERT_EQ(game->RoomID(), "RATMAZE");
+    EXPECT_EQ(Maze().PlayerX, 1);
+    EXPECT_EQ(Maze().PlayerY, 3);
+    EXPECT_EQ(Maze().Facing, 3);
+    EXPECT_EQ(Maze().Gate(1), 2);
+    EXPECT_TRUE(Enabled("AHEAD"));
+    EXPECT_TRUE(Enabled("BACK"));
+}
+
+TEST_F(TownGameTest, BackOnMainStreetFromTheLoadSaveRoomTheMazeStartsAfresh) {
+    GoTo("MAINSTREET");
+    Maze().SetGate(4, 2);
+    Maze().Cell(0, 0).Cheese[2] = 1;
+    World->DiskButton();
+    game->Ticks(2);
+    ASSERT_EQ(game->RoomID(), "DISK");
+    game->ClickView(430, 280);  // Return
+    ASSERT_EQ(game->RoomID(), "MAINSTREET");
+    EXPECT_EQ(Maze().Gate(4), 1);
+    EXPECT_FALSE(Maze().Cell(0, 0).HasCheese());
+}
+
+TEST_F(TownGameTest, TheRatIsSeenInTheTunnelAheadAndBlocksIt) {
+    GoTo("RATMAZE");
+    TRatRoom& maze = Maze();
+    maze.SetGate(5, 1);
+    maze.PlayerX = 2;
+    maze.PlayerY = 3;
+    maze.Facing = 0;
+    maze.UpdateHotSpots();
+    const TPoint body{213 + 72, 89 + 78};  // the middle of the rat's body when it stands ahead
+    const uint8_t ratGrey = 9;
+    maze.RatX = 1;
+    maze.Display(World->WorkData);
+    EXPECT_NE(World->WorkData->GetPixel(body), ratGrey);
+    maze.RatX = 2;
+    maze.Display(World->WorkData);
+    game->Ticks(1);
+    EXPECT_EQ(World->WorkData->GetPixel(body), ratGrey);
+    Shot("town_maze_rat_ahead");
+    ClickBox("AHEAD");
+    EXPECT_EQ(maze.PlayerY, 3);
+    EXPECT_EQ(World->MessageText, "Your way is blocked by a rat!");
+}
+
 }  // namespace
