@@ -124,6 +124,11 @@ TEST_F(ShopsGameTest, TheClerkBringsTheLetterAfterTheBell) {
     Later(120);
     ASSERT_EQ(po->State, 8);
     EXPECT_TRUE(Enabled("LADY"));
+    // Her balloon ends where its tail points at her, above the counter.
+    const TRect balloon = World->CurrentRoom->HitBoxes.GetBox("SPEECH")->Bounds;
+    EXPECT_LE(balloon.Right, 285);
+    EXPECT_GT(balloon.Right, 285 - 20);
+    EXPECT_LT(balloon.Bottom, 95);
     game->SaveView("post_clerk");
     ClickBox("LADY");
     EXPECT_EQ(po->State, 10);
@@ -193,7 +198,13 @@ TEST_F(ShopsGameTest, TheCabWaitsWithAllTheMagicItems) {
     World->Pack->SetDucats(31);
     GoTo("CABSTAND");
     ClickBox("DRIVER");
-    EXPECT_TRUE(Enabled("SPEECH"));
+    ASSERT_TRUE(Enabled("SPEECH"));
+    // The driver's balloon has no tail and stands left of his head, centred on it in height.
+    const TRect balloon = World->CurrentRoom->HitBoxes.GetBox("SPEECH")->Bounds;
+    EXPECT_LE(balloon.Right, 394);
+    EXPECT_GT(balloon.Right, 394 - 20);
+    EXPECT_GE(balloon.Top, 5);
+    EXPECT_GT(balloon.Bottom, 50);
     game->SaveView("cabstand_driver");
     ClickBox("SPEECH");
     if (World->FindRoom("HANSOM")) {
