@@ -264,8 +264,7 @@ void TDaysRoom::RunScript(const std::string& Script, const std::string& Sender) 
         }
         int r = Row;
         int c = Col;
-        Step(r, c, Relative(2));
-        if (Inside(r, c)) {
+        if (Step(r, c, Relative(2))) {
             if (Trail) UpdateTrail(Row, Col, r, c);
             Row = uint8_t(r);
             Col = uint8_t(c);
