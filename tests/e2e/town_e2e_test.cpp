@@ -130,6 +130,11 @@ TEST_F(TownGameTest, TheManagerInvitesThePlayerToTheQuizShow) {
     Shot("town_office");
     ClickBox("SPEECH");
     EXPECT_FALSE(Enabled("SPEECH"));
+    ClickBox("CURTAIN");  // through the red curtain, to the theatre of the quiz show
+    ASSERT_EQ(game->RoomID(), "STUDIO");
+    World->GoRoom("OFFICE");
+    game->Ticks(2);
+    EXPECT_FALSE(Enabled("SPEECH"));  // the balloon is hidden again on every entry
     ClickBox("DOOR");
     EXPECT_EQ(game->RoomID(), "MAINSTREET");
 }
