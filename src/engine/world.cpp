@@ -606,8 +606,9 @@ bool TWorld::AllMagicItems() const {
            HasFlag(wfMidwaySolved);
 }
 
+// The toys are the curios, which the curio shop and the midway give the IDs "A" to "D".
 bool TWorld::HasToy() const {
-    return PackHas("ARROW") || PackHas("BEAR") || PackHas("CLOCK") || PackHas("DOLL");
+    return PackHas("A") || PackHas("B") || PackHas("C") || PackHas("D");
 }
 
 void TWorld::UseFileOn(THitBox* Box) {

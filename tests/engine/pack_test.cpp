@@ -313,3 +313,15 @@ TEST_F(PackTest, TheStreamKeepsThingsMoneyAndTheSetAsideList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A toy is one of the curios, carried under its letter.
+TEST_F(PackTest, ACurioInThePackIsAToy) {
+    pack->AddAndLayout(Item("KEY", 30, 20));
+    EXPECT_FALSE(world->HasToy());
+    pack->AddAndLayout(Item("C", 30, 20));
+    EXPECT_TRUE(world->HasToy());
+}
+
+}  // namespace
