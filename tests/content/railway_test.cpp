@@ -22,20 +22,38 @@ namespace {
 
 using enginetest::Solid;
 
+// The station sheet with each optional piece in a colour of its own: the street door 31, the
+// second turnstile 32, the line map 33, the snack machine 34, the bench 35.
+enginetest::TImageSpec StationSheet() {
+    enginetest::TImageSpec sheet = Solid("stn_gfx", 227, 518, 3);
+    auto fill = [&](TRect r, uint8_t color) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) sheet.Pixels[size_t(y) * 227 + x] = color;
+    };
+    fill(TRect{0, 0, 95, 275}, 31);
+    fill(TRect{95, 0, 204, 250}, 32);
+    fill(TRect{0, 275, 96, 385}, 33);
+    fill(TRect{82, 385, 172, 518}, 34);
+    fill(TRect{96, 250, 227, 378}, 35);
+    return sheet;
+}
+
 class RailwayTest : public enginetest::EngineTest {
   protected:
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
         for (const char* name : {"station", "platform", "trn_room"})
             images.push_back(Solid(name, 512, 320, 2));
-        images.push_back(Solid("stn_gfx", 227, 518, 3));
+        images.push_back(StationSheet());
         images.push_back(Solid("stn_snak", 26, 130, 4));
         images.push_back(Solid("pfm_sing", 435, 320, 5));
         images.push_back(Solid("pfm_doub", 435, 320, 6));
         images.push_back(Solid("pfm_side", 77, 320, 7));
         images.push_back(Solid("pfm_name", 233, 216, 8));
         images.push_back(Solid("train", 1306, 195, 9));
-        images.push_back(Solid("trn_door", 139, 254, 11));
+        enginetest::TImageSpec doors = Solid("trn_door", 139, 254, 11);  // half open: 12
+        for (size_t i = size_t(139) * 127; i < doors.Pixels.size(); ++i) doors.Pixels[i] = 12;
+        images.push_back(doors);
         images.push_back(Solid("trn_view", 1600, 200, 12));
         images.push_back(Solid("trn_wind", 400, 150, 13));
         return images;
@@ -120,6 +138,47 @@ TEST_F(RailwayTest, HallBuildsItsHotSpotsFromTheCustomSteps) {
     EXPECT_EQ(forest->FindHitBox("PLATFORM2"), nullptr);
     EXPECT_EQ(forest->FindHitBox("DOOR"), nullptr);
     EXPECT_THROW(forest->Customize(7, ""), AdvException);
+}
+
+TEST_F(RailwayTest, HallDrawsOnlyTheOptionalPiecesItHas) {
+    Go("NT_STN");
+    EXPECT_EQ(WorkPixel(5, 74), 32);     // second turnstile
+    EXPECT_EQ(WorkPixel(305, 135), 34);  // snack machine
+    EXPECT_EQ(WorkPixel(420, 50), 2);    // no door picture: the hall itself
+    EXPECT_EQ(WorkPixel(290, 110), 2);   // no line map
+    Station("FOREST_STN")->ExtraPieceA = true;
+    Station("FOREST_STN")->ExtraPieceB = true;
+    Go("FOREST_STN");
+    EXPECT_EQ(WorkPixel(5, 195), 35);  // the bench in place of the second turnstile
+    EXPECT_EQ(WorkPixel(5, 74), 2);
+    EXPECT_EQ(WorkPixel(420, 50), 31);
+    EXPECT_EQ(WorkPixel(290, 110), 33);
+}
+
+// The platform picture from x 77 with the station's plate, the train over it, the tunnel side
+// over the train, and the doors of the standing train on its own side.
+TEST_F(RailwayTest, PlatformDrawsTrainDoorsSideAndPlate) {
+    Go("WEST");  // station 1: the single platform; the train is away
+    EXPECT_EQ(WorkPixel(10, 10), 7);
+    EXPECT_EQ(WorkPixel(100, 250), 5);
+    EXPECT_EQ(WorkPixel(200, 40), 8);  // the plate at (102, 27) of the platform picture
+    Go("TRAIN");
+    Go("WEST");  // the train stands with its doors open
+    EXPECT_EQ(WorkPixel(10, 10), 7);
+    EXPECT_EQ(WorkPixel(200, 40), 9);
+    EXPECT_EQ(WorkPixel(130, 50), 11);
+    EXPECT_EQ(WorkPixel(64, 50), 7);
+    EXPECT_EQ(WorkPixel(100, 250), 5);
+    Ticks(33);  // the doors half close
+    EXPECT_EQ(WorkPixel(130, 50), 12);
+    Ticks(3);
+    EXPECT_EQ(WorkPixel(130, 50), 9);
+    Go("TRAIN");
+    Go("EAST");  // station 2, from the left: the double platform, the doors further left
+    EXPECT_EQ(WorkPixel(100, 250), 6);
+    EXPECT_EQ(WorkPixel(64, 50), 7);
+    EXPECT_EQ(WorkPixel(80, 50), 11);
+    EXPECT_EQ(WorkPixel(210, 50), 9);
 }
 
 TEST_F(RailwayTest, TurnstilesWantTheRailPass) {
