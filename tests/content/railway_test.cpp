@@ -54,8 +54,14 @@ class RailwayTest : public enginetest::EngineTest {
         enginetest::TImageSpec doors = Solid("trn_door", 139, 254, 11);  // half open: 12
         for (size_t i = size_t(139) * 127; i < doors.Pixels.size(); ++i) doors.Pixels[i] = 12;
         images.push_back(doors);
-        images.push_back(Solid("trn_view", 1600, 200, 12));
-        images.push_back(Solid("trn_wind", 400, 150, 13));
+        enginetest::TImageSpec view = Solid("trn_view", 1600, 200, 0);  // 100 + x div 400
+        for (size_t i = 0; i < view.Pixels.size(); ++i)
+            view.Pixels[i] = uint8_t(100 + i % 1600 / 400);
+        images.push_back(view);
+        enginetest::TImageSpec frame = Solid("trn_wind", 400, 150, 0);  // see-through but its rim
+        for (int x = 0; x < 400; ++x) frame.Pixels[x] = 13;
+        frame.Transparent = true;
+        images.push_back(frame);
         return images;
     }
     void SetUp() override {
@@ -393,6 +399,25 @@ TEST_F(RailwayTest, RideSpeedsUpTowardTheDirectionAndBrakesOnExit) {
         Ticks(1);
         EXPECT_EQ(RoomID(), direction ? "WEST" : "EAST");
     }
+}
+
+TEST_F(RailwayTest, RideViewWrapsRoundTheEndOfTheLandscape) {
+    Go("EAST");
+    Go("TRAIN");
+    auto* ride = dynamic_cast<TTrainRoom*>(world->CurrentRoom);
+    ride->ScrollX = 1500;
+    ride->ViewY = 0;
+    ride->DrawView(world->WorkData);
+    EXPECT_EQ(WorkPixel(56, 83), 13);    // the frame's rim
+    EXPECT_EQ(WorkPixel(56, 100), 103);  // columns 1500 to 1599 first
+    EXPECT_EQ(WorkPixel(155, 100), 103);
+    EXPECT_EQ(WorkPixel(156, 100), 100);  // then the landscape from its start
+    EXPECT_EQ(WorkPixel(455, 100), 100);
+    EXPECT_EQ(WorkPixel(456, 100), 2);  // the carriage beside the window
+    ride->ScrollX = 500;
+    ride->DrawView(world->WorkData);
+    EXPECT_EQ(WorkPixel(56, 100), 101);
+    EXPECT_EQ(WorkPixel(455, 100), 102);
 }
 
 TEST_F(RailwayTest, RideEndsByItselfAfterItsTime) {
