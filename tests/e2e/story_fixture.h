@@ -1,0 +1,124 @@
+// The fixture of the story's end-to-end walks: the real game started on the shipped world script,
+// and the helpers every area's walk plays it with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/hit_box.h"
+#include "engine/pack.h"
+#include "engine/room.h"
+#include "engine/thing.h"
+#include "engine/world.h"
+#include "game_driver.h"
+
+namespace e2e {
+
+class StoryGameTest : public ::testing::Test {
+  protected:
+    // The running test's name, which names the driver's private folder.
+    static std::string TestName() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    // The middle of a rectangle.
+    static TPoint Centre(const TRect& R) {
+        return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    }
+
+    // Starts the game on the story's world; the start-up must show no message.
+    void SetUp() override {
+        game = std::make_unique<GameDriver>(TestName(), GameDriver::Script::Story);
+        ASSERT_TRUE(game->Start());
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    // Closes the game and removes the run's folder.
+    void TearDown() override { game.reset(); }
+
+    // Enters a room straight away, as if the player had walked there.
+    void GoTo(const std::string& ID) {
+        World->GoRoom(ID);
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), ID);
+    }
+    // The current room's hot spot ID (a failure, and null, when the room has none).
+    THitBox* Box(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        EXPECT_NE(box, nullptr) << ID << " in " << game->RoomID();
+        return box;
+    }
+    // Whether the current room's hot spot ID is there and enabled.
+    bool Enabled(const std::string& ID) {
+        THitBox* box = Box(ID);
+        return box && !box->Disabled;
+    }
+    // Clicks the middle of the current room's hot spot ID, which must be there and enabled.
+    void ClickBox(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID << " in " << game->RoomID();
+        ASSERT_FALSE(box->Disabled) << ID << " in " << game->RoomID();
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    // Clicks the middle of the current room's hot spot ID, enabled or not.
+    void ClickBoxEvenIfDisabled(const std::string& ID) {
+        THitBox* box = World->CurrentRoom->FindHitBox(ID);
+        ASSERT_NE(box, nullptr) << ID << " in " << game->RoomID();
+        const TPoint p = Centre(box->Bounds);
+        game->ClickView(p.X, p.Y);
+    }
+    // Clicks a go box and checks where it led, with no message shown on the way.
+    void Walk(const std::string& Box, const std::string& To) {
+        ClickBox(Box);
+        ASSERT_EQ(game->RoomID(), To) << "through " << Box;
+        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    }
+    // Clicks the middle of a carried thing in the pack, after a tick that lays the pack out.
+    void ClickInPack(const std::string& ID) {
+        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
+        ASSERT_NE(thing, nullptr) << ID;
+        game->Ticks(1);
+        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
+                        thing->Position.Y + thing->ScaledHeight() / 2);
+    }
+    // Gives an item into the pack as the room that makes it would; the item in the pack, or null.
+    template <class T>
+    T* Give(const std::string& ID, const std::string& Pic, const TRect& Rect) {
+        auto item = std::make_unique<T>("", ID, Pic, Rect);
+        item.release()->Click();
+        game->Ticks(2);
+        auto* inPack = dynamic_cast<T*>(World->Pack->Find(ID));
+        EXPECT_NE(inPack, nullptr) << ID;
+        return inPack;
+    }
+    // Lets room time pass without waiting for it: the clock jumps, the next tick fires what fell
+    // due.
+    void Later(int Ticks) {
+        World->Clock += Ticks;
+        game->Ticks(1);
+    }
+    // Lets the game run until Done holds, at most Limit ticks; whether it came to hold.
+    bool WaitFor(const std::function<bool()>& Done, int Limit) {
+        for (int waited = 0; waited < Limit; waited += 2) {
+            if (Done()) return true;
+            game->Ticks(2);
+        }
+        return Done();
+    }
+    // What the message area says now (empty while it is hidden).
+    std::string Said() const { return World->MessageVisible ? World->MessageText : ""; }
+    // Whether the view shows the colour of palette index Index at (X, Y).
+    bool ViewShows(int X, int Y, uint8_t Index) {
+        const QImage image = game->Grab();
+        return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
+    }
+    // Saves what the window shows as Name.png in the folder TLM_E2E_SHOTS names, when it is set.
+    void Shot(const std::string& Name) { game->SaveView(Name); }
+
+    std::unique_ptr<GameDriver> game;
+};
+
+}  // namespace e2e
