@@ -6,56 +6,17 @@
 #include <set>
 
 #include "content/castle_gates.h"
-#include "content/content_classes.h"
 #include "content/great_halls.h"
 #include "content/items.h"
 #include "content/twelve_days.h"
 #include "engine/hit_box.h"
 #include "engine/thing.h"
-#include "game_driver.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class CastleGameTest : public ::testing::Test {
+class CastleGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    void Walk(const std::string& Box, const std::string& To) {
-        ClickBox(Box);
-        ASSERT_EQ(game->RoomID(), To) << "through " << Box;
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    // Lets room time pass: the clock jumps, the next tick fires what fell due.
-    void Later(int Ticks) {
-        World->Clock += Ticks;
-        game->Ticks(1);
-    }
     // Pulls a lever of the current gate by a click until it stands at Position.
     void SetLever(TPCRoom* Gate, int Lever, uint8_t Position) {
         for (int pulls = 0; pulls < 4 && Gate->Lever[Lever - 1] != Position; ++pulls)
@@ -70,30 +31,17 @@ class CastleGameTest : public ::testing::Test {
         ASSERT_TRUE(Gate->GateOpen);
         game->Wait(400);
     }
-    void Shot(const std::string& Name) { game->SaveView("castle_" + Name); }
-    // Gives an item into the pack as the room that makes it would.
-    template <class T>
-    T* Give(const std::string& ID, const std::string& Pic, const TRect& Rect) {
-        auto item = std::make_unique<T>("", ID, Pic, Rect);
-        item.release()->Click();
-        game->Ticks(2);
-        auto* inPack = dynamic_cast<T*>(World->Pack->Find(ID));
-        EXPECT_NE(inPack, nullptr) << ID;
-        return inPack;
-    }
     // A click a few pixels inside the thing's top-left corner in the pack.
     void ClickInPack(TThing* Thing) {
         game->ClickPack(Thing->Position.X + 4, Thing->Position.Y + 4);
     }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(CastleGameTest, ThroughBothGatesOverTheDrawbridgeIntoTheGreatHall) {
     GoTo("CASTLEGATE");
     Walk("BACK", "F35");  // the castle road in the forest
     GoTo("CASTLEGATE");
-    Shot("outer_gate");
+    Shot("castle_outer_gate");
     auto* outer = dynamic_cast<TOutGateRoom*>(World->CurrentRoom);
     ASSERT_NE(outer, nullptr);
     ClickBox("L1");  // a lever off the code leaves the portcullis down
@@ -104,22 +52,22 @@ TEST_F(CastleGameTest, ThroughBothGatesOverTheDrawbridgeIntoTheGreatHall) {
     OpenGate(outer);
     EXPECT_EQ(std::vector<uint8_t>(outer->Lever, outer->Lever + 6),
               (std::vector<uint8_t>{2, 1, 0, 2, 0, 1}));
-    Shot("outer_gate_open");
+    Shot("castle_outer_gate_open");
     Walk("GATE", "INNERGATE");
 
     auto* inner = dynamic_cast<TInGateRoom*>(World->CurrentRoom);
     ASSERT_NE(inner, nullptr);
     game->Ticks(3);
-    Shot("inner_gate");
+    Shot("castle_inner_gate");
     std::multiset<uint8_t> digits(inner->Code, inner->Code + 6);
     EXPECT_EQ(digits, (std::multiset<uint8_t>{0, 0, 1, 1, 2, 2}));
     OpenGate(inner);
-    Shot("inner_gate_open");
+    Shot("castle_inner_gate_open");
     Walk("GATE", "DRAWBRIDGE");
 
     auto* bridge = dynamic_cast<TBridgeRoom*>(World->CurrentRoom);
     ASSERT_NE(bridge, nullptr);
-    Shot("drawbridge_up");
+    Shot("castle_drawbridge_up");
     EXPECT_TRUE(World->CurrentRoom->FindHitBox("BRIDGE")->Disabled);
     TBugle* bugle = Give<TBugle>("BUGLE", "bugle", TRect{0, 0, 93, 39});
     ASSERT_NE(bugle, nullptr);
@@ -127,19 +75,19 @@ TEST_F(CastleGameTest, ThroughBothGatesOverTheDrawbridgeIntoTheGreatHall) {
     ClickInPack(bugle);
     Later(6);
     EXPECT_EQ(bridge->BridgeState, TBridgeRoom::bsHalf);
-    Shot("drawbridge_half");
+    Shot("castle_drawbridge_half");
     Later(6);
     EXPECT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
     ClickBox("BRIDGE");
     EXPECT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
     game->Ticks(2);
-    Shot("drawbridge_open");
+    Shot("castle_drawbridge_open");
     // The open door shows in the window through the palette.
     const QImage shown = game->Grab();
     EXPECT_EQ(game->ViewPixel(shown, 300, 150),
               game->PaletteColor(World->WorkData->GetPixel(TPoint{300, 150})));
     Walk("BRIDGE", "GREAT_HALL1");
-    Shot("great_hall1");
+    Shot("castle_great_hall1");
 }
 
 TEST_F(CastleGameTest, TheFuseLightsTheHallsAndTheYuleTreeOpensTheMusicRoom) {
@@ -158,21 +106,21 @@ TEST_F(CastleGameTest, TheFuseLightsTheHallsAndTheYuleTreeOpensTheMusicRoom) {
     ClickInPack(fuse);
     EXPECT_TRUE(World->HasFlag(wfFuseInstalled));
     EXPECT_FALSE(World->PackHas("FUSE"));
-    Shot("utility");
+    Shot("castle_utility");
     Walk("BACK", "GREAT_HALL1");
     ClickBox("SWITCH");
     EXPECT_TRUE(hall1->LightOn);
     game->Wait(600);
     EXPECT_GT(hall1->FlashStep, 0);
-    Shot("great_hall1_lit");
+    Shot("castle_great_hall1_lit");
 
     Walk("HALL2", "GREAT_HALL2");
     EXPECT_TRUE(dynamic_cast<TGreatHall2Room*>(World->CurrentRoom)->LightOn);
-    Shot("great_hall2");
+    Shot("castle_great_hall2");
     Walk("TREE", "YULETREE");
     auto* yule = dynamic_cast<TYuleRoom*>(World->CurrentRoom);
     ASSERT_NE(yule, nullptr);
-    Shot("yule_elfy");
+    Shot("castle_yule_elfy");
     // ELFY to YULE: E (5) to Y (0), L (6) to U (2), F (7) to L (6), Y (0) to E (5).
     const int turns[4] = {3, 4, 7, 5};
     for (int group = 0; group < 4; ++group)
@@ -180,13 +128,13 @@ TEST_F(CastleGameTest, TheFuseLightsTheHallsAndTheYuleTreeOpensTheMusicRoom) {
     EXPECT_EQ(yule->Word, "YULE");
     EXPECT_TRUE(World->HasFlag(wfYuleSpelled));
     game->Ticks(2);
-    Shot("yule_spelled");
+    Shot("castle_yule_spelled");
     Walk("BACK", "GREAT_HALL2");
     EXPECT_EQ(World->CurrentRoom->FindHitBox("DOOR")->Cursor, crAction);
     ClickBox("DOOR");
     EXPECT_EQ(World->CurrentRoom->FindHitBox("DOOR")->Cursor, crRight);
     game->Ticks(2);
-    Shot("great_hall2_door");
+    Shot("castle_great_hall2_door");
     Walk("DOOR", "MUSIC");
 }
 
@@ -208,19 +156,19 @@ TEST_F(CastleGameTest, TheGramophoneOpensTheMazeAndTheMazeLeadsOnToTheGarden) {
     Later(4);
     EXPECT_EQ(music->PlayStep, 3);
     EXPECT_FALSE(World->CurrentRoom->FindHitBox("DOOR")->Disabled);
-    Shot("music_playing");
+    Shot("castle_music_playing");
     ClickBox("DESK");
     game->Ticks(2);
-    Shot("music_desk");
+    Shot("castle_music_desk");
     Walk("DOOR", "12DAYS");
 
     auto* days = dynamic_cast<TDaysRoom*>(World->CurrentRoom);
     ASSERT_NE(days, nullptr);
-    Shot("days_start");
+    Shot("castle_days_start");
     // Right, then along the corridor towards the west.
     ClickBox("T90R");
     EXPECT_EQ(days->Dir, 0);
-    Shot("days_corridor");
+    Shot("castle_days_corridor");
     ClickBox("AHEAD");
     ClickBox("AHEAD");
     EXPECT_EQ(days->Col, 19);
@@ -228,7 +176,7 @@ TEST_F(CastleGameTest, TheGramophoneOpensTheMazeAndTheMazeLeadsOnToTheGarden) {
     ClickBox("T90L");
     EXPECT_EQ(days->Dir, 2);
     game->Ticks(2);
-    Shot("days_footprints");
+    Shot("castle_days_footprints");
     ClickBox("AHEAD");
     ClickBox("AHEAD");
     EXPECT_EQ(days->Col, 21);
@@ -239,7 +187,7 @@ TEST_F(CastleGameTest, TheGramophoneOpensTheMazeAndTheMazeLeadsOnToTheGarden) {
     Later(4);
     Later(4);
     EXPECT_EQ(days->ExitFrame, 2);
-    Shot("days_exit_music");
+    Shot("castle_days_exit_music");
 
     // The far corner leads on to the garden.
     days->Row = 16;
@@ -250,7 +198,7 @@ TEST_F(CastleGameTest, TheGramophoneOpensTheMazeAndTheMazeLeadsOnToTheGarden) {
     EXPECT_EQ(days->ExitKind, 2);
     Later(4);
     Later(4);
-    Shot("days_exit_garden");
+    Shot("castle_days_exit_garden");
     Walk("EXIT", "GARDEN");
 }
 

@@ -2,9 +2,6 @@
 // shipped world script.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "content/content_classes.h"
 #include "content/fair_room.h"
 #include "content/fish_room.h"
 #include "content/forest.h"
@@ -12,47 +9,13 @@
 #include "content/jigsaw_room.h"
 #include "content/midway_room.h"
 #include "content/telescope_room.h"
-#include "game_driver.h"
 #include "media/xb7_image_data.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class GardenFairGameTest : public ::testing::Test {
+class GardenFairGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    // Enters a room of the area straight away, as if the player had walked there.
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    // Clicks the middle of the current room's hot spot.
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    // Saves what the window shows when TLM_SHOT_DIR names a folder (for looking at the rooms).
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
     TTelescopeRoom& Telescope() {
         auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
         if (!scope) {  // the telescope's room, where the world script does not have it yet
@@ -61,8 +24,6 @@ class GardenFairGameTest : public ::testing::Test {
         }
         return *scope;
     }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(GardenFairGameTest, TheGardenGivesThePuzzleAndTheShedTheFile) {

@@ -4,69 +4,16 @@
 // tunnel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
-
 #include "content/button_lock_room.h"
 #include "content/cave_room.h"
-#include "content/content_classes.h"
 #include "content/items.h"
 #include "content/living_room.h"
 #include "engine/pack.h"
-#include "game_driver.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class HomeGameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        for (const std::string& m : game->Messages)
-            for (const char* mine : {"LIVING", "PORTRAIT", "CAVE", "BOTTOM", "CELLAR", "HOMEOUT"})
-                EXPECT_EQ(m.find(mine), std::string::npos) << m;
-        game->Messages.clear();
-    }
-    void TearDown() override { game.reset(); }
-
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID << " in " << game->RoomID();
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    void ClickInPack(const std::string& ID) {
-        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
-        ASSERT_NE(thing, nullptr) << ID;
-        game->Ticks(1);
-        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
-                        thing->Position.Y + thing->ScaledHeight() / 2);
-    }
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
-    bool WaitFor(const std::function<bool()>& Done, int Limit) {
-        for (int waited = 0; waited < Limit; waited += 2) {
-            if (Done()) return true;
-            game->Ticks(2);
-        }
-        return Done();
-    }
-    std::string Said() const { return World->MessageVisible ? World->MessageText : ""; }
-
-    std::unique_ptr<e2e::GameDriver> game;
-};
+class HomeGameTest : public e2e::StoryGameTest {};
 
 TEST_F(HomeGameTest, FromTheTitleToSleepAndWakingInTheStrangeHouse) {
     ASSERT_EQ(game->RoomID(), "TITLE");

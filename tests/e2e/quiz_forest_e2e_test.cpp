@@ -2,61 +2,17 @@
 // script: through the maze to the fuse, a ducat's worth of telescope, and one quiz game won.
 #include <gtest/gtest.h>
 
-#include "content/content_classes.h"
 #include "content/forest.h"
 #include "content/items.h"
 #include "content/quiz_room.h"
 #include "content/telescope_room.h"
 #include "engine/hit_box.h"
 #include "engine/thing.h"
-#include "game_driver.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class QuizForestGameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    // Clicks a go box and checks where it led.
-    void Walk(const std::string& Box, const std::string& To) {
-        ClickBox(Box);
-        ASSERT_EQ(game->RoomID(), To) << "through " << Box;
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    // Lets room time pass: the clock jumps, the next tick fires what fell due.
-    void Later(int Ticks) {
-        World->Clock += Ticks;
-        game->Ticks(1);
-    }
-
-    std::unique_ptr<e2e::GameDriver> game;
-};
+class QuizForestGameTest : public e2e::StoryGameTest {};
 
 TEST_F(QuizForestGameTest, ThroughTheForestToTheFuseAndTheTelescope) {
     GoTo("FOREST");

@@ -4,51 +4,17 @@
 // North Star (with a wrong turn and a landing in the snow), the talk in Santa's cabin and the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "content/cabin_room.h"
-#include "content/content_classes.h"
 #include "content/end_room.h"
 #include "content/items.h"
 #include "content/platform_room.h"
 #include "engine/pack.h"
-#include "game_driver.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class RailwayGameTest : public ::testing::Test {
+class RailwayGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
     // Waits (at most Limit ticks) until the platform's train stands with open doors.
     bool WaitForOpenDoors(int Limit) {
         auto* platform = dynamic_cast<TPlatformRoom*>(World->CurrentRoom);
@@ -58,8 +24,6 @@ class RailwayGameTest : public ::testing::Test {
         }
         return false;
     }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(RailwayGameTest, CheeseBallsFromTheSnackMachine) {
@@ -107,28 +71,9 @@ TEST_F(RailwayGameTest, ATrainRideFromMainStreetToFairtown) {
     Shot("rail_hall_fair");
 }
 
-class JourneyGameTest : public ::testing::Test {
+class JourneyGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
+    // Rings the bell carried in the pack.
     void RingBell() {
         THitBox* bell =
             World->Pack->Find("BELL") ? dynamic_cast<THitBox*>(World->Pack->Find("BELL")) : nullptr;
@@ -141,12 +86,6 @@ class JourneyGameTest : public ::testing::Test {
         for (int waited = 0; waited < Limit && game->RoomID() != ID; waited += 5) game->Ticks(5);
         return game->RoomID() == ID;
     }
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(JourneyGameTest, FromTheCabToTheEnd) {

@@ -6,21 +6,15 @@
 #include "core/util.h"
 #include "engine/format_text.h"
 #include "engine/world_flag.h"
-#include "game_driver.h"
 #include "media/text_area.h"
 #include "media/xb7_button.h"
+#include "story_fixture.h"
 
 namespace {
 
-class ServicesGameTest : public ::testing::Test {
+class ServicesGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        game = std::make_unique<e2e::GameDriver>(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-            e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-    }
-    void TearDown() override { game.reset(); }
+    // Clicks the hint bell beside the view.
     void ClickHintBell() {
         const TPoint o = game->Form->btnRing->FormOrigin();
         game->ClickWindow(QPoint(o.X + 22, o.Y + 22));
@@ -33,7 +27,6 @@ class ServicesGameTest : public ::testing::Test {
         }
         return nullptr;
     }
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(ServicesGameTest, TheHintBellSpendsASpecialHintOnceAndThenRepeatsItFree) {

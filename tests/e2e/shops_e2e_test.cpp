@@ -4,73 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "content/book_room.h"
-#include "content/content_classes.h"
 #include "content/curio_room.h"
 #include "content/items.h"
 #include "content/library_room.h"
 #include "content/po_room.h"
 #include "content/rat_maze.h"
 #include "engine/thing.h"
-#include "game_driver.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class ShopsGameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID;
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    // Clicks a carried thing in the pack.
-    void ClickInPack(const std::string& ID) {
-        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
-        ASSERT_NE(thing, nullptr) << ID;
-        game->Ticks(1);
-        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
-                        thing->Position.Y + thing->ScaledHeight() / 2);
-    }
-    // Lets room time pass without waiting for it: the clock jumps, the next tick fires what fell
-    // due.
-    void Later(int Ticks) {
-        World->Clock += Ticks;
-        game->Ticks(1);
-    }
-    bool Enabled(const std::string& ID) {
-        return !World->CurrentRoom->HitBoxes.GetBox(ID)->Disabled;
-    }
-    std::string Said() const { return World->MessageVisible ? World->MessageText : ""; }
-    // The view shows the colour of palette index Index at (X, Y).
-    bool ViewShows(int X, int Y, uint8_t Index) {
-        const QImage image = game->Grab();
-        return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
-    }
-
-    std::unique_ptr<e2e::GameDriver> game;
-};
+class ShopsGameTest : public e2e::StoryGameTest {};
 
 TEST_F(ShopsGameTest, ACurioIsBoughtAndSoldBackForHalf) {
     World->Pack->SetDucats(60);

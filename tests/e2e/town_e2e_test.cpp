@@ -2,55 +2,19 @@
 // the real window on the shipped world script.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "content/content_classes.h"
 #include "content/items.h"
 #include "content/puzzle_room.h"
 #include "content/rat_maze.h"
-#include "game_driver.h"
 #include "media/xb7_image_data.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class TownGameTest : public ::testing::Test {
+class TownGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void TearDown() override { game.reset(); }
-
-    // Enters a room of the area straight away, as if the player had walked there.
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    THitBox* Box(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        EXPECT_NE(box, nullptr) << ID;
-        return box;
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = Box(ID);
-        ASSERT_NE(box, nullptr);
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    bool Enabled(const std::string& ID) { return !Box(ID)->Disabled; }
     // A room another area builds, where the shipped world script does not have it yet: a plain
     // room showing the street, so that a way into it can be followed.
     void EnsureRoom(const std::string& ID) {
@@ -59,29 +23,8 @@ class TownGameTest : public ::testing::Test {
         room->SetPicName("townst");
         World->AddRoom(room);
     }
-    // Gives an item straight into the pack.
-    template <class T>
-    T* Give(const std::string& ID, const std::string& Pic, TRect Rect) {
-        auto item = std::make_unique<T>("", ID, Pic, Rect);
-        T* raw = item.release();
-        raw->Click();
-        game->Ticks(2);
-        return raw;
-    }
-    void ClickInPack(const std::string& ID) {
-        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
-        ASSERT_NE(thing, nullptr) << ID;
-        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
-                        thing->Position.Y + thing->ScaledHeight() / 2);
-    }
-    // Saves what the window shows when TLM_SHOT_DIR names a folder (for looking at the rooms).
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
+    // The rat maze of the world script.
     TRatRoom& Maze() { return *dynamic_cast<TRatRoom*>(World->FindRoom("RATMAZE")); }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(TownGameTest, MainStreetLeadsToEveryPlaceOfTheTown) {

@@ -4,65 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
-#include "content/content_classes.h"
 #include "content/den_room.h"
 #include "content/items.h"
 #include "content/tdil.h"
 #include "content/tunnel_room.h"
 #include "engine/pack.h"
-#include "game_driver.h"
 #include "platform/memory_stream.h"
+#include "story_fixture.h"
 
 namespace {
 
-std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-TPoint Centre(const TRect& R) {
-    return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-class UndergroundGameTest : public ::testing::Test {
+class UndergroundGameTest : public e2e::StoryGameTest {
   protected:
-    void SetUp() override {
-        RegisterContentClasses();
-        game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
-        ASSERT_TRUE(game->Start());
-        for (const std::string& m : game->Messages)
-            for (const char* mine : {"LOBBY", "ELEVATOR", "DEN53", "TDIL", "TUNNEL", "\"T"})
-                EXPECT_EQ(m.find(mine), std::string::npos) << m;
-        game->Messages.clear();
-    }
-    void TearDown() override { game.reset(); }
-
-    void GoTo(const std::string& ID) {
-        World->GoRoom(ID);
-        game->Ticks(2);
-        ASSERT_EQ(game->RoomID(), ID);
-    }
-    void ClickBox(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID;
-        ASSERT_FALSE(box->Disabled) << ID << " in " << game->RoomID();
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
-    void Shot(const std::string& Name) {
-        if (const char* dir = std::getenv("TLM_SHOT_DIR"))
-            game->Grab().save(QString::fromStdString(std::string(dir) + "/" + Name + ".png"));
-    }
-    // Lets the game run until Done holds, at most Limit ticks.
-    bool WaitFor(const std::function<bool()>& Done, int Limit) {
-        for (int waited = 0; waited < Limit; waited += 2) {
-            if (Done()) return true;
-            game->Ticks(2);
-        }
-        return Done();
-    }
+    // The translocation device when it is the current room, else null.
     TTDILRoom* Device() { return dynamic_cast<TTDILRoom*>(World->CurrentRoom); }
     // Clicks a panel control until Done holds (each click moves it one step).
     void Turn(const std::string& Control, const std::function<bool()>& Done, int Pause = 0) {
@@ -72,20 +28,14 @@ class UndergroundGameTest : public ::testing::Test {
         }
         ASSERT_TRUE(Done()) << Control;
     }
+    // The ID of the device's panel control N (T01, T02, ...).
     static std::string Control(int N) {
         char id[8];
         std::snprintf(id, sizeof id, "T%.2d", N);
         return id;
     }
-    void ClickThingInPack(const std::string& ID) {
-        auto* thing = dynamic_cast<TInvThing*>(World->Pack->Find(ID));
-        ASSERT_NE(thing, nullptr) << ID;
-        game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
-                        thing->Position.Y + thing->ScaledHeight() / 2);
-    }
+    // Whether the device stands at Stage.
     bool StageIs(int Stage) { return Device() && Device()->Stage == Stage; }
-
-    std::unique_ptr<e2e::GameDriver> game;
 };
 
 TEST_F(UndergroundGameTest, TheElevatorRunsFromTheCaveLobbyDownToTheMachineRoom) {
@@ -211,12 +161,12 @@ TEST_F(UndergroundGameTest, TheSackGetsTheBarInTheCaveLobbyAndTheBarGoesIntoTheD
     GoTo("CAVE_LOBBY");
     EXPECT_TRUE(sack->HasBar);
     EXPECT_TRUE(sack->IsWiggling());
-    ClickThingInPack("SANTASACK");
+    ClickInPack("SANTASACK");
     EXPECT_TRUE(World->PackHas("BAR"));
     EXPECT_TRUE(World->HasFlag(wfBarTaken));
     GoTo("TDIL1");
     ASSERT_EQ(Device()->BarState(), 0);
-    ClickThingInPack("BAR");
+    ClickInPack("BAR");
     EXPECT_FALSE(World->PackHas("BAR"));
     EXPECT_EQ(Device()->BarState(), 1);
     Shot("under_tdil_bar");
