@@ -5,35 +5,20 @@
 #include <memory>
 #include <vector>
 
+#include "content_fixture.h"
 #include "core/recreate.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace {
 
-class BookTest : public ::testing::Test {
+class BookTest : public contenttest::ContentWorldTest {
   protected:
+    void BeforeWorld() override { RegisterBookClasses(); }
     void SetUp() override {
-        platform::headless::Install();
-        RegisterBookClasses();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+        ContentWorldTest::SetUp();
         world->Letter = {"Dirudo"};
     }
-    void TearDown() override {
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
-    }
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 std::vector<uint8_t> Bytes(platform::MemoryStream& S) {

@@ -4,37 +4,26 @@
 
 #include <memory>
 
+#include "content_fixture.h"
 #include "core/recreate.h"
-#include "engine/engine_classes.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
 #include "platform/exception.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace {
 
-class StoryRoomTest : public ::testing::Test {
+class StoryRoomTest : public contenttest::ContentWorldTest {
   protected:
+    void BeforeWorld() override { RegisterCoversClasses(); }
     void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
-        RegisterCoversClasses();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+        ContentWorldTest::SetUp();
         room = MakeRoom();
     }
     void TearDown() override {
         room.reset();
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+        ContentWorldTest::TearDown();
     }
     static std::unique_ptr<TStoryRoom> MakeRoom(int Pages = 3) {
         auto r = std::make_unique<TStoryRoom>("STORY");
@@ -47,9 +36,6 @@ class StoryRoomTest : public ::testing::Test {
     }
     bool Enabled(const char* ID) { return !room->FindHitBox(ID)->Disabled; }
 
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
     std::unique_ptr<TStoryRoom> room;
 };
 

@@ -4,35 +4,20 @@
 
 #include <memory>
 
-#include "engine/engine_classes.h"
+#include "content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace {
 
-class ElevatorTest : public ::testing::Test {
+class ElevatorTest : public contenttest::ContentWorldTest {
   protected:
+    void BeforeWorld() override { RegisterElevatorClasses(); }
     void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
-        RegisterElevatorClasses();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+        ContentWorldTest::SetUp();
         world->CarFloor = world->TargetFloor = 1;
-    }
-    void TearDown() override {
-        world->CurrentRoom = nullptr;
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
     }
     // A room made current without pictures, so its rules run without drawing.
     template <class T>
@@ -67,10 +52,6 @@ class ElevatorTest : public ::testing::Test {
         return Room.FrameSets.FindOrRaise(ID)->CurrentFrame;
     }
     static bool Enabled(TRoom& Room, const char* ID) { return !Room.HitBoxes.GetBox(ID)->Disabled; }
-
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 TEST_F(ElevatorTest, TypeWordsMakeTheRooms) {

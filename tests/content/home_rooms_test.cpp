@@ -8,48 +8,30 @@
 #include "content/cellar_room.h"
 #include "content/items.h"
 #include "content/living_room.h"
+#include "content_fixture.h"
 #include "core/util.h"
-#include "engine/engine_classes.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 #include "platform/random.h"
 
 namespace {
 
-// A room that draws nothing, so the world can go to it without pictures.
-class TQuietRoom : public TRoom {
-  public:
-    using TRoom::TRoom;
-    void Display(TXB7ImageData*) override {}
-};
+using contenttest::TQuietRoom;
 
 // A world without pictures, the room under test made current by hand (its Enter run directly)
 // and quiet rooms for the places it leads to.
-class HomeRoomsTest : public ::testing::Test {
+class HomeRoomsTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterItemClasses();
         platform::SetRandSeed(7);
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
-        for (const char* id : {"LIVINGROOM2", "CELLAR", "T48"}) world->AddRoom(new TQuietRoom(id));
     }
-    void TearDown() override {
-        world->CurrentRoom = nullptr;
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+    void SetUp() override {
+        ContentWorldTest::SetUp();
+        for (const char* id : {"LIVINGROOM2", "CELLAR", "T48"}) world->AddRoom(new TQuietRoom(id));
     }
 
     template <class T>
@@ -79,12 +61,7 @@ class HomeRoomsTest : public ::testing::Test {
     uint16_t Frame(TRoom* Room, const char* ID) {
         return Room->FrameSets.FindOrRaise(ID)->CurrentFrame;
     }
-    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     std::string Here() const { return world->CurrentRoom ? world->CurrentRoom->ID : ""; }
-
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 // --- button-lock doors ---

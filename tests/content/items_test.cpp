@@ -8,48 +8,27 @@
 #include "content/puzzle_room.h"
 #include "content/rat_maze.h"
 #include "content/tdil.h"
+#include "content_fixture.h"
 #include "core/recreate.h"
 #include "core/util.h"
-#include "engine/engine_classes.h"
 #include "engine/frame_set.h"
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 #include "platform/random.h"
 
 namespace {
 
-// A room that draws nothing, so the world can go to it without pictures.
-class TQuietRoom : public TRoom {
-  public:
-    using TRoom::TRoom;
-    void Display(TXB7ImageData*) override {}
-};
+using contenttest::TQuietRoom;
 
 // A world without pictures: its pack keeps things, and plain rooms of chosen IDs stand in for
 // the rooms where items are used.
-class ItemsTest : public ::testing::Test {
+class ItemsTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterItemClasses();
         platform::SetRandSeed(99);
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
-    }
-    void TearDown() override {
-        world->CurrentRoom = nullptr;
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
     }
 
     // A room owned by the world that becomes the current room.
@@ -70,12 +49,7 @@ class ItemsTest : public ::testing::Test {
         EXPECT_TRUE(item->InPack());
         return item;
     }
-    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     int16_t Cursor(TInvThing* Item) { return Item->GetCursor(0, 0); }
-
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 struct ItemRow {

@@ -7,37 +7,22 @@
 
 #include "content/items.h"
 #include "content/rat_maze.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "engine/cursor_codes.h"
-#include "engine/engine_classes.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace {
 
-class TownTest : public ::testing::Test {
+class TownTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterItemClasses();
         RegisterMainStreetClasses();
         RegisterRatMazeClasses();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
-    }
-    void TearDown() override {
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
     }
     static void AddBox(TRoom& Room, const std::string& ID, const std::string& Script,
                        const TRect& Rect = TRect{0, 0, 10, 10}) {
@@ -45,10 +30,6 @@ class TownTest : public ::testing::Test {
         box->SetScriptName(Script);
         Room.HitBoxes.Add(box);
     }
-
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 TEST_F(TownTest, TypeWordsMakeTheFourRooms) {

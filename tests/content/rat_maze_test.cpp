@@ -6,41 +6,32 @@
 #include <string>
 
 #include "content/items.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
-#include "engine/engine_classes.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 #include "platform/random.h"
 
 namespace {
 
 enum { North, East, South, West };
 
-class RatMazeTest : public ::testing::Test {
+class RatMazeTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterItemClasses();
         RegisterRatMazeClasses();
         platform::SetRandSeed(77);
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+    }
+    void SetUp() override {
+        ContentWorldTest::SetUp();
         room = MakeRoom();
     }
     void TearDown() override {
         room.reset();
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+        ContentWorldTest::TearDown();
     }
     static std::unique_ptr<TRatRoom> MakeRoom() {
         auto r = std::make_unique<TRatRoom>("RATMAZE");
@@ -67,9 +58,6 @@ class RatMazeTest : public ::testing::Test {
     void Go(const char* Box) { room->RunScript("GO", Box); }
     std::string Title() { return room->Title.value_or(""); }
 
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
     std::unique_ptr<TRatRoom> room;
 };
 

@@ -4,29 +4,23 @@
 
 #include <memory>
 
-#include "engine/engine_classes.h"
+#include "content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 #include "platform/random.h"
 
 namespace {
 
-class TDILRoomTest : public ::testing::Test {
+class TDILRoomTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterTDILClasses();
         platform::SetRandSeed(4711);
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+    }
+    void SetUp() override {
+        ContentWorldTest::SetUp();
         room = std::make_unique<TTDILRoom>("TDIL1");
         room->GfxName.clear();  // no picture library here: the rules run without drawing
         world->CurrentRoom = room.get();
@@ -35,10 +29,7 @@ class TDILRoomTest : public ::testing::Test {
     void TearDown() override {
         world->CurrentRoom = nullptr;
         room.reset();
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+        ContentWorldTest::TearDown();
     }
 
     // N ticks of the world clock with the room's due timers.
@@ -85,9 +76,6 @@ class TDILRoomTest : public ::testing::Test {
         Advance(11);
     }
 
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
     std::unique_ptr<TTDILRoom> room;
 };
 

@@ -5,28 +5,22 @@
 #include <memory>
 
 #include "content/items.h"
-#include "engine/engine_classes.h"
+#include "content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace {
 
-class TunnelTest : public ::testing::Test {
+class TunnelTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterItemClasses();
         RegisterTunnelClasses();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
+    }
+    void SetUp() override {
+        ContentWorldTest::SetUp();
         if (!world->Pack) world->Pack = std::make_unique<TPack>();
         cell = std::make_unique<TTunnelRoom>("T48");
         // Passages west, north and south; the cave lies east.
@@ -39,10 +33,7 @@ class TunnelTest : public ::testing::Test {
     void TearDown() override {
         world->CurrentRoom = nullptr;
         cell.reset();
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+        ContentWorldTest::TearDown();
     }
     void EnterFrom(const std::string& From) {
         world->CurrentRoom = cell.get();
@@ -55,9 +46,6 @@ class TunnelTest : public ::testing::Test {
     }
     bool Enabled(const char* Box) { return !cell->HitBoxes.GetBox(Box)->Disabled; }
 
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
     std::unique_ptr<TTunnelRoom> cell;
 };
 
