@@ -10,7 +10,7 @@
 #include "content/hansom_room.h"
 #include "content/items.h"
 #include "content/mountain_room.h"
-#include "engine/engine_fixture.h"
+#include "content_fixture.h"
 #include "engine/pack.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -19,7 +19,7 @@ namespace {
 
 using enginetest::Solid;
 
-class CabRideTest : public enginetest::EngineTest {
+class CabRideTest : public contenttest::ScriptWorldTest {
   protected:
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
@@ -61,14 +61,6 @@ class CabRideTest : public enginetest::EngineTest {
                     "TESTROOM END The End",
                     "PIC end"});
         ASSERT_TRUE(Messages().empty()) << Messages()[0];
-    }
-    void Go(const std::string& ID) {
-        world->GoRoom(ID);
-        ASSERT_EQ(RoomID(), ID);
-        world->Tick(1);  // from here on, timers due in n ticks fire on the n-th tick below
-    }
-    void Ticks(int N) {
-        for (int i = 0; i < N; ++i) world->Tick(1);
     }
     THansomRoom* Hansom() { return dynamic_cast<THansomRoom*>(world->FindRoom("HANSOM")); }
     TMountainRoom* Mountain() { return dynamic_cast<TMountainRoom*>(world->FindRoom("MOUNTAIN")); }

@@ -9,8 +9,8 @@
 #include "content/castle_gates.h"
 #include "content/great_halls.h"
 #include "content/twelve_days.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
-#include "engine/engine_fixture.h"
 #include "media/hot_image.h"
 #include "platform/tick_count.h"
 
@@ -40,7 +40,7 @@ inline enginetest::TImageSpec Sheet(const std::string& Name, uint16_t W, uint16_
     return enginetest::Solid(Name, W, H, Colour);
 }
 
-class CastleTest : public enginetest::EngineTest {
+class CastleTest : public contenttest::ScriptWorldTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -166,10 +166,6 @@ class CastleTest : public enginetest::EngineTest {
         return lines;
     }
 
-    // Lets N ticks of the world pass, firing the current room's timers.
-    void Ticks(int N) {
-        for (int i = 0; i < N; ++i) world->Tick(1);
-    }
     template <class T>
     T* CastleRoom(const std::string& ID) {
         return dynamic_cast<T*>(world->FindRoom(ID));

@@ -1,5 +1,6 @@
-// A world without a window or pictures for the content rooms' tests: the headless back end, the
-// engine's classes, a form, a panel and the world, and the helpers the rooms' tests share.
+// The worlds under the content rooms' tests: one without a window or pictures (the headless back
+// end, the engine's classes, a form, a panel and the world), and the engine's small world built
+// from script lines, with the helpers the rooms' tests share.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <string>
 
 #include "engine/engine_classes.h"
+#include "engine/engine_fixture.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "media/xb7_font.h"
 #include "platform/form.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/panel.h"
@@ -53,6 +56,28 @@ class ContentWorldTest : public ::testing::Test {
     std::unique_ptr<platform::Form> form;
     std::unique_ptr<platform::Panel> panel;
     std::unique_ptr<TWorld> world;
+};
+
+// The engine's small world (a headless window, plain pictures, rooms from script lines) with the
+// steps the rooms' tests take through it.
+class ScriptWorldTest : public enginetest::EngineTest {
+  protected:
+    // The shipped pictures and the game's fonts in place of the plain stand-ins.
+    void UseGamePictures() {
+        library.Close();
+        library.Open(std::string(TLM_GAME_DIR) + "/game.xb7");
+        RegisterBuiltInFontMetrics();
+    }
+    // Goes to room ID and ticks once: from there on, timers due in n ticks fire on the n-th tick.
+    void Go(const std::string& ID) {
+        world->GoRoom(ID);
+        ASSERT_EQ(RoomID(), ID);
+        world->Tick(1);
+    }
+    // Lets N ticks of the world pass, firing the current room's timers.
+    void Ticks(int N) {
+        for (int i = 0; i < N; ++i) world->Tick(1);
+    }
 };
 
 }  // namespace contenttest

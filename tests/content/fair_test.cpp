@@ -8,7 +8,7 @@
 #include "content/fish_room.h"
 #include "content/items.h"
 #include "content/midway_room.h"
-#include "engine/engine_fixture.h"
+#include "content_fixture.h"
 #include "media/xb7_font.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -16,14 +16,14 @@
 namespace {
 
 // The fair's rooms as the shipped world script declares them, over the game's own pictures and
-// fonts, with a plain start room beside them.
-class FairTest : public enginetest::EngineTest {
+// fonts, with a plain start room beside them. In Ticks, a timer started with delay D fires on the
+// tick that finds the clock D later, which is the (D + 1)-th tick after it was started from a
+// click.
+class FairTest : public contenttest::ScriptWorldTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        library.Close();
-        library.Open(std::string(TLM_GAME_DIR) + "/game.xb7");
-        RegisterBuiltInFontMetrics();
+        UseGamePictures();
         RegisterItemClasses();
         RegisterFairClasses();
         platform::SetRandSeed(11);
@@ -40,11 +40,6 @@ class FairTest : public enginetest::EngineTest {
     void GoTo(const std::string& ID) {
         world->GoRoom(ID);
         ASSERT_EQ(RoomID(), ID);
-    }
-    // N ticks of the world, one at a time: a timer started with delay D fires on the tick that
-    // finds the clock D later, which is the (D + 1)-th tick after it was started from a click.
-    void Step(int N) {
-        for (int i = 0; i < N; ++i) world->Tick(1);
     }
     bool Enabled(TRoom* Room, const std::string& ID) {
         return !Room->HitBoxes.GetBox(ID)->Disabled;
@@ -69,9 +64,9 @@ class FairRoomTest : public FairTest {
 TEST_F(FairRoomTest, TheVendorCriesRingsTheBellAndRepliesToAClickOnHisBalloon) {
     EXPECT_TRUE(fair->VendorPresent);
     EXPECT_FALSE(SpeechShown());
-    Step(11);  // step 0: nothing
+    Ticks(11);  // step 0: nothing
     EXPECT_FALSE(SpeechShown());
-    Step(50);  // step 1: the first cry
+    Ticks(50);  // step 1: the first cry
     EXPECT_TRUE(SpeechShown());
     EXPECT_EQ(fair->VendorStep, 2);
 
@@ -79,20 +74,20 @@ TEST_F(FairRoomTest, TheVendorCriesRingsTheBellAndRepliesToAClickOnHisBalloon) {
     EXPECT_EQ(fair->VendorStep, -3);
     fair->RunScript("SPEECH", "SPEECH");  // a second click before the reply changes nothing
     EXPECT_EQ(fair->VendorStep, -3);
-    Step(2);  // the reply
+    Ticks(2);  // the reply
     EXPECT_TRUE(SpeechShown());
     EXPECT_EQ(fair->ReplyIndex, 1);
     EXPECT_EQ(fair->VendorStep, 2);
     EXPECT_EQ(fair->TimerRemaining(TFairRoom::kAnimateTimer), 49);
 
-    Step(50);  // step 2: he takes the bell
+    Ticks(50);  // step 2: he takes the bell
     EXPECT_FALSE(SpeechShown());
     EXPECT_EQ(Frame(fair, "BELL"), 1);
     EXPECT_EQ(Frame(fair, "VENDOR"), 1);
     EXPECT_FALSE(Enabled(fair, "BELL"));
-    Step(25 + 3 * 5);  // steps 3 to 8, swinging it
+    Ticks(25 + 3 * 5);  // steps 3 to 8, swinging it
     EXPECT_EQ(fair->VendorStep, 9);
-    Step(3);  // step 9: back on its hook
+    Ticks(3);  // step 9: back on its hook
     EXPECT_EQ(Frame(fair, "BELL"), 0);
     EXPECT_EQ(Frame(fair, "VENDOR"), 0);
     EXPECT_TRUE(Enabled(fair, "BELL"));
@@ -108,13 +103,13 @@ TEST_F(FairRoomTest, ChestnutsCostOneDucatAndTheBellOnlyEarnsAWarning) {
     fair->RunScript("BUY", "NUTS");
     EXPECT_EQ(world->MessageText, "You buy a small bag of chestnuts. Mmmm! Good!");
     EXPECT_EQ(world->Pack->Ducats, 2);
-    Step(2);
+    Ticks(2);
     EXPECT_TRUE(SpeechShown());      // "Thank you! Come again soon!"
     EXPECT_EQ(fair->VendorStep, 0);  // and the routine starts over
 
     fair->RunScript("TAKE", "BELL");
     EXPECT_FALSE(world->PackHas("BELL"));
-    Step(2);
+    Ticks(2);
     EXPECT_TRUE(SpeechShown());
     EXPECT_EQ(fair->VendorStep, 0);
     EXPECT_FALSE(world->HasFlag(wfBellFound));
@@ -124,7 +119,7 @@ TEST_F(FairRoomTest, TheCouponSendsTheVendorHomeAndLeavesTheBell) {
     fair->RunScript("USE_COUPON", "");
     EXPECT_TRUE(fair->HasFlag(TFairRoom::kRedeemedBit));
     EXPECT_FALSE(Enabled(fair, "NUTS"));
-    Step(4);  // the big prize-winner's speech, wider than the others
+    Ticks(4);  // the big prize-winner's speech, wider than the others
     EXPECT_TRUE(SpeechShown());
     const TRect speech = fair->HitBoxes.GetBox("SPEECH")->Bounds;
     EXPECT_GT(speech.Right - speech.Left, 240);
@@ -197,7 +192,7 @@ TEST_F(MidwayRoomTest, SilentNightWinsTheClockOnceAndTheBoothCloses) {
     for (const char* id : {"S1", "S6", "N1", "N5", "P1", "P4"}) EXPECT_FALSE(Enabled(midway, id));
     EXPECT_FALSE(midway->HasFlag(TMidwayRoom::kClosedBit));
 
-    Step(51);
+    Ticks(51);
     EXPECT_TRUE(midway->HasFlag(TMidwayRoom::kClosedBit));
     EXPECT_EQ(world->InfoText, "This is an amusement booth. Right now it seems to be closed.");
     EXPECT_EQ(world->Pack->Count(), 1);

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../engine/engine_fixture.h"
 #include "content/items.h"
 #include "content/quiz_question.h"
 #include "content/quiz_show.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "core/obf_text.h"
 #include "core/util.h"
+#include "engine/engine_fixture.h"
 #include "media/xb7_font.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -108,13 +109,11 @@ TEST_F(QuizFileTest, FiftyQuestionsFitAndTheFiftyFirstIsAnError) {
 }
 
 // The quiz room in a small world, on the shipped pictures (balloons need the game's fonts).
-class QuizRoomTest : public enginetest::EngineTest {
+class QuizRoomTest : public contenttest::ScriptWorldTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        library.Close();
-        library.Open(std::string(TLM_GAME_DIR) + "/game.xb7");
-        RegisterBuiltInFontMetrics();
+        UseGamePictures();
         RegisterItemClasses();
         RegisterQuizClasses();
         platform::SetRandSeed(99);

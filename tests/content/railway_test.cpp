@@ -11,9 +11,9 @@
 #include "content/platform_room.h"
 #include "content/station_room.h"
 #include "content/train_room.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "core/util.h"
-#include "engine/engine_fixture.h"
 #include "engine/pack.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -38,7 +38,7 @@ enginetest::TImageSpec StationSheet() {
     return sheet;
 }
 
-class RailwayTest : public enginetest::EngineTest {
+class RailwayTest : public contenttest::ScriptWorldTest {
   protected:
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
@@ -102,14 +102,6 @@ class RailwayTest : public enginetest::EngineTest {
     }
     TPlatformRoom* Platform(const char* ID) {
         return dynamic_cast<TPlatformRoom*>(world->FindRoom(ID));
-    }
-    void Go(const std::string& ID) {
-        world->GoRoom(ID);
-        ASSERT_EQ(RoomID(), ID);
-        world->Tick(1);  // from here on, timers due in n ticks fire on the n-th tick below
-    }
-    void Ticks(int N) {
-        for (int i = 0; i < N; ++i) world->Tick(1);
     }
     void Run(const std::string& Script, const std::string& Sender) {
         world->CurrentRoom->RunScript(Script, Sender);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "content/content_classes.h"
+#include "content_fixture.h"
 #include "core/util.h"
-#include "engine/engine_classes.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/image_access.h"
@@ -26,30 +26,18 @@
 #include "media/xb7_archive_writer.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
-#include "platform/form.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/memory_stream.h"
-#include "platform/panel.h"
 
 namespace shopstest {
 
-class ShopsTest : public ::testing::Test {
+class ShopsTest : public contenttest::ContentWorldTest {
   protected:
-    void SetUp() override {
-        platform::headless::Install();
-        RegisterEngineClasses();
+    void BeforeWorld() override {
         RegisterContentClasses();
         OpenLibrary();
-        form = std::make_unique<platform::Form>();
-        panel = std::make_unique<platform::Panel>(form.get());
-        world = std::make_unique<TWorld>(panel.get());
-        World = world.get();
     }
     void TearDown() override {
-        world.reset();
-        World = nullptr;
-        panel.reset();
-        form.reset();
+        ContentWorldTest::TearDown();
         library.Close();
         ImageLibrary = nullptr;
         std::filesystem::remove_all(dir);
@@ -127,7 +115,6 @@ class ShopsTest : public ::testing::Test {
     int16_t Money() const { return world->Pack->Ducats; }
     void SetMoney(int16_t N) { world->Pack->SetDucats(N); }
     bool Carries(const std::string& ID) const { return world->PackHas(ID); }
-    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     // A carried thing as the pack holds it.
     template <class T>
     T* Carried(const std::string& ID) const {
@@ -144,9 +131,6 @@ class ShopsTest : public ::testing::Test {
 
     std::string dir;
     TXB7Library library;
-    std::unique_ptr<platform::Form> form;
-    std::unique_ptr<platform::Panel> panel;
-    std::unique_ptr<TWorld> world;
 };
 
 }  // namespace shopstest

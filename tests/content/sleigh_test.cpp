@@ -8,9 +8,9 @@
 
 #include "content/end_room.h"
 #include "content/sky_room.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "core/util.h"
-#include "engine/engine_fixture.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 using enginetest::Solid;
 
-class SleighTest : public enginetest::EngineTest {
+class SleighTest : public contenttest::ScriptWorldTest {
   protected:
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
@@ -54,14 +54,6 @@ class SleighTest : public enginetest::EngineTest {
         ASSERT_TRUE(Messages().empty()) << Messages()[0];
     }
     TSkyRoom* Sky(const std::string& ID) { return dynamic_cast<TSkyRoom*>(world->FindRoom(ID)); }
-    void Go(const std::string& ID) {
-        world->GoRoom(ID);
-        ASSERT_EQ(RoomID(), ID);
-        world->Tick(1);  // from here on, timers due in n ticks fire on the n-th tick below
-    }
-    void Ticks(int N) {
-        for (int i = 0; i < N; ++i) world->Tick(1);
-    }
     std::string Target(const std::string& Room, const char* Box) {
         auto* box = dynamic_cast<TGoBox*>(Sky(Room)->FindHitBox(Box));
         if (!box) return "(none)";
