@@ -58,6 +58,20 @@ class ContentWorldTest : public ::testing::Test {
     std::unique_ptr<TWorld> world;
 };
 
+// The headless world with a room of class T that the test owns, not the world: the room goes
+// before the world does.
+template <class T>
+class OwnedRoomTest : public ContentWorldTest {
+  protected:
+    void TearDown() override {
+        this->world->CurrentRoom = nullptr;
+        room.reset();
+        ContentWorldTest::TearDown();
+    }
+
+    std::unique_ptr<T> room;
+};
+
 // The engine's small world (a headless window, plain pictures, rooms from script lines) with the
 // steps the rooms' tests take through it.
 class ScriptWorldTest : public enginetest::EngineTest {

@@ -14,16 +14,12 @@
 
 namespace {
 
-class StoryRoomTest : public contenttest::ContentWorldTest {
+class StoryRoomTest : public contenttest::OwnedRoomTest<TStoryRoom> {
   protected:
     void BeforeWorld() override { RegisterCoversClasses(); }
     void SetUp() override {
         ContentWorldTest::SetUp();
         room = MakeRoom();
-    }
-    void TearDown() override {
-        room.reset();
-        ContentWorldTest::TearDown();
     }
     static std::unique_ptr<TStoryRoom> MakeRoom(int Pages = 3) {
         auto r = std::make_unique<TStoryRoom>("STORY");
@@ -35,8 +31,6 @@ class StoryRoomTest : public contenttest::ContentWorldTest {
         return r;
     }
     bool Enabled(const char* ID) { return !room->FindHitBox(ID)->Disabled; }
-
-    std::unique_ptr<TStoryRoom> room;
 };
 
 TEST_F(StoryRoomTest, TypeWordsMakeTheRooms) {

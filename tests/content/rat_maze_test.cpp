@@ -18,7 +18,7 @@ namespace {
 
 enum { North, East, South, West };
 
-class RatMazeTest : public contenttest::ContentWorldTest {
+class RatMazeTest : public contenttest::OwnedRoomTest<TRatRoom> {
   protected:
     void BeforeWorld() override {
         RegisterItemClasses();
@@ -28,10 +28,6 @@ class RatMazeTest : public contenttest::ContentWorldTest {
     void SetUp() override {
         ContentWorldTest::SetUp();
         room = MakeRoom();
-    }
-    void TearDown() override {
-        room.reset();
-        ContentWorldTest::TearDown();
     }
     static std::unique_ptr<TRatRoom> MakeRoom() {
         auto r = std::make_unique<TRatRoom>("RATMAZE");
@@ -57,8 +53,6 @@ class RatMazeTest : public contenttest::ContentWorldTest {
     }
     void Go(const char* Box) { room->RunScript("GO", Box); }
     std::string Title() { return room->Title.value_or(""); }
-
-    std::unique_ptr<TRatRoom> room;
 };
 
 TEST_F(RatMazeTest, TypeWordMakesTheMazeWithItsSheetAndMapFlag) {

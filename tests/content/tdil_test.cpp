@@ -13,7 +13,7 @@
 
 namespace {
 
-class TDILRoomTest : public contenttest::ContentWorldTest {
+class TDILRoomTest : public contenttest::OwnedRoomTest<TTDILRoom> {
   protected:
     void BeforeWorld() override {
         RegisterTDILClasses();
@@ -25,11 +25,6 @@ class TDILRoomTest : public contenttest::ContentWorldTest {
         room->GfxName.clear();  // no picture library here: the rules run without drawing
         world->CurrentRoom = room.get();
         room->Enter("");
-    }
-    void TearDown() override {
-        world->CurrentRoom = nullptr;
-        room.reset();
-        ContentWorldTest::TearDown();
     }
 
     // N ticks of the world clock with the room's due timers.
@@ -75,8 +70,6 @@ class TDILRoomTest : public contenttest::ContentWorldTest {
             }
         Advance(11);
     }
-
-    std::unique_ptr<TTDILRoom> room;
 };
 
 TEST_F(TDILRoomTest, TypeWordMakesThePanelWithItsBoxesAtTheTail) {
