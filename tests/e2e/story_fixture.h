@@ -63,13 +63,6 @@ class StoryGameTest : public ::testing::Test {
         const TPoint p = Centre(box->Bounds);
         game->ClickView(p.X, p.Y);
     }
-    // Clicks the middle of the current room's hot spot ID, enabled or not.
-    void ClickBoxEvenIfDisabled(const std::string& ID) {
-        THitBox* box = World->CurrentRoom->FindHitBox(ID);
-        ASSERT_NE(box, nullptr) << ID << " in " << game->RoomID();
-        const TPoint p = Centre(box->Bounds);
-        game->ClickView(p.X, p.Y);
-    }
     // Clicks a go box and checks where it led, with no message shown on the way.
     void Walk(const std::string& Box, const std::string& To) {
         ClickBox(Box);
