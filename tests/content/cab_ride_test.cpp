@@ -65,7 +65,6 @@ class CabRideTest : public contenttest::ScriptWorldTest {
     THansomRoom* Hansom() { return dynamic_cast<THansomRoom*>(world->FindRoom("HANSOM")); }
     TMountainRoom* Mountain() { return dynamic_cast<TMountainRoom*>(world->FindRoom("MOUNTAIN")); }
     TCabinRoom* Cabin() { return dynamic_cast<TCabinRoom*>(world->FindRoom("HOME")); }
-    bool Enabled(TRoom* Room, const char* ID) { return !Room->FindHitBox(ID)->Disabled; }
 };
 
 TEST_F(CabRideTest, TheCabTakesTheFareLocksTheBootsAndStartsAtTheBottomRight) {

@@ -170,7 +170,6 @@ class CastleTest : public contenttest::ScriptWorldTest {
     T* CastleRoom(const std::string& ID) {
         return dynamic_cast<T*>(world->FindRoom(ID));
     }
-    bool Enabled(TRoom* Room, const char* Box) { return !Room->HitBoxes.GetBox(Box)->Disabled; }
 };
 
 }  // namespace castletest

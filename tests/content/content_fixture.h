@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,21 @@ class TQuietRoom : public TRoom {
     void Display(TXB7ImageData*) override {}
 };
 
-class ContentWorldTest : public ::testing::Test {
+// What the rooms' tests read of a room's state.
+struct RoomProbes {
+    // Whether the room's hot spot ID is enabled (an error when the room has none).
+    static bool Enabled(const TRoom* Room, const std::string& ID) {
+        return !Room->HitBoxes.GetBox(ID)->Disabled;
+    }
+    static bool Enabled(const TRoom& Room, const std::string& ID) { return Enabled(&Room, ID); }
+    // The current frame of the room's frame set ID (an error when the room has none).
+    static uint16_t Frame(const TRoom* Room, const std::string& ID) {
+        return Room->FrameSets.FindOrRaise(ID)->CurrentFrame;
+    }
+    static uint16_t Frame(const TRoom& Room, const std::string& ID) { return Frame(&Room, ID); }
+};
+
+class ContentWorldTest : public ::testing::Test, public RoomProbes {
   protected:
     // The headless back end, the engine's classes, then BeforeWorld, then the form, panel and
     // world (which becomes the global World).
@@ -52,6 +67,14 @@ class ContentWorldTest : public ::testing::Test {
 
     // What the message area says now (empty while it is hidden).
     std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
+    // N ticks of the world clock, each firing the room's timers that fell due.
+    void Advance(TRoom& Room, int N) {
+        for (int i = 0; i < N; ++i) {
+            Room.FireTimers(world->Clock);
+            ++world->Clock;
+        }
+    }
+    void Advance(TRoom* Room, int N) { Advance(*Room, N); }
 
     std::unique_ptr<platform::Form> form;
     std::unique_ptr<platform::Panel> panel;
@@ -74,7 +97,7 @@ class OwnedRoomTest : public ContentWorldTest {
 
 // The engine's small world (a headless window, plain pictures, rooms from script lines) with the
 // steps the rooms' tests take through it.
-class ScriptWorldTest : public enginetest::EngineTest {
+class ScriptWorldTest : public enginetest::EngineTest, public RoomProbes {
   protected:
     // The shipped pictures and the game's fonts in place of the plain stand-ins.
     void UseGamePictures() {

@@ -42,16 +42,6 @@ class ElevatorTest : public contenttest::ContentWorldTest {
             car->HitBoxes.Add(new TRoomScriptBox(id, TRect{0, 0, 10, 10}));
         return Current(std::move(car));
     }
-    void Advance(TRoom& Room, int N) {
-        for (int i = 0; i < N; ++i) {
-            Room.FireTimers(world->Clock);
-            ++world->Clock;
-        }
-    }
-    static uint16_t Frame(TRoom& Room, const char* ID) {
-        return Room.FrameSets.FindOrRaise(ID)->CurrentFrame;
-    }
-    static bool Enabled(TRoom& Room, const char* ID) { return !Room.HitBoxes.GetBox(ID)->Disabled; }
 };
 
 TEST_F(ElevatorTest, TypeWordsMakeTheRooms) {

@@ -41,12 +41,6 @@ class FairTest : public contenttest::ScriptWorldTest {
         world->GoRoom(ID);
         ASSERT_EQ(RoomID(), ID);
     }
-    bool Enabled(TRoom* Room, const std::string& ID) {
-        return !Room->HitBoxes.GetBox(ID)->Disabled;
-    }
-    uint16_t Frame(TRoom* Room, const std::string& ID) {
-        return Room->FrameSets.FindOrRaise(ID)->CurrentFrame;
-    }
 };
 
 class FairRoomTest : public FairTest {

@@ -52,15 +52,6 @@ class HomeRoomsTest : public contenttest::ContentWorldTest {
         world->CurrentRoom = Room;
         Room->Enter("");
     }
-    void Advance(TRoom* Room, int N) {
-        for (int i = 0; i < N; ++i) {
-            Room->FireTimers(world->Clock);
-            ++world->Clock;
-        }
-    }
-    uint16_t Frame(TRoom* Room, const char* ID) {
-        return Room->FrameSets.FindOrRaise(ID)->CurrentFrame;
-    }
     std::string Here() const { return world->CurrentRoom ? world->CurrentRoom->ID : ""; }
 };
 

@@ -109,9 +109,6 @@ class ShopsTest : public contenttest::ContentWorldTest {
         Room->AddFrameSet(frames);
         return frames;
     }
-    static bool Enabled(TRoom* Room, const std::string& ID) {
-        return !Room->HitBoxes.GetBox(ID)->Disabled;
-    }
     int16_t Money() const { return world->Pack->Ducats; }
     void SetMoney(int16_t N) { world->Pack->SetDucats(N); }
     bool Carries(const std::string& ID) const { return world->PackHas(ID); }

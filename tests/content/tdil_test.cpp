@@ -28,18 +28,13 @@ class TDILRoomTest : public contenttest::OwnedRoomTest<TTDILRoom> {
     }
 
     // N ticks of the world clock with the room's due timers.
-    void Advance(int N) {
-        for (int i = 0; i < N; ++i) {
-            room->FireTimers(world->Clock);
-            ++world->Clock;
-        }
-    }
+    void Advance(int N) { ContentWorldTest::Advance(*room, N); }
     void Touch(int N) {
         char id[4];
         std::snprintf(id, sizeof id, "T%.2d", N);
         room->RunScript("TDIL", id);
     }
-    uint16_t Frame(const char* ID) const { return room->FrameSets.FindOrRaise(ID)->CurrentFrame; }
+    uint16_t Frame(const char* ID) const { return RoomProbes::Frame(*room, ID); }
     bool Pending(uint8_t Timer) const { return room->FindTimer(Timer) != nullptr; }
 
     // Plays the device from stage 1 up to stage 6 (or 7 with the bar installed).
