@@ -16,13 +16,8 @@
 
 namespace castletest {
 
-inline uint32_t& NowMs() {
-    static uint32_t now = 0;
-    return now;
-}
-inline uint32_t FakeTicks() {
-    return NowMs();
-}
+using contenttest::FakeTicks;
+using contenttest::NowMs;
 
 // Colour indices of the stand-in pictures.
 enum : uint8_t {

@@ -27,6 +27,16 @@ class TQuietRoom : public TRoom {
     void Display(TXB7ImageData*) override {}
 };
 
+// The tick counter's milliseconds, which a test sets by hand.
+inline uint32_t& NowMs() {
+    static uint32_t now = 0;
+    return now;
+}
+// The tick counter that reads them, for platform::SetTickCountSource.
+inline uint32_t FakeTicks() {
+    return NowMs();
+}
+
 // What the rooms' tests read of a room's state.
 struct RoomProbes {
     // Whether the room's hot spot ID is enabled (an error when the room has none).

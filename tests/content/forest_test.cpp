@@ -11,6 +11,7 @@
 #include "content/items.h"
 #include "content/lookout_room.h"
 #include "content/telescope_room.h"
+#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "media/hot_image.h"
@@ -21,10 +22,8 @@
 
 namespace {
 
-uint32_t gNow = 0;
-uint32_t FakeTicks() {
-    return gNow;
-}
+using contenttest::FakeTicks;
+using contenttest::NowMs;
 
 class ForestTest : public enginetest::EngineTest {
   protected:
@@ -33,7 +32,7 @@ class ForestTest : public enginetest::EngineTest {
         RegisterItemClasses();
         RegisterForestClasses();
         platform::SetTickCountSource(&FakeTicks);
-        gNow = 5000;
+        NowMs() = 5000;
     }
     void TearDown() override {
         platform::SetTickCountSource(nullptr);
@@ -293,18 +292,18 @@ TEST_F(ForestTest, PaidTimeRunsOnlyWhileTheTelescopeIsShownThenTheViewEnds) {
     TTelescopeRoom* scope = Scope();
     EXPECT_TRUE(world->HasFlag(wfTelescopeViewed));
     EXPECT_EQ(scope->SceneImage->Node->Name, "telscene");
-    gNow += 10500;
+    NowMs() += 10500;
     scope->RunScript("", "TICK");
     EXPECT_EQ(scope->Seconds, 20);
     EXPECT_EQ(scope->StartTick, 15000u);  // the half second carries over
     world->GoRoom("LOOKOUT");
-    gNow += 60000;  // away from the telescope: no time passes
+    NowMs() += 60000;  // away from the telescope: no time passes
     world->GoRoom("SCOPE");
-    gNow += 19999;
+    NowMs() += 19999;
     scope->RunScript("", "TICK");
     EXPECT_EQ(scope->Seconds, 1);
     EXPECT_TRUE(world->HasFlag(wfTelescopePaid));
-    gNow += 1000;
+    NowMs() += 1000;
     scope->RunScript("", "TICK");
     EXPECT_EQ(scope->Seconds, 0);
     EXPECT_FALSE(world->HasFlag(wfTelescopePaid));

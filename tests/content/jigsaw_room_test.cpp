@@ -7,6 +7,7 @@
 
 #include "content/forest.h"
 #include "content/telescope_room.h"
+#include "content_fixture.h"
 #include "engine/engine_fixture.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-uint32_t gNow = 0;
-uint32_t FakeTicks() {
-    return gNow;
-}
+using contenttest::FakeTicks;
+using contenttest::NowMs;
 
 // The sheet's areas in colours of their own: digit d 100 + d, the slot of cell c with a piece
 // 20 + c and without one 30 + c, the tray 40, piece p of cell c 50 + 4c + p, elsewhere 1.
@@ -51,7 +50,7 @@ class JigsawRoomTest : public enginetest::EngineTest {
         RegisterJigsawRoomClass();
         platform::SetRandSeed(99);
         platform::SetTickCountSource(&FakeTicks);
-        gNow = 5000;
+        NowMs() = 5000;
         std::vector<std::string> lines = {"BEGIN hall",
                                           "TESTROOM hall The Hall",
                                           "PIC hall",
@@ -162,12 +161,12 @@ TEST_F(JigsawRoomTest, SixthRightPieceSolvesAndTheTraySlidesUpOverOneSecond) {
     for (int c = 1; c <= 6; ++c) EXPECT_FALSE(BoardEnabled(c));
     EXPECT_EQ(jigsaw->TimerRemaining(TJigsawRoom::kAnimateTimer), 1);
 
-    gNow += 500;
+    NowMs() += 500;
     jigsaw->StopTimer(TJigsawRoom::kAnimateTimer);  // as when the timer fires
     jigsaw->RunScript("", "ANIMATE");
     EXPECT_EQ(jigsaw->TrayRise, 59);
     EXPECT_EQ(jigsaw->TimerRemaining(TJigsawRoom::kAnimateTimer), 1);
-    gNow += 700;
+    NowMs() += 700;
     jigsaw->StopTimer(TJigsawRoom::kAnimateTimer);
     jigsaw->RunScript("", "ANIMATE");
     EXPECT_EQ(jigsaw->TrayRise, 119);
@@ -180,7 +179,7 @@ TEST_F(JigsawRoomTest, RaisedTrayShowsTheFishCodeInBaseNineMostSignificantOnTheL
     EXPECT_EQ(WorkPixel(163 + 10, 200 + 10), 5);  // the tray lies hidden below the board
     TopRightPieces();
     LayAll();
-    gNow += 1000;
+    NowMs() += 1000;
     jigsaw->RunScript("", "ANIMATE");
     EXPECT_EQ(WorkPixel(186 + 5, 224 - 119 + 5), 105);
     EXPECT_EQ(WorkPixel(231 + 5, 236 - 119 + 5), 100);

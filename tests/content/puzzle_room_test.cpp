@@ -7,16 +7,15 @@
 #include <set>
 #include <vector>
 
+#include "content_fixture.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 #include "platform/tick_count.h"
 
 namespace {
 
-uint32_t gNow = 0;
-uint32_t FakeTicks() {
-    return gNow;
-}
+using contenttest::FakeTicks;
+using contenttest::NowMs;
 
 const TRect kBoardRect{40, 30, 40 + 4 * 75, 30 + 4 * 69};
 
@@ -26,7 +25,7 @@ class PuzzleRoomTest : public ::testing::Test {
         RegisterEngineClasses();  // the room's saved state re-creates its frame sets by class id
         platform::SetRandSeed(1234);
         platform::SetTickCountSource(&FakeTicks);
-        gNow = 1000;
+        NowMs() = 1000;
         room = std::make_unique<TPuzzleRoom>("PUZZLE");
         board = new TControlBox("PUZZLE", kBoardRect);
         room->HitBoxes.Add(board);
@@ -52,7 +51,7 @@ class PuzzleRoomTest : public ::testing::Test {
     }
     // Lets the running slide end: time passes and the animation timer fires.
     void RunSlide() {
-        gNow += 400;
+        NowMs() += 400;
         room->RunScript("", "ANIMATE");
     }
     int MovingCount() const {
@@ -135,7 +134,7 @@ TEST_F(PuzzleRoomTest, ClickAtTheFarEndOfTheRowAnimatesThreeTilesTogether) {
     EXPECT_EQ(room->TimerRemaining(TPuzzleRoom::kAnimateTimer), 1);
 
     int32_t dx = 0, dy = 0;
-    gNow += 150;  // half of the player's slide
+    NowMs() += 150;  // half of the player's slide
     room->SlideOffsets(dx, dy);
     EXPECT_EQ(dx, 37);
     EXPECT_EQ(dy, 0);
@@ -159,7 +158,7 @@ TEST_F(PuzzleRoomTest, UpwardSlideOffsetIsNegativeAndCappedAtACell) {
     SetSolved({{3, 0}});  // gap at the top right
     Click(3, 2);          // 8 and 12 move up
     int32_t dx = 0, dy = 0;
-    gNow += 1000;
+    NowMs() += 1000;
     room->SlideOffsets(dx, dy);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, -69);
@@ -230,7 +229,7 @@ TEST_F(PuzzleRoomTest, SolveButtonRunsUntilTheDistanceFellByThree) {
         room->RunScript("", "SOLVESTEP");
         if (room->Sliding) {
             // A solver slide takes 150 ms.
-            gNow += 160;
+            NowMs() += 160;
             room->RunScript("", "ANIMATE");
             EXPECT_FALSE(room->Sliding);
         }
