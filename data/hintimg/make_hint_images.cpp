@@ -92,7 +92,7 @@ QImage Midway() {
     return image;
 }
 
-// The outer gate's six levers, with the number of pulls each needs.
+// The outer gate's six levers in their knob colours, with the number of pulls each needs.
 QImage OutGate() {
     QImage image = Canvas(200, 80, QColor(236, 236, 236));
     QPainter p(&image);
@@ -108,7 +108,10 @@ QImage OutGate() {
         p.drawLine(x + 8, 12, x + 8, 52);
         const int y = 14 + pulls[n] * 16;
         p.setPen(QPen(Qt::black, 1));
-        p.setBrush(pulls[n] == 0 ? QColor(160, 160, 160) : QColor(220, 30, 30));
+        // The knob colours of the game's levers: blue at the top, red in the middle, yellow below.
+        static const QColor knob[3] = {QColor(62, 135, 217), QColor(220, 30, 40),
+                                       QColor(250, 210, 30)};
+        p.setBrush(knob[pulls[n]]);
         p.drawRoundedRect(QRectF(x, y, 16, 8), 3, 3);
         p.drawText(QRect(x - 4, 56, 24, 20), Qt::AlignCenter, QString::number(pulls[n]));
     }
