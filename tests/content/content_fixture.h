@@ -43,14 +43,17 @@ struct RoomProbes {
     static bool Enabled(const TRoom* Room, const std::string& ID) {
         return !Room->HitBoxes.GetBox(ID)->Disabled;
     }
+    // The same for a room given by reference.
     static bool Enabled(const TRoom& Room, const std::string& ID) { return Enabled(&Room, ID); }
     // The current frame of the room's frame set ID (an error when the room has none).
     static uint16_t Frame(const TRoom* Room, const std::string& ID) {
         return Room->FrameSets.FindOrRaise(ID)->CurrentFrame;
     }
+    // The same for a room given by reference.
     static uint16_t Frame(const TRoom& Room, const std::string& ID) { return Frame(&Room, ID); }
 };
 
+// A world without a window or pictures, where the rooms' rules run on their state.
 class ContentWorldTest : public ::testing::Test, public RoomProbes {
   protected:
     // The headless back end, the engine's classes, then BeforeWorld, then the form, panel and
@@ -84,6 +87,7 @@ class ContentWorldTest : public ::testing::Test, public RoomProbes {
             ++world->Clock;
         }
     }
+    // The same for a room given by pointer.
     void Advance(TRoom* Room, int N) { Advance(*Room, N); }
 
     std::unique_ptr<platform::Form> form;
@@ -96,6 +100,7 @@ class ContentWorldTest : public ::testing::Test, public RoomProbes {
 template <class T>
 class OwnedRoomTest : public ContentWorldTest {
   protected:
+    // The room, then the world.
     void TearDown() override {
         this->world->CurrentRoom = nullptr;
         room.reset();
