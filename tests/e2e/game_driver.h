@@ -30,7 +30,6 @@
 #include "platform/headless_wave_device.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
-#include "../fixtures/starter_world.h"
 #include "platform/palette.h"
 #include "platform/panel.h"
 #include "platform/qt/qt_backend.h"
