@@ -1,0 +1,765 @@
+// The whole story played through the real window on the shipped world script, from the title page
+// to the end, by clicks on hot spots, the pack and the view only: every way from place to place
+// goes through the world's own go boxes, doors, lifts, trains and carried things. Where the game
+// draws something at random the room's state shows the clicks to make, and room time is let pass
+// by moving the clock.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/cabin_room.h"
+#include "content/castle_gates.h"
+#include "content/den_room.h"
+#include "content/end_room.h"
+#include "content/fish_room.h"
+#include "content/forest.h"
+#include "content/great_halls.h"
+#include "content/items.h"
+#include "content/jigsaw_room.h"
+#include "content/living_room.h"
+#include "content/platform_room.h"
+#include "content/po_room.h"
+#include "content/quiz_room.h"
+#include "content/rat_maze.h"
+#include "content/tdil.h"
+#include "content/telescope_room.h"
+#include "content/tunnel_room.h"
+#include "content/twelve_days.h"
+#include "story_fixture.h"
+
+namespace {
+
+class PlaythroughGameTest : public e2e::StoryGameTest {
+  protected:
+    // The story is one long chain: the first failed step ends the walk, with a C++ exception out
+    // of the step that failed.
+    struct StopAtFatalFailure : ::testing::EmptyTestEventListener {
+        void OnTestPartResult(const ::testing::TestPartResult& Result) override {
+            if (Result.fatally_failed() && !stopped) {
+                stopped = true;
+                throw std::runtime_error("the walk stops here");
+            }
+        }
+        bool stopped = false;
+    };
+    void SetUp() override {
+        stopper_ = new StopAtFatalFailure;
+        ::testing::UnitTest::GetInstance()->listeners().Append(stopper_);
+        StoryGameTest::SetUp();
+    }
+    void TearDown() override {
+        delete ::testing::UnitTest::GetInstance()->listeners().Release(stopper_);
+        StoryGameTest::TearDown();
+    }
+    StopAtFatalFailure* stopper_ = nullptr;
+
+    // Takes the current room's go box that leads to To.
+    void GoVia(const std::string& To) {
+        for (TQemNode* n = World->CurrentRoom->HitBoxes.Head; n; n = n->Next) {
+            auto* go = dynamic_cast<TGoBox*>(n);
+            std::string target;
+            if (go && !go->Disabled) go->GetTarget(target);
+            if (target == To) {
+                Walk(go->ID, To);
+                return;
+            }
+        }
+        FAIL() << "no way from " << game->RoomID() << " to " << To;
+    }
+    void GoVia(const std::vector<std::string>& Rooms) {
+        for (const std::string& r : Rooms) GoVia(r);
+    }
+
+    // Walks one tunnel cell on to the neighbouring cell To by the way that leads there.
+    void Tunnel(const std::string& To) {
+        auto* cell = dynamic_cast<TTunnelRoom*>(World->CurrentRoom);
+        ASSERT_NE(cell, nullptr) << game->RoomID();
+        static const char* kWays[4] = {"BACK", "LEFT", "MIDDLE", "RIGHT"};
+        for (int r = 0; r < 4; ++r)
+            if (cell->Exits[cell->Relative(r)] == To) {
+                Walk(kWays[r], To);
+                return;
+            }
+        FAIL() << "no way from " << game->RoomID() << " to " << To;
+    }
+    void Tunnels(const std::vector<std::string>& Cells) {
+        for (const std::string& c : Cells) {
+            Tunnel(c);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    // Waits until the current platform's train stands with open doors, boards it, and rides it to
+    // the next station's platform To.
+    void RideTrain(const std::string& To) {
+        auto* platform = dynamic_cast<TPlatformRoom*>(World->CurrentRoom);
+        ASSERT_NE(platform, nullptr) << game->RoomID();
+        ASSERT_TRUE(WaitFor([platform] { return platform->DoorState == 0; }, 600));
+        Walk("TRAIN", "TRAIN");
+        game->Ticks(10);
+        ClickBox("EXIT");
+        ASSERT_TRUE(WaitFor([this] { return game->RoomID() != "TRAIN"; }, 200));
+        ASSERT_EQ(game->RoomID(), To);
+    }
+
+    // From a station's hall through a turnstile onto a platform.
+    void Turnstile(const std::string& Box, const std::string& Platform) { Walk(Box, Platform); }
+
+    // Pulls a lever of a castle gate until it stands at Position.
+    void SetLever(TPCRoom* Gate, int Lever, uint8_t Position) {
+        for (int pulls = 0; pulls < 4 && Gate->Lever[Lever - 1] != Position; ++pulls)
+            ClickBox("L" + std::to_string(Lever));
+        ASSERT_EQ(Gate->Lever[Lever - 1], Position) << "lever " << Lever;
+    }
+    void OpenGate(TPCRoom* Gate) {
+        for (int i = 1; i <= 6; ++i) {
+            SetLever(Gate, i, Gate->Code[i - 1]);
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(Gate->LeversMatch());
+        for (int waited = 0; waited < 3000 && !Gate->GateOpen; waited += 100) game->Wait(100);
+        ASSERT_TRUE(Gate->GateOpen);
+        game->Wait(400);
+    }
+
+    // Walks the twelve-days maze from where the player stands to the cell (Row, Col), then turns
+    // to face Facing.
+    void DaysWalk(int ToRow, int ToCol, uint8_t Facing) {
+        auto* days = dynamic_cast<TDaysRoom*>(World->CurrentRoom);
+        ASSERT_NE(days, nullptr) << game->RoomID();
+        // Breadth-first search over the maze's cells.
+        const int rows = TDaysRoom::kRows, cols = TDaysRoom::kCols;
+        std::vector<int> from(rows * cols, -1);
+        std::vector<int> how(rows * cols, -1);
+        std::deque<int> queue{days->Row * cols + days->Col};
+        from[queue.front()] = queue.front();
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            for (uint8_t d = 0; d < 4; ++d) {
+                int r = at / cols, c = at % cols;
+                if (!TDaysRoom::Step(r, c, d)) continue;
+                const int to = r * cols + c;
+                if (from[to] >= 0) continue;
+                from[to] = at;
+                how[to] = d;
+                queue.push_back(to);
+            }
+        }
+        const int goal = ToRow * cols + ToCol;
+        ASSERT_GE(from[goal], 0) << "no way to " << ToRow << "," << ToCol;
+        std::vector<uint8_t> steps;
+        for (int at = goal; from[at] != at; at = from[at]) steps.insert(steps.begin(), how[at]);
+        for (uint8_t d : steps) {
+            Face(days, d);
+            if (HasFatalFailure()) return;
+            ClickBox("AHEAD");
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(days->Row, ToRow);
+        ASSERT_EQ(days->Col, ToCol);
+        Face(days, Facing);
+    }
+    void Face(TDaysRoom* Days, uint8_t D) {
+        for (int guard = 0; guard < 3 && Days->Dir != D; ++guard) {
+            const int turn = (D - Days->Dir + 4) % 4;
+            if (turn == 1)
+                ClickBox("T90R");
+            else if (turn == 3)
+                ClickBox("T90L");
+            else if (Enabled("T180L"))
+                ClickBox("T180L");
+            else if (Enabled("T180R"))
+                ClickBox("T180R");
+            else
+                ClickBox("T90L");
+        }
+        ASSERT_EQ(Days->Dir, D);
+    }
+
+    // The rat maze: plans a way from where the tiny elf stands to the north-west corner, pulling
+    // levers on the way where a gate bars it, and walks it; the rat is waited for or lured.
+    struct MazeState {
+        std::array<TMazeCell, 16> Cells;
+        int X, Y, RatX, RatY, Cheeses;
+    };
+    static constexpr int kDX[4] = {0, 1, 0, -1};
+    static constexpr int kDY[4] = {-1, 0, 1, 0};
+    // Where the maze's five levers stand: cell and side.
+    struct LeverPlace {
+        int X, Y;
+        bool Left;
+    };
+    static constexpr LeverPlace kLevers[6] = {{0, 0, false}, {0, 3, false}, {3, 0, true},
+                                              {3, 2, false}, {2, 0, true},  {2, 0, false}};
+    // The first action of a shortest way from the maze's state to the north-west corner, the rat
+    // moving as it does after each step: 0..3 a walk that way, 4 the left lever, 5 the right
+    // one; -1 when there is none.
+    int PlanMaze(TRatRoom& Maze) {
+        TRatRoom scratch("PLAN");
+        auto load = [&scratch](const MazeState& S) {
+            std::copy(S.Cells.begin(), S.Cells.end(), scratch.Maze);
+            scratch.PlayerX = uint8_t(S.X);
+            scratch.PlayerY = uint8_t(S.Y);
+            scratch.RatX = uint8_t(S.RatX);
+            scratch.RatY = uint8_t(S.RatY);
+        };
+        auto save = [&scratch]() {
+            MazeState n;
+            std::copy(scratch.Maze, scratch.Maze + 16, n.Cells.begin());
+            n.X = scratch.PlayerX;
+            n.Y = scratch.PlayerY;
+            n.RatX = scratch.RatX;
+            n.RatY = scratch.RatY;
+            return n;
+        };
+        auto key = [](const MazeState& S) {
+            std::string k(reinterpret_cast<const char*>(S.Cells.data()), sizeof(S.Cells));
+            for (int v : {S.X, S.Y, S.RatX, S.RatY, S.Cheeses}) k += char(v);
+            return k;
+        };
+        MazeState start;
+        std::copy(Maze.Maze, Maze.Maze + 16, start.Cells.begin());
+        start.X = Maze.PlayerX;
+        start.Y = Maze.PlayerY;
+        start.RatX = Maze.RatX;
+        start.RatY = Maze.RatY;
+        start.Cheeses = Cheeses();
+        std::map<std::string, int> firstAction;
+        std::map<std::string, MazeState> states;
+        std::deque<std::string> queue{key(start)};
+        firstAction[queue.front()] = -1;
+        states[queue.front()] = start;
+        while (!queue.empty()) {
+            const std::string k = queue.front();
+            queue.pop_front();
+            const MazeState s = states[k];
+            if (s.X == 0 && s.Y == 0) return firstAction[k];
+            for (int a = 0; a < 8; ++a) {
+                const TMazeCell& c = s.Cells[s.X * 4 + s.Y];
+                load(s);
+                if (a < 4) {
+                    const int nx = s.X + kDX[a], ny = s.Y + kDY[a];
+                    if (!c.Open(a) || nx < 0 || nx > 3 || ny < 0 || ny > 3) continue;
+                    if (nx == s.RatX && ny == s.RatY) continue;
+                    scratch.PlayerX = uint8_t(nx);
+                    scratch.PlayerY = uint8_t(ny);
+                    scratch.RatStep();
+                } else if (a == 6) {  // a cheese ball dropped here
+                    TMazeCell& here = scratch.Cell(s.X, s.Y);
+                    if (!s.Cheeses || (s.X == 3 && s.Y == 0) || here.Cheese[2]) continue;
+                    for (uint8_t& slot : here.Cheese)
+                        if (!slot) {
+                            slot = 1;
+                            break;
+                        }
+                } else if (a == 7) {  // a while waiting: the rat takes a step
+                    scratch.RatStep();
+                } else {
+                    // As a pull does: the lever flips, and its rule sets the gates.
+                    TMazeCell& pulled = scratch.Cell(s.X, s.Y);
+                    uint8_t& position = a == 4 ? pulled.LeftLever : pulled.RightLever;
+                    if (!position) continue;
+                    position = position == 1 ? 2 : 1;
+                    bool changed = false;
+                    for (int l = 1; l <= 5; ++l)
+                        if (kLevers[l].X == s.X && kLevers[l].Y == s.Y &&
+                            kLevers[l].Left == (a == 4))
+                            changed = scratch.ApplyLever(l);
+                    if (changed) scratch.RatStep();
+                }
+                MazeState n = save();
+                n.Cheeses = s.Cheeses - (a == 6);
+                const std::string nk = key(n);
+                if (firstAction.count(nk)) continue;
+                firstAction[nk] = firstAction[k] < 0 ? a : firstAction[k];
+                states[nk] = n;
+                queue.push_back(nk);
+            }
+        }
+        return -1;
+    }
+    static int Cheeses() {
+        int n = 0;
+        for (TQemNode* t = World->Pack->Head; t; t = t->Next)
+            n += static_cast<TIDNode*>(t)->ID == "CHEESE";
+        return n;
+    }
+    void WalkMaze() {
+        TRatRoom& maze = *dynamic_cast<TRatRoom*>(World->FindRoom("RATMAZE"));
+        static const char* kRel[4] = {"BACK", "LEFT", "AHEAD", "RIGHT"};
+        for (int guard = 0; guard < 80 && !(maze.PlayerX == 0 && maze.PlayerY == 0); ++guard) {
+            const int a = PlanMaze(maze);
+            ASSERT_GE(a, 0) << "no way through the rat maze";
+            if (a == 6)
+                ClickInPack("CHEESE");
+            else if (a == 7)
+                Later(TRatRoom::kRatDelay);
+            else if (a >= 4)
+                ClickBox(a == 4 ? "LLEVER" : "RLEVER");
+            else
+                ClickBox(kRel[(a - maze.Facing + 2 + 4) % 4]);
+        }
+        ASSERT_EQ(maze.PlayerX, 0);
+        ASSERT_EQ(maze.PlayerY, 0);
+        // Out of the maze westwards from the north-west corner.
+        Walk(kRel[(3 - maze.Facing + 2 + 4) % 4], "BLUR");
+    }
+
+    // Plays one quiz game and wins it four to nothing.
+    void PlayQuiz() {
+        auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
+        ASSERT_NE(quiz, nullptr);
+        Later(20);
+        for (int guard = 0; guard < 200 && game->RoomID() == "HALL"; ++guard) {
+            const uint8_t next = quiz->PendingStep;
+            if ((next == 5 || next == 6) && quiz->Step != 9) {
+                ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
+            } else {
+                if (quiz->Step == 9) {
+                    const int correct = quiz->CurrentQuestion()->CorrectSlot;
+                    quiz->OpponentPick =
+                        uint8_t(correct % 4 + 1 == quiz->LastJudged ? (correct + 1) % 4 + 1
+                                                                    : correct % 4 + 1);
+                }
+                ClickBox("SPEECH");
+            }
+            ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+        }
+        ASSERT_EQ(game->RoomID(), "STUDIO");
+        EXPECT_EQ(quiz->PlayerScore, 4);
+    }
+};
+
+TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
+    // ---- Home: the living room, sleep and waking.
+    ASSERT_EQ(game->RoomID(), "TITLE");
+    Walk("GAME", "LIVINGROOM");
+    Shot("play_living");
+    ClickBox("ARMCHAIR");
+    ClickBox("ARMCHAIR2");
+    auto* living = dynamic_cast<TLivingRoom*>(World->CurrentRoom);
+    ASSERT_NE(living, nullptr);
+    ASSERT_TRUE(WaitFor([living] { return living->SleepState == 4; }, 200));
+    game->ClickView(256, 160);
+    ASSERT_EQ(game->RoomID(), "LIVINGROOM2");
+
+    // The cellar door's five buttons and the lantern.
+    Walk("STAIRS", "CELLAR_ENTRANCE");
+    for (int n = 0; n < 5; ++n) ClickBox("LOCKBTN" + std::to_string(n));
+    ASSERT_TRUE(WaitFor([] { return World->CurrentRoom->FindHitBox("DOOR")->Cursor == crGo; }, 40));
+    ClickBox("DOOR");
+    game->Ticks(4);
+    Walk("DOOR", "CELLAR");
+    ClickBox("LAMP");
+    ASSERT_TRUE(World->PackHas("LANTERN"));
+    ClickInPack("LANTERN");
+    ASSERT_TRUE(World->LanternLit());
+    Walk("STAIRS", "CELLAR_ENTRANCE");
+    Walk("UP", "LIVINGROOM2");
+    Walk("DOOR", "HOMEOUT");
+
+    // The lit cave: its coin, the key under the mat, and the coin at the bottom of the steps.
+    Walk("CAVE", "CAVE");
+    ClickBox("COIN");
+    ClickBox("MAT");
+    ClickBox("KEY");
+    ASSERT_TRUE(World->PackHas("KEY"));
+    Shot("play_cave");
+    Walk("STEPS", "BOTTOM");
+    ClickBox("COIN");
+    Walk("UP", "CAVE");
+    ASSERT_EQ(World->Pack->Ducats, 2);
+
+    // ---- The tunnels: the rail pass, the trap door, the den and the sack.
+    Walk("TUNNEL", "T48");
+    Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T56", "T66"});
+    ClickBox("RAILPASS");
+    ASSERT_TRUE(World->PackHas("RAILPASS"));
+    Tunnels({"T56", "T46", "T45", "T44", "T54", "T53"});
+    ClickBox("TRAP");
+    ASSERT_FALSE(World->PackHas("KEY"));
+    Walk("TRAP", "DEN53");
+    for (int i = 0; i < 6; ++i) ClickBox("MOVE");
+    ASSERT_TRUE(World->HasFlag(wfSackFound));
+    ASSERT_TRUE(World->PackHas("SANTASACK"));
+    Shot("play_den_sack");
+    Walk("LADDER", "T53");
+    Tunnels({"T54", "T44", "T45", "T46", "T36", "T26", "T27", "T28", "T38", "T48", "CAVE"});
+
+    // ---- The elevator down to the machine room; the bar from the sack goes into the device.
+    Walk("LIFT", "CAVE_LOBBY");
+    auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
+    ASSERT_NE(sack, nullptr);
+    ASSERT_TRUE(sack->HasBar);
+    ClickInPack("SANTASACK");
+    ASSERT_TRUE(World->PackHas("BAR"));
+    ClickBox("BUTTON");
+    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("ELEVATOR")->Disabled; }, 80));
+    Walk("ELEVATOR", "ELEVATOR");
+    for (int i = 0; i < 3 && World->TargetFloor != 1; ++i) ClickBox("SELECTOR");
+    ASSERT_EQ(World->TargetFloor, 1);
+    ClickBox("BUTTON");
+    ASSERT_TRUE(WaitFor([] { return World->CarFloor == 1; }, 80));
+    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("DOOR")->Disabled; }, 40));
+    Walk("DOOR", "MACHINE_LOBBY");
+    Walk("DOORWAY", "TDIL1");
+    auto* device = dynamic_cast<TTDILRoom*>(World->CurrentRoom);
+    ASSERT_NE(device, nullptr);
+    ClickInPack("BAR");
+    ASSERT_EQ(device->BarState(), 1);
+    auto stage = [device](int S) { return [device, S] { return device->Stage == S; }; };
+    auto turn = [this](const std::string& Control, const std::function<bool()>& Done, int Pause) {
+        for (int i = 0; i < 8 && !Done(); ++i) {
+            ClickBox(Control);
+            if (Pause) game->Ticks(Pause);
+        }
+        ASSERT_TRUE(Done()) << Control;
+    };
+    auto control = [](int N) {
+        char id[8];
+        std::snprintf(id, sizeof id, "T%.2d", N);
+        return std::string(id);
+    };
+    ClickBox("T01");
+    ASSERT_TRUE(WaitFor(stage(2), 20));
+    turn(
+        control(1 + device->TargetA[0]), [device] { return device->Slider == device->TargetA[0]; },
+        0);
+    ASSERT_TRUE(WaitFor(stage(3), 20));
+    turn(
+        "T06", [device] { return device->Dial == device->TargetA[1]; }, 0);
+    ASSERT_TRUE(WaitFor(stage(4), 20));
+    ClickBox(control(6 + device->TargetA[2]));
+    ASSERT_TRUE(WaitFor(stage(5), 20));
+    const uint8_t want[3] = {device->Slider, device->Dial, device->Selector};
+    for (int c = 0; c < 3; ++c)
+        turn(
+            "T" + std::to_string(13 + c),
+            [device, c, &want] { return device->CounterNext[c] == want[c]; }, 3);
+    ASSERT_TRUE(WaitFor(stage(7), 20));
+    ClickBox("T17");
+    ASSERT_TRUE(WaitFor([device] { return device->Stage == 6 && device->Powered; }, 60));
+    ClickBox("T16");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "TDIL2"; }, 60));
+    Shot("play_device");
+    Walk("DOOR2", "TUNNELS_NT");
+
+    // ---- By train from North Terminus to Main Street.
+    Walk("STATION", "NT_STATION");
+    Walk("IN", "NT_STN");
+    Turnstile("PLATFORM1", "NT_PFM_E");
+    RideTrain("MAIN_PFM_E");
+    Walk("STATION", "MAIN_STN");
+    Walk("DOOR", "MAINSTREET");
+    ASSERT_TRUE(sack->HasBugle);
+    ClickInPack("SANTASACK");
+    ASSERT_TRUE(World->PackHas("BUGLE"));
+    Shot("play_mainstreet");
+
+    // ---- Main Street: the library's box key, the post office's letter, the quiz show's pass.
+    Walk("LIBRARY", "LIBRARY");
+    ClickBox("BOOK3");
+    ClickBox("OPENBOOK");
+    ASSERT_EQ(game->RoomID(), "BOOK");
+    ClickBox("NEXTPAGE");
+    Walk("CLOSE", "LIBRARY");
+    Walk("BOOK3", "GAP");
+    ClickBox("KEY");
+    ASSERT_TRUE(World->PackHas("BOXKEY"));
+    Walk("BACK", "LIBRARY");
+    Walk("OUT", "MAINSTREET");
+
+    Walk("POSTOFFICE", "POSTOFFICE");
+    auto* po = dynamic_cast<TPORoom*>(World->CurrentRoom);
+    ASSERT_NE(po, nullptr);
+    ClickBox("BELL");
+    Later(80);
+    ClickBox("BELL");
+    ClickBox("SPEECH");
+    ClickBox("BELL");
+    Later(120);
+    ASSERT_EQ(po->State, 8);
+    ClickBox("LADY");
+    Later(120);
+    ASSERT_EQ(po->State, 12);
+    ClickBox("LETTER");
+    ASSERT_TRUE(World->PackHas("LETTER"));
+    ClickInPack("LETTER");
+    ASSERT_TRUE(World->HasFlag(wfLetterShown));
+    game->ClickView(256, 160);
+    Walk("OUT", "MAINSTREET");
+
+    Walk("OFFICE", "OFFICE");
+    ClickBox("MANAGER");
+    ClickBox("SPEECH");
+    Walk("CURTAIN", "STUDIO");
+    Walk("CURTAIN", "HALL");
+    PlayQuiz();
+    ASSERT_TRUE(World->HasFlag(wfCastlePassWon));
+    ASSERT_TRUE(World->PackHas("CPASS"));
+    Walk("OFFICE", "OFFICE");
+    Walk("DOOR", "MAINSTREET");
+
+    // ---- By train to the Forest of Arden: the fuse and the telescope.
+    Walk("STATION", "MAIN_STATION");
+    Walk("IN", "MAIN_STN");
+    Turnstile("PLATFORM2", "MAIN_PFM_W");
+    RideTrain("NT_PFM_W");
+    RideTrain("FOREST_PFM");
+    Walk("STATION", "FOREST_STN");
+    Walk("DOOR", "FOREST");
+    GoVia({"F30", "F31", "F32", "F34", "F36"});
+    ClickBox("FUSE");
+    ASSERT_TRUE(World->PackHas("FUSE"));
+    GoVia({"F34", "F32", "F31", "F30", "FOREST"});
+    Walk("LOOKOUT", "LOOKOUT");
+    ClickBox("COINBOX");
+    ASSERT_TRUE(World->HasFlag(wfTelescopePaid));
+    Walk("SCOPE", "SCOPE");
+    Shot("play_telescope");
+    Walk("BACK", "LOOKOUT");
+    Walk("BACK", "FOREST");
+
+    // ---- The castle: both gates, the bugle and the drawbridge, the halls and the fuse.
+    GoVia({"F30", "F31", "F32", "F34", "F35", "CASTLEGATE"});
+    OpenGate(dynamic_cast<TOutGateRoom*>(World->CurrentRoom));
+    Walk("GATE", "INNERGATE");
+    game->Ticks(3);
+    OpenGate(dynamic_cast<TInGateRoom*>(World->CurrentRoom));
+    Walk("GATE", "DRAWBRIDGE");
+    auto* bridge = dynamic_cast<TBridgeRoom*>(World->CurrentRoom);
+    ASSERT_NE(bridge, nullptr);
+    ClickInPack("BUGLE");
+    Later(6);
+    Later(6);
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
+    ClickBox("BRIDGE");
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
+    game->Ticks(2);
+    Walk("BRIDGE", "GREAT_HALL1");
+    Walk("UTILITY", "UTILITY");
+    ClickInPack("FUSE");
+    ASSERT_TRUE(World->HasFlag(wfFuseInstalled));
+    Walk("BACK", "GREAT_HALL1");
+    ClickBox("SWITCH");
+    Walk("HALL2", "GREAT_HALL2");
+
+    // The Yule tree spells YULE, the music room's jigsaw and gramophone.
+    Walk("TREE", "YULETREE");
+    auto* yule = dynamic_cast<TYuleRoom*>(World->CurrentRoom);
+    ASSERT_NE(yule, nullptr);
+    for (int group = 0; group < 4; ++group)
+        for (int t = 0; t < 8 && yule->Word[group] != "YULE"[group]; ++t)
+            ClickBox(std::to_string(group + 1));
+    ASSERT_EQ(yule->Word, "YULE");
+    Shot("play_yule");
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    game->Ticks(2);
+    Walk("DOOR", "MUSIC");
+    ClickBox("DESK");
+    game->Ticks(2);
+    if (game->RoomID() != "JIGSAW") ClickBox("DESK");
+    ASSERT_EQ(game->RoomID(), "JIGSAW");
+    auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
+    ASSERT_NE(jigsaw, nullptr);
+    auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
+    ASSERT_NE(scope, nullptr);
+    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+        const std::string n = std::to_string(c + 1);
+        for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(*scope, c); ++turns)
+            ClickBox("D" + n);
+        ASSERT_EQ(jigsaw->Deck(c, 0), StripVariant(*scope, c));
+        ClickBox("B" + n);
+    }
+    ASSERT_TRUE(World->HasFlag(wfJigsawSolved));
+    game->Wait(1300);
+    Shot("play_jigsaw");
+    const int fishCode = World->FishCode;
+    Walk("BACK", "MUSIC");
+    ClickBox("CRANK");
+    ClickBox("BUTTON");
+    Later(6);
+    Later(4);
+    Later(4);
+    Walk("DOOR", "12DAYS");
+
+    // ---- The twelve-days maze to the garden: the puzzle, the shed and the file.
+    DaysWalk(16, 0, 3);
+    Later(4);
+    Later(4);
+    Walk("EXIT", "GARDEN");
+    Shot("play_garden");
+    ClickBox("PUZZLE");
+    ASSERT_TRUE(World->PackHas("PUZZLE"));
+    Walk("SHED", "SHED");
+    ClickBox("FILE");
+    ASSERT_TRUE(World->PackHas("FILE"));
+    Walk("BACK", "GARDEN");
+    ClickBox("BACK");
+    ASSERT_EQ(game->RoomID(), "12DAYS");
+    DaysWalk(12, 21, 1);
+    Later(4);
+    Later(4);
+    Walk("EXIT", "MUSIC");
+    ClickBox("HALL");
+    ASSERT_EQ(game->RoomID().substr(0, 10), "GREAT_HALL");
+    if (game->RoomID() == "GREAT_HALL2") Walk("HALL1", "GREAT_HALL1");
+    Walk("OUT", "DRAWBRIDGE");
+    Walk("BACK", "INNERGATE");
+    Walk("BACK", "CASTLEGATE");
+    GoVia({"F35", "F34", "F32", "F31", "F30", "FOREST"});
+
+    // ---- By train to the fair: the midway's clock and the fishing booth's shoehorn.
+    Walk("STATION", "FOREST_STATION");
+    Walk("IN", "FOREST_STN");
+    Turnstile("PLATFORM1", "FOREST_PFM");
+    RideTrain("NT_PFM_E");
+    RideTrain("MAIN_PFM_E");
+    RideTrain("FAIR_PFM");
+    Walk("STATION", "FAIR_STN");
+    Walk("DOOR", "FAIR");
+    Walk("MIDWAY", "MIDWAY");
+    for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5", "N3", "N5", "N1", "N4"}) ClickBox(s);
+    ASSERT_TRUE(World->HasFlag(wfMidwaySolved));
+    ASSERT_TRUE(World->PackHas("C"));
+    Walk("BACK", "FAIR");
+    Walk("FISH", "FISH");
+    auto* fish = dynamic_cast<TFishRoom*>(World->CurrentRoom);
+    ASSERT_NE(fish, nullptr);
+    const int targets[3] = {fishCode / 81 + 1, fishCode / 9 % 9 + 1, fishCode % 9 + 1};
+    for (int i = 0; i < 3; ++i) {
+        ClickBox("B" + std::to_string(i + 1));
+        const int n = targets[i];
+        for (int waited = 0; fish->FishPos[n] != 1 && waited < 20000; waited += 10) game->Wait(10);
+        ASSERT_EQ(fish->FishPos[n], 1);
+        ClickBox("F" + std::to_string(n));
+    }
+    ASSERT_EQ(fish->Prize[1], TFishRoom::kShoehorn);
+    ClickBox("W1");
+    ASSERT_TRUE(World->PackHas("SHOEHORN"));
+    Shot("play_fish");
+    Walk("BACK", "FAIR");
+
+    // ---- Back on Main Street: the boots from the filed chest.
+    Walk("STATION", "FAIR_STATION");
+    Walk("IN", "FAIR_STN");
+    Turnstile("PLATFORM1", "FAIR_PFM");
+    RideTrain("MAIN_PFM_W");
+    Walk("STATION", "MAIN_STN");
+    ClickBox("S1");  // cheese balls from the snack machine, for the rat
+    ClickBox("SNACK");
+    ASSERT_EQ(Cheeses(), 3);
+    Walk("DOOR", "MAINSTREET");
+    Walk("MUSEUM", "MUSEUM");
+    Walk("CHEST", "CHEST");
+    ClickInPack("FILE");
+    ClickBox("PADLOCK");
+    ASSERT_TRUE(World->HasFlag(wfPadlockFiled));
+    game->Ticks(8);
+    Walk("BACK", "MUSEUM");
+    ClickBox("WT1");
+    ClickBox("WT2");
+    ClickBox("WT3");
+    ClickBox("CHEST");
+    ClickBox("BOOTS");
+    ASSERT_TRUE(World->HasFlag(wfBootsFound));
+    Shot("play_boots");
+    Walk("EXIT", "MAINSTREET");
+
+    // The hole and the rat maze as the tiny elf, out into the study and its coupon.
+    Walk("HOLE", "HOLE");
+    ClickInPack("BOOTS");
+    ASSERT_EQ(game->RoomID(), "HOLE_CU");
+    Walk("MAZE", "RATMAZE");
+    Shot("play_ratmaze");
+    WalkMaze();
+    ClickInPack("BOOTS");
+    ASSERT_EQ(game->RoomID(), "STUDY");
+    ClickBox("BOX");
+    ClickBox("BOX");
+    ASSERT_TRUE(World->PackHas("COUPON"));
+    Walk("OUT", "HOUSE");
+    Walk("BACK", "MAINSTREET");
+
+    // The cuckoo clock sold back to the curio shop pays for the cab.
+    Walk("CURIO", "CURIO");
+    ClickInPack("C");
+    ASSERT_FALSE(World->PackHas("C"));
+    Walk("OUT", "MAINSTREET");
+
+    // ---- The fair once more: the coupon sends the vendor home, and the bell is found.
+    Walk("STATION", "MAIN_STATION");
+    Walk("IN", "MAIN_STN");
+    Turnstile("PLATFORM1", "MAIN_PFM_E");
+    RideTrain("FAIR_PFM");
+    Walk("STATION", "FAIR_STN");
+    Walk("DOOR", "FAIR");
+    game->Ticks(10);
+    ClickInPack("COUPON");
+    ASSERT_FALSE(World->PackHas("COUPON"));
+    game->Ticks(5);
+    ClickBox("SPEECH");
+    ClickBox("BELL");
+    ASSERT_TRUE(World->HasFlag(wfBellFound));
+    Shot("play_bell");
+    Walk("STATION", "FAIR_STATION");
+    Walk("IN", "FAIR_STN");
+    Turnstile("PLATFORM1", "FAIR_PFM");
+    RideTrain("MAIN_PFM_W");
+    Walk("STATION", "MAIN_STN");
+    Walk("DOOR", "MAINSTREET");
+
+    // One more quiz game: the prize makes up the fare.
+    Walk("OFFICE", "OFFICE");
+    Walk("CURTAIN", "STUDIO");
+    Walk("CURTAIN", "HALL");
+    PlayQuiz();
+    Walk("OFFICE", "OFFICE");
+    Walk("DOOR", "MAINSTREET");
+
+    // ---- The journey: the cab, the reindeer gate, the cabin, the sleigh and the end.
+    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved})
+        ASSERT_TRUE(World->HasFlag(f)) << int(f);
+    ASSERT_GT(World->Pack->Ducats, 30);
+    Walk("CABSTAND", "CABSTAND");
+    ClickBox("DRIVER");
+    ClickBox("SPEECH");
+    Walk("CAB", "HANSOM");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "MOUNTAIN"; }, 400));
+    ClickBox("GATE");
+    game->Ticks(12);
+    Walk("SLEIGH", "RUNWAY");
+    ClickInPack("BELL");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
+    Walk("P", "SKY2");
+    Walk("P", "SKY3");
+    Walk("P", "HOME");
+    Shot("play_cabin");
+    auto* cabin = dynamic_cast<TCabinRoom*>(World->CurrentRoom);
+    ASSERT_NE(cabin, nullptr);
+    for (int guard = 0; guard < 60 && game->RoomID() == "HOME" && cabin->Step < 21; ++guard) {
+        if (cabin->Step == 16)
+            ClickBox("JUMPIN");
+        else if (!cabin->FindHitBox("SPEECH")->Disabled)
+            ClickBox("SPEECH");
+        else
+            game->Ticks(5);
+    }
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "END"; }, 100));
+    ASSERT_NE(dynamic_cast<TEndRoom*>(World->CurrentRoom), nullptr);
+    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved})
+        EXPECT_TRUE(World->HasFlag(f)) << int(f);
+    game->Ticks(20);
+    Shot("play_end");
+}
+
+}  // namespace
