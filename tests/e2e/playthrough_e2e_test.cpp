@@ -101,11 +101,12 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
     void RideTrain(const std::string& To) {
         auto* platform = dynamic_cast<TPlatformRoom*>(World->CurrentRoom);
         ASSERT_NE(platform, nullptr) << game->RoomID();
-        ASSERT_TRUE(WaitFor([platform] { return platform->DoorState == 0; }, 600));
+        for (int i = 0; i < 200 && platform->DoorState != 0; ++i) Later(5);
+        ASSERT_EQ(platform->DoorState, 0);
         Walk("TRAIN", "TRAIN");
         game->Ticks(10);
         ClickBox("EXIT");
-        ASSERT_TRUE(WaitFor([this] { return game->RoomID() != "TRAIN"; }, 200));
+        for (int i = 0; i < 100 && game->RoomID() == "TRAIN"; ++i) Later(5);
         ASSERT_EQ(game->RoomID(), To);
     }
 
@@ -734,7 +735,8 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     ClickBox("DRIVER");
     ClickBox("SPEECH");
     Walk("CAB", "HANSOM");
-    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "MOUNTAIN"; }, 400));
+    for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
+    ASSERT_EQ(game->RoomID(), "MOUNTAIN");
     ClickBox("GATE");
     game->Ticks(12);
     Walk("SLEIGH", "RUNWAY");
