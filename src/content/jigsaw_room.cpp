@@ -70,14 +70,6 @@ TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
 }
 
-TRect Intersect(const TRect& A, const TRect& B) {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
-
 int32_t NowMs() {
     return int32_t(platform::GetTickCount());
 }
@@ -233,12 +225,12 @@ void TJigsawRoom::DrawDeck(TXB7ImageData* Target, int C) {
 void TJigsawRoom::DrawBoardCell(TXB7ImageData* Target, int C) {
     if (!Target) return;
     const TPoint at{kCellPos[C].X, kCellPos[C].Y - TrayRise};
-    DrawPiece(Target, C, Placed[C], at, Intersect(Target->Clip, kBoardClip));
+    DrawPiece(Target, C, Placed[C], at, platform::IntersectRects(Target->Clip, kBoardClip));
 }
 
 void TJigsawRoom::DrawTray(TXB7ImageData* Target) {
     if (!Target || !GfxData) return;
-    const TRect clip = Intersect(Target->Clip, kBoardClip);
+    const TRect clip = platform::IntersectRects(Target->Clip, kBoardClip);
     Target->CopyRectClipped(TPoint{kTrayPos.X, kTrayPos.Y - TrayRise}, *GfxData, clip, kTray);
     const int code = World ? World->FishCode : 0;
     const int digits[3] = {code / 81 % 9, code / 9 % 9, code % 9};

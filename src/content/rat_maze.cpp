@@ -73,14 +73,6 @@ TRatRoom* MazeOf(TRoom* Room) {
     return maze;
 }
 
-TRect Intersect(const TRect& A, const TRect& B) {
-    TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
-}
-
 TPoint Offset(TPoint P, int32_t DX, int32_t DY) {
     return TPoint{P.X + DX, P.Y + DY};
 }
@@ -541,7 +533,7 @@ void TRatRoom::DrawSide(TXB7ImageData* Target, int Rel) {
 void TRatRoom::DrawRat(TXB7ImageData* Target, TPoint P, const TRect& Clip, bool Mirrored) {
     const TRect oldClip = Target->Clip;
     const bool oldMirror = GfxData->MirrorHorz;
-    Target->SetClipRect(Intersect(Clip, oldClip));
+    Target->SetClipRect(platform::IntersectRects(Clip, oldClip));
     GfxData->MirrorHorz = Mirrored;
     try {
         Target->CopyRect(P, *GfxData, kRatBody);

@@ -8,16 +8,6 @@
 
 namespace {
 
-bool Empty(const TRect& r) {
-    return r.Right <= r.Left || r.Bottom <= r.Top;
-}
-
-TRect Intersect(const TRect& a, const TRect& b) {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-    return Empty(r) ? TRect{} : r;
-}
-
 // Row copies, eight pixels at a time.
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
 
@@ -167,7 +157,7 @@ void TXB7ImageData::Init(uint16_t NewWidth, uint16_t NewHeight,
 }
 
 void TXB7ImageData::SetClipRect(const TRect& Rect) {
-    Clip = Intersect(Rect, GetBounds());
+    Clip = platform::IntersectRects(Rect, GetBounds());
 }
 
 void TXB7ImageData::SetTransparency(uint8_t ColorIndex, bool Enabled) {
@@ -246,13 +236,13 @@ TRect TXB7ImageData::NormalizeRect(const TRect& Rect) const {
 }
 
 TRect TXB7ImageData::ClipRect(const TRect& Rect) const {
-    return Intersect(NormalizeRect(Rect), Clip);
+    return platform::IntersectRects(NormalizeRect(Rect), Clip);
 }
 
 void TXB7ImageData::FillRect(const TRect& Rect, uint8_t ColorIndex) {
     const TRect r = ClipRect(Rect);
     AddDamage(r);
-    if (Empty(r)) return;
+    if (platform::RectIsEmpty(r)) return;
     RowWalker row(*this, r.Top);
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
         if (y > r.Top) row.Down();
@@ -263,7 +253,7 @@ void TXB7ImageData::FillRect(const TRect& Rect, uint8_t ColorIndex) {
 void TXB7ImageData::FrameRect(const TRect& Rect, uint8_t ColorIndex) {
     const TRect r = ClipRect(Rect);
     AddDamage(r);
-    if (Empty(r)) return;
+    if (platform::RectIsEmpty(r)) return;
     TRect outline = Rect;
     if (outline.Right < outline.Left) std::swap(outline.Left, outline.Right);
     if (outline.Bottom < outline.Top) std::swap(outline.Top, outline.Bottom);
@@ -460,8 +450,8 @@ void TXB7ImageData::PaintRect(platform::DeviceContext& DC, const TPoint& DestPoi
         const int32_t rows = static_cast<int32_t>(TXB7ImageSegment::BandRows(Width, Height, i));
         const int32_t bottom = Height - static_cast<int32_t>(i) * r0;
         const TRect bandRect{0, bottom - rows, Width, bottom};
-        const TRect p = Intersect(Rect, bandRect);
-        if (Empty(p)) continue;
+        const TRect p = platform::IntersectRects(Rect, bandRect);
+        if (platform::RectIsEmpty(p)) continue;
         const int32_t srcY = bottom - p.Bottom;
         const int32_t destX = DestPoint.X + (p.Left - Rect.Left);
         const int32_t destY = DestPoint.Y + (p.Top - Rect.Top);

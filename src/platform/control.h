@@ -34,12 +34,6 @@ struct RenderTarget {
                      const TRect& clip) const;
 };
 
-// Intersection and union of rectangles (Right and Bottom exclusive; empty when no area).
-bool RectIsEmpty(const TRect& r);
-TRect IntersectRects(const TRect& a, const TRect& b);
-TRect UnionRects(const TRect& a, const TRect& b);  // the bounding rectangle; ignores empties
-TRect OffsetRect(const TRect& r, int dx, int dy);
-
 class Control {
   public:
     explicit Control(WinControl* parent = nullptr);

@@ -19,6 +19,13 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Rectangle helpers (Right and Bottom exclusive; a rectangle without area is empty).
+bool RectIsEmpty(const TRect& r);
+// The common part of two rectangles; the empty rectangle {} when they do not meet.
+TRect IntersectRects(const TRect& a, const TRect& b);
+TRect UnionRects(const TRect& a, const TRect& b);  // the bounding rectangle; ignores empties
+TRect OffsetRect(const TRect& r, int dx, int dy);
+
 }  // namespace platform
 
 using platform::TPoint;
