@@ -97,7 +97,8 @@ void ReadShortStr(platform::Stream& Stream, std::string& S) {
 }
 
 void WriteShortStr(platform::Stream& Stream, const std::string& S) {
-    uint8_t length = static_cast<uint8_t>(S.size() % 256);
+    // A longer string is cut, never wrapped around to a short or empty one.
+    const uint8_t length = static_cast<uint8_t>(std::min<size_t>(S.size(), 255));
     WriteByte(Stream, length);
     Stream.WriteBuffer(S.data(), length);
 }
@@ -119,8 +120,7 @@ void WritePStr(platform::Stream& Stream, const std::optional<std::string>& P) {
         WriteByte(Stream, 0);
         WriteByte(Stream, 1);
     } else {
-        // A length that is a multiple of 256 would be read back as nil or empty: cut to 255.
-        WriteShortStr(Stream, P->size() > 255 ? P->substr(0, 255) : *P);
+        WriteShortStr(Stream, *P);
     }
 }
 

@@ -34,7 +34,8 @@ void WriteRect(platform::Stream& Stream, const TRect& Value);
 
 // Length byte n, then n characters.
 void ReadShortStr(platform::Stream& Stream, std::string& S);
-// The length of S modulo 256 as one byte, then that many leading characters of S.
+// The length of S (at most 255) as one byte, then that many leading characters of S: a longer
+// string is cut to 255.
 void WriteShortStr(platform::Stream& Stream, const std::string& S);
 
 // Optional strings tell nil (no value) from empty: a non-empty string as a short string

@@ -42,7 +42,7 @@ class TQemNode {
     static void WriteByte(platform::Stream& Stream, uint8_t Value);
     // Reads one unsigned length byte n, then n characters into S.
     static void ReadShortText(platform::Stream& Stream, std::string& S);
-    // Writes the length of S modulo 256 as one byte, then that many leading characters of S.
+    // Writes S as a short string: cut to 255 characters (WriteShortStr).
     static void WriteShortText(platform::Stream& Stream, const std::string& S);
 
     TQemNode* Next = nullptr;  // the following node; nil at the tail or outside a list

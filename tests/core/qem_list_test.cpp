@@ -224,15 +224,22 @@ TEST(GameIDList, AdoptThingsHandsEveryNodeItsList) {
     EXPECT_EQ(b->Owner, &list);
 }
 
-TEST(QemNode, ShortTextIsCutToItsLengthModulo256) {
-    platform::MemoryStream s;
-    TQemNode::WriteShortText(s, std::string(300, 'x'));
-    ASSERT_EQ(s.Size(), 45);
-    EXPECT_EQ(s.Memory()[0], 0x2C);
-    s.SetPosition(0);
-    std::string back;
-    TQemNode::ReadShortText(s, back);
-    EXPECT_EQ(back, std::string(44, 'x'));
+TEST(QemNode, LongShortTextsAreCutTo255AndNeverWrapToEmpty) {
+    // Both writers of short strings: a length of 256 or 300 is kept as its first 255 characters.
+    using Writer = void (*)(platform::Stream&, const std::string&);
+    const Writer writers[] = {TQemNode::WriteShortText, WriteShortStr};
+    const size_t lengths[][2] = {{255, 255}, {256, 255}, {300, 255}, {511, 255}};
+    for (Writer write : writers) {
+        for (const auto& [length, kept] : lengths) {
+            platform::MemoryStream s;
+            write(s, std::string(length, 'x'));
+            ASSERT_EQ(size_t(s.Size()), 1 + kept) << length;
+            s.SetPosition(0);
+            std::string back;
+            TQemNode::ReadShortText(s, back);
+            EXPECT_EQ(back, std::string(kept, 'x')) << length;
+        }
+    }
 }
 
 class ClassTableTest : public ::testing::Test {
