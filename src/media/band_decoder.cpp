@@ -200,8 +200,9 @@ void DecodeTokens(Input& in, Row& row, uint8_t markerA, uint8_t markerB) {
             const uint32_t n = LeadingBytes(mask);
             pos += n;
             x += n;
-            // A run token A k v (k >= 3) that fits in the row.
-            if (p[n] != markerA || n > 5) break;
+            // A run token A k v (k >= 3) that fits in the row. B is tested first, also when
+            // the two markers are equal.
+            if (p[n] == markerB || n > 5) break;
             const uint8_t k = p[n + 1];
             if (k < 3 || k > width - x) break;
             FillRun(out + x, p[n + 2], k, width - x);

@@ -383,7 +383,11 @@ TEST(BandDecoderDifferential, AgreesWithTheFormerDecoder) {
         const uint32_t rows = 1 + random() % 6;
         const uint8_t a = static_cast<uint8_t>(random() % 2 ? 0xFE : random());
         uint8_t b = static_cast<uint8_t>(random() % 2 ? 0xFD : random());
-        if (b == a) b = static_cast<uint8_t>(a + 1);
+        // Equal markers now and then: B is tested first on every path.
+        if (round % 8 == 5)
+            b = a;
+        else if (b == a)
+            b = static_cast<uint8_t>(a + 1);
         StreamMaker maker(random, a, b);
         Bytes input = maker.Make(flags, width, rows);
         // Every fourth stream is damaged: cut short, or a byte changed.

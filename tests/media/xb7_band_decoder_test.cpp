@@ -106,6 +106,31 @@ TEST(BandDecoder, Tokens) {
     }
 }
 
+TEST(BandDecoder, EqualMarkersReadAsMarkerBWhateverTheRowWidth) {
+    // A = B = 0x10: every marker byte is B first, in short rows and in rows long enough for
+    // the word-at-a-time path alike.
+    struct Case {
+        Bytes tokens;
+        Bytes row;
+    };
+    const Case cases[] = {
+        {{0x10, 0x05, 0x07}, {0x05, 0x05, 0x05, 0x07}},
+        {{0x10, 0x10}, {0x10}},
+        {{0x42, 0x10, 0x04}, {0x42, 0x04, 0x04, 0x04}},
+    };
+    for (uint32_t width : {6u, 16u, 40u}) {
+        for (const Case& c : cases) {
+            Bytes input = {0x01};
+            input.insert(input.end(), c.tokens.begin(), c.tokens.end());
+            for (size_t i = c.row.size(); i < width; ++i) input.push_back(0x01);
+            Bytes expected = c.row;
+            expected.resize(width, 0x01);
+            expected.resize(TXB7ImageSegment::RowStride(width), 0x00);
+            EXPECT_EQ(Decode(input, kLineCodes, width, 1, 0x10, 0x10), expected) << width;
+        }
+    }
+}
+
 TEST(BandDecoder, LineCodesReferringToTheRowBelow) {
     // Row 0: code 0 with 9 bytes. Row 1: code 8 (eight bytes from below), then code 0 for one.
     Bytes input = {0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x08, 0x00, 0x77};
