@@ -19,10 +19,13 @@ void TBookPage::Save(platform::Stream& Stream) {
 }
 
 void TBookPage::AddText(std::string S) {
-    for (auto pos = S.find('\f'); pos != std::string::npos; pos = S.find('\f')) {
-        std::string name;
-        if (World) World->PlayerName(name);
-        S = S.substr(0, pos) + name + S.substr(pos + 1, 255);
+    // The name escape is the two characters backslash and f; the search goes on behind the
+    // name put in, so a name that holds the escape itself is not expanded again.
+    std::string name;
+    if (World) World->PlayerName(name);
+    for (size_t pos = S.find("\\f"); pos != std::string::npos; pos = S.find("\\f", pos)) {
+        S = S.substr(0, pos) + name + S.substr(pos + 2, 255);
+        pos += name.size();
     }
     if (!Text)
         Text = S;

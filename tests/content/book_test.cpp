@@ -29,13 +29,29 @@ TEST_F(BookTest, AddTextPutsInTheNameAndJoinsWithABlank) {
     TBookPage page;
     EXPECT_EQ(page.Kind, cidBookPage);
     EXPECT_FALSE(page.Text);
-    page.AddText("Dear \f!");
+    page.AddText("Dear \\f!");
     EXPECT_EQ(*page.Text, "Dear Dirudo!");
     page.AddText("More.");
     EXPECT_EQ(*page.Text, "Dear Dirudo! More.");
-    TBookPage two;
-    two.AddText("\f and \f");
-    EXPECT_EQ(*two.Text, "Dirudo and Dirudo");
+
+    // The escape is backslash and f, as the message routine reads it; a form feed is text.
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"Dirudo", "\\f and \\f", "Dirudo and Dirudo"},
+        {"Dirudo", "a\fb", "a\fb"},
+        {"Dirudo", "\\\\f", "\\Dirudo"},
+        {"Ann\\f", "Hi \\f", "Hi Ann\\f"},
+    };
+    for (const Case& c : cases) {
+        world->Letter = {c.name};
+        TBookPage two;
+        two.AddText(c.text);
+        EXPECT_EQ(*two.Text, c.page) << c.text;
+    }
 }
 
 TEST_F(BookTest, PagesAddAppendAndLookUp) {
