@@ -1,6 +1,7 @@
 #include "content/library_room.h"
 
 #include "content/book_room.h"
+#include "core/exceptions.h"
 #include "engine/world.h"
 #include "media/xb7_image_data.h"
 
@@ -43,6 +44,9 @@ void TLibraryRoom::Enter(const std::string& FromRoomID) {
 
 void TLibraryRoom::TakeBook(int N) {
     if (!World) return;
+    // The book room is part of the library: a world without it is a data error.
+    auto* bookRoom = dynamic_cast<TBookRoom*>(World->FindRoom("BOOK"));
+    if (!bookRoom) throw AdvException("NIL pointer detected");
     int32_t delay = 1;
     TXB7ImageData* work = HasFlag(rfShown) ? Work() : nullptr;
     if (World->TakenBook != 0) {
@@ -53,7 +57,7 @@ void TLibraryRoom::TakeBook(int N) {
     }
     RestartTimer(kDelayTimer, delay);
     World->TakenBook = uint8_t(N);
-    if (auto* book = dynamic_cast<TBookRoom*>(World->FindRoom("BOOK"))) book->Spread = 1;
+    bookRoom->Spread = 1;
     if (work) DrawShelf(work, 0);
 }
 

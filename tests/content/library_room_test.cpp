@@ -3,6 +3,7 @@
 #include "content/book_room.h"
 #include "content/bookshelf_room.h"
 #include "content/items.h"
+#include "core/exceptions.h"
 #include "shops_fixture.h"
 
 namespace {
@@ -47,6 +48,13 @@ TEST_F(LibraryRoomTest, ABookComesOffTheShelfAfterOneTick) {
     Delay();
     EXPECT_TRUE(Enabled(library, "OPENBOOK"));
     EXPECT_EQ(Cursor(2), crExamine);
+}
+
+TEST_F(LibraryRoomTest, AWorldWithoutTheBookRoomIsADataErrorThatTakesNoBook) {
+    book->ID = "READING";
+    EXPECT_THROW(Take(2), AdvException);
+    EXPECT_EQ(world->TakenBook, 0);
+    EXPECT_EQ(library->TimerRemaining(TLibraryRoom::kDelayTimer), -1);
 }
 
 TEST_F(LibraryRoomTest, AnotherBookGoesBackFirstAndComesOutEightTicksLater) {
