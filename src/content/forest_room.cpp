@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/castle_gates.h"
 #include "content/items.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
@@ -36,6 +37,16 @@ constexpr TPathView kPathViews[5] = {
     {"for_r1", {207, 63, 296, 170}},   {"for_l2", {57, 103, 222, 216}},
     {"for_r2", {283, 112, 436, 221}},
 };
+
+// The room F35 before the castle counts a way in from the inner gate as one from the outer gate,
+// whatever IDs the world gives the two gates.
+std::string WayIn(const std::string& RoomID, const std::string& FromRoomID) {
+    if (RoomID != "F35" || !World || !dynamic_cast<TInGateRoom*>(World->FindRoom(FromRoomID)))
+        return FromRoomID;
+    for (TQemNode* node = World->Rooms.Head; node; node = node->Next)
+        if (auto* gate = dynamic_cast<TOutGateRoom*>(node)) return gate->ID;
+    return FromRoomID;
+}
 
 std::string UpperCased(std::string S) {
     for (char& c : S) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -146,8 +157,7 @@ void TForestRoom::SaveState(platform::Stream& Stream) {
 void TForestRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
     if (!World || !World->HasFlag(wfFromUtilityRoom)) {
-        std::string came = FromRoomID;
-        if (ID == "F35" && came == "INGATE") came = "OUTGATE";
+        const std::string came = WayIn(ID, FromRoomID);
         View = 0;
         int k = 0;
         for (int i = 1; i <= ExitCount; ++i)

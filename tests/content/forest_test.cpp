@@ -7,6 +7,7 @@
 #include <set>
 
 #include "../engine/engine_fixture.h"
+#include "content/castle_gates.h"
 #include "content/forest_room.h"
 #include "content/items.h"
 #include "content/lookout_room.h"
@@ -187,13 +188,26 @@ TEST_F(ForestTest, ForkLeftIsTheExitAfterTheWayInAndF35CountsTheInnerGateAsTheOu
     EXPECT_EQ(Target(fork, "BACK"), "F3");
     EXPECT_EQ(fork->View, 0);
 
-    // F35 from "INGATE": the F35 test world has no such room, so name it on entry directly.
+    // F35 entered from the world's inner gate counts as entered from its outer gate; another
+    // room named like the old gate IDs does not.
+    world->AddRoom(new TOutGateRoom("CASTLEGATE"));
+    world->AddRoom(new TInGateRoom("INNERGATE"));
     TForestRoom* f35 = ForestRoom("F35");
-    f35->Exits[1] = "OUTGATE";
-    f35->Enter("INGATE");
-    EXPECT_EQ(Target(f35, "BACK"), "OUTGATE");
-    EXPECT_EQ(Target(f35, "GO"), "F2");
-    EXPECT_EQ(f35->View, 5);
+    f35->Exits[1] = "CASTLEGATE";
+    struct Case {
+        const char* from;
+        const char* back;
+        int view;
+    };
+    const Case cases[] = {{"INNERGATE", "CASTLEGATE", 5},
+                          {"CASTLEGATE", "CASTLEGATE", 5},
+                          {"F2", "F2", 7},
+                          {"INGATE", "F2", 0}};
+    for (const Case& c : cases) {
+        f35->Enter(c.from);
+        EXPECT_EQ(Target(f35, "BACK"), c.back) << c.from;
+        EXPECT_EQ(f35->View, c.view) << c.from;
+    }
 }
 
 TEST_F(ForestTest, FuseGoesIntoThePackOnceAndViewsSurviveASavedGame) {
