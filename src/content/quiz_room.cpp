@@ -81,8 +81,7 @@ TQuizRoom::~TQuizRoom() {
 void TQuizRoom::Init(bool Restore) {
     const std::string plain = DataDir + "quiz.txt";
     const std::string scrambled = DataDir + "quiz.dat";
-    if (TObfText::NeedsMake(plain, scrambled)) TObfText::MakeFile(plain, scrambled);
-    TObfText reader(scrambled);
+    TObfText reader = TObfText::Open(plain, scrambled);
     Questions = ReadQuizQuestions(reader, AnswerCodes, Restore);
     ShuffleQuestions(Restore);
 }

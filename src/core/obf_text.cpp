@@ -4,17 +4,23 @@
 #include <algorithm>
 
 #include "core/qem_lib.h"
+#include "platform/data_file.h"
+#include "platform/exception.h"
 #include "platform/files.h"
 
 namespace {
+
 constexpr size_t kMaxBlock = 65280;
+
+// The file's content; nothing when there is no file of that name.
+std::vector<uint8_t> ContentIfPresent(const std::string& FileName) {
+    if (!platform::PathExists(FileName)) return {};
+    return platform::ReadDataFile(FileName, TObfText::kMaxFileSize);
 }
 
-TObfText::TObfText(const std::string& FileName) {
-    if (platform::FileExists(FileName)) content_.LoadFromFile(FileName);
-    Unscramble(content_.Memory(), static_cast<size_t>(content_.Size()));
-    content_.SetPosition(0);
-}
+}  // namespace
+
+TObfText::TObfText(const std::string& FileName) : TObfText(ContentIfPresent(FileName)) {}
 
 TObfText::TObfText(std::vector<uint8_t> Content) : content_(std::move(Content)) {
     Unscramble(content_.Memory(), static_cast<size_t>(content_.Size()));
@@ -37,48 +43,50 @@ bool TObfText::Eof() {
     return content_.Position() >= content_.Size();
 }
 
-void TObfText::MakeFile(const std::string& PlainFile, const std::string& ObfFile,
-                        const TFilter& Filter) {
-    platform::MemoryStream plain;
-    plain.LoadFromFile(PlainFile);
-
+std::vector<uint8_t> TObfText::Convert(const std::string& PlainFile, const TFilter& Filter) {
+    platform::MemoryStream plain(platform::ReadDataFile(PlainFile, kMaxFileSize));
     platform::MemoryStream records;
-    try {
-        for (;;) {
-            std::string line;
-            ReadTextLine(plain, line);
-            bool kept;
-            if (Filter) {
-                kept = Filter(line);
-            } else {
-                line = TrimSpaces(line);
-                kept = !line.empty();
-            }
-            if (!kept) continue;
-            if (line.size() > kMaxLine) line.resize(kMaxLine);
-            uint8_t length = static_cast<uint8_t>(line.size());
-            records.WriteBuffer(&length, 1);
-            records.WriteBuffer(line.data(), line.size());
+    std::string line;
+    while (ReadNextTextLine(plain, line)) {
+        bool kept;
+        if (Filter) {
+            kept = Filter(line);
+        } else {
+            line = TrimSpaces(line);
+            kept = !line.empty();
         }
-    } catch (...) {
-        // Normally the "EOF" at the end of the plain file: the lines so far are kept.
+        if (!kept) continue;
+        if (line.size() > kMaxLine) line.resize(kMaxLine);
+        uint8_t length = static_cast<uint8_t>(line.size());
+        records.WriteBuffer(&length, 1);
+        records.WriteBuffer(line.data(), line.size());
     }
-
     size_t size = static_cast<size_t>(records.Size());
     records.SetSize(static_cast<int64_t>(PaddedSize(size)));
     Scramble(records.Memory(), static_cast<size_t>(records.Size()));
-    records.SaveToFile(ObfFile);
+    return records.Bytes();
+}
+
+void TObfText::MakeFile(const std::string& PlainFile, const std::string& ObfFile,
+                        const TFilter& Filter) {
+    const std::vector<uint8_t> content = Convert(PlainFile, Filter);
+    platform::ReplaceFile(ObfFile, content.data(), content.size());
 }
 
 bool TObfText::NeedsMake(const std::string& PlainFile, const std::string& ObfFile) {
     return platform::FileIsNewer(PlainFile, ObfFile);
 }
 
-bool TObfText::MakeFileIfNewer(const std::string& PlainFile, const std::string& ObfFile,
-                               const TFilter& Filter) {
-    if (!NeedsMake(PlainFile, ObfFile)) return false;
-    MakeFile(PlainFile, ObfFile, Filter);
-    return true;
+TObfText TObfText::Open(const std::string& PlainFile, const std::string& ObfFile,
+                        const TFilter& Filter) {
+    if (!NeedsMake(PlainFile, ObfFile)) return TObfText(ObfFile);
+    std::vector<uint8_t> content = Convert(PlainFile, Filter);
+    try {
+        platform::ReplaceFile(ObfFile, content.data(), content.size());
+    } catch (const platform::FileException&) {
+        // A folder that cannot be written: the lines are read from memory all the same.
+    }
+    return TObfText(std::move(content));
 }
 
 size_t TObfText::BlockCount(size_t Size) {

@@ -21,9 +21,12 @@ class TObfText {
     using TFilter = std::function<bool(std::string& S)>;
 
     static constexpr int kMaxLine = 254;
+    // The largest plain or scrambled file that is read: far above any data of the game.
+    static constexpr uint64_t kMaxFileSize = 16u << 20;
 
     // Loads FileName whole (a missing file gives an empty object) and unscrambles it. Raises
-    // platform::FileException when the file exists but cannot be read.
+    // platform::FileException when the file is there but cannot be read: a folder, or a file
+    // larger than kMaxFileSize.
     explicit TObfText(const std::string& FileName);
     // The same over content already in memory (scrambled, as stored in a file).
     explicit TObfText(std::vector<uint8_t> Content);
@@ -34,21 +37,25 @@ class TObfText {
     // The read position has reached the end of the content.
     bool Eof();
 
-    // Converts PlainFile line by line (ReadTextLine) into the scrambled line file ObfFile
-    // (created or overwritten). Without a filter a line is trimmed of blanks (TrimSpaces) and
-    // kept when not empty. A kept line longer than 254 characters is cut to 254. The first
-    // exception while reading lines (normally the "EOF" at the end) ends the conversion after
-    // the lines written so far. Errors opening, creating or writing the files raise
-    // platform::FileException.
+    // The scrambled form of PlainFile, converted line by line (ReadNextTextLine, so a last
+    // line without a line feed is kept). Without a filter a line is trimmed of blanks
+    // (TrimSpaces) and kept when not empty. A kept line longer than 254 characters is cut to
+    // 254. Only the end of the file ends the conversion: any error (a file that cannot be read,
+    // an exception of the filter) passes on.
+    static std::vector<uint8_t> Convert(const std::string& PlainFile, const TFilter& Filter);
+    // Convert, written over ObfFile through a file beside it: a failure leaves ObfFile as it
+    // was. Errors raise platform::FileException.
     static void MakeFile(const std::string& PlainFile, const std::string& ObfFile,
                          const TFilter& Filter = nullptr);
 
     // The freshness rule: whether PlainFile exists and ObfFile is missing or older than it
     // (equal ages: false).
     static bool NeedsMake(const std::string& PlainFile, const std::string& ObfFile);
-    // MakeFile(PlainFile, ObfFile, Filter) when NeedsMake; returns whether it converted.
-    static bool MakeFileIfNewer(const std::string& PlainFile, const std::string& ObfFile,
-                                const TFilter& Filter = nullptr);
+    // The reading of every user: when NeedsMake, PlainFile is converted and written into
+    // ObfFile, and read from memory (so a folder that cannot be written still gives the
+    // lines); otherwise ObfFile is read.
+    static TObfText Open(const std::string& PlainFile, const std::string& ObfFile,
+                         const TFilter& Filter = nullptr);
 
     // The block count of a content of Size bytes: 4, raised while Size / N > 65280.
     static size_t BlockCount(size_t Size);

@@ -62,17 +62,33 @@ void MoveRectTo(TRect& R, int32_t X, int32_t Y) {
     OffsetRectBy(R, X - R.Left, Y - R.Top);
 }
 
-void ReadTextLine(platform::Stream& Stream, std::string& S) {
-    std::string line;
+namespace {
+
+// Collects one line's kept characters into S; false when the stream ended before a line feed.
+bool CollectTextLine(platform::Stream& Stream, std::string& S) {
+    S.clear();
     for (;;) {
         uint8_t c = 0;
-        if (Stream.Read(&c, 1) != 1) throw platform::Exception("EOF");
-        if (c == 10) break;
+        if (Stream.Read(&c, 1) != 1) return false;
+        if (c == 10) return true;
         if (c == 9) c = 32;
         bool kept = (c >= 32 && c <= 126) || c >= 160;
-        if (kept && line.size() < 255) line += static_cast<char>(c);
+        if (kept && S.size() < 255) S += static_cast<char>(c);
     }
+}
+
+}  // namespace
+
+void ReadTextLine(platform::Stream& Stream, std::string& S) {
+    std::string line;
+    if (!CollectTextLine(Stream, line)) throw platform::Exception("EOF");
     S = std::move(line);
+}
+
+bool ReadNextTextLine(platform::Stream& Stream, std::string& S) {
+    const int64_t start = Stream.Position();
+    if (CollectTextLine(Stream, S)) return true;
+    return Stream.Position() > start;
 }
 
 std::string LoadResText(uint16_t ID) {

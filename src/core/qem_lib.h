@@ -37,6 +37,9 @@ void MoveRectTo(TRect& R, int32_t X, int32_t Y);
 // are kept (the rest of a longer line is dropped). At the end of the stream raises
 // platform::Exception "EOF" (characters collected for this line are lost).
 void ReadTextLine(platform::Stream& Stream, std::string& S);
+// The same line for a reader of whole files: false at the end of the stream, and a last line
+// without a line feed is given (true) instead of being lost.
+bool ReadNextTextLine(platform::Stream& Stream, std::string& S);
 
 // The string-table text ID (as LoadStr).
 std::string LoadResText(uint16_t ID);

@@ -13,6 +13,23 @@ constexpr TRect kStartRect{180, 10, 332, 310};
 
 }  // namespace
 
+std::vector<std::string> LetterLines(const std::vector<uint8_t>& Content) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (uint8_t c : Content) {
+        if (c == 10) {
+            lines.push_back(std::move(line));
+            line.clear();
+        } else if (c == 9) {
+            line += ' ';
+        } else if (c >= 32 && c != 127) {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!Content.empty() && Content.back() != 10) lines.push_back(std::move(line));
+    return lines;
+}
+
 std::string LetterText(const std::vector<std::string>& Letter) {
     std::string text;
     for (size_t i = 1; i < Letter.size(); ++i) text += Letter[i] + "\\n";

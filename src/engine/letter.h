@@ -2,6 +2,7 @@
 // and, when it does not fit, in the small one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ class TXB7Library;
 // The letter's fonts: the first pass and the smaller second pass.
 constexpr const char* kLetterFont = "00cs12bx";
 constexpr const char* kLetterSmallFont = "06cs09bx";
+
+// The customization file "dirudo.dat" of the current folder, and the largest one that is read.
+constexpr const char* kLetterFile = "dirudo.dat";
+constexpr uint64_t kMaxLetterFileSize = 64u << 10;
+
+// The lines of a customization file, read whole: split at line feeds, a carriage return before
+// a line feed dropped, a tab read as a blank and the other control characters (and 127)
+// dropped; every other byte is kept, however long the line. A last line without a line feed is
+// a line.
+std::vector<std::string> LetterLines(const std::vector<uint8_t>& Content);
 
 // Line 1 (the greeting) and every further line, each followed by a line break; line 0 (the
 // player's name) is not part of the letter.

@@ -34,8 +34,7 @@ void LoadSoundList(TSoundList& List, const std::string& Dir) {
     List.Clear();
     const std::string text = Dir + "sounds.txt";
     const std::string dat = Dir + "sounds.dat";
-    TObfText::MakeFileIfNewer(text, dat, CompileSoundLine);
-    TObfText file(dat);
+    TObfText file = TObfText::Open(text, dat, CompileSoundLine);
     uint16_t slot = 0;
     do {
         std::string line;

@@ -15,8 +15,8 @@
 #include "engine/world_script.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
+#include "platform/data_file.h"
 #include "platform/exception.h"
-#include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/form.h"
 #include "platform/key_state.h"
@@ -121,19 +121,9 @@ void TWorld::Initialize() {
 
 void TWorld::ReadLetter() {
     Letter.clear();
-    const std::string name = "dirudo.dat";
-    if (platform::FileExists(name)) {
-        try {
-            platform::FileStream stream(name, platform::FileMode::OpenRead);
-            for (;;) {
-                std::string line;
-                ReadTextLine(stream, line);
-                Letter.push_back(line);
-            }
-        } catch (const platform::Exception&) {
-            // "EOF" ends the file; a file that cannot be read gives what was read.
-        }
-    }
+    // A file that is there but cannot be read (a folder, a file far too large) is an error.
+    if (platform::PathExists(kLetterFile))
+        Letter = LetterLines(platform::ReadDataFile(kLetterFile, kMaxLetterFileSize));
     if (Letter.empty()) {
         Letter = {"Dirudo",
                   "Dear Dirudo,",

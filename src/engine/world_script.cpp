@@ -362,8 +362,7 @@ void LoadWorldScript() {
 void LoadWorldScript(TWorld& World, const std::string& Folder) {
     const std::string text = Folder + "init.txt";
     const std::string dat = Folder + "init.dat";
-    TObfText::MakeFileIfNewer(text, dat, CompileWorldLine);
-    TObfText file(dat);
+    TObfText file = TObfText::Open(text, dat, CompileWorldLine);
     TRoom* current = nullptr;
     do {
         std::string line;

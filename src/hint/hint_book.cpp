@@ -71,9 +71,8 @@ bool THintBook::LoadHintFile(const std::string& dataDir) {
     const std::string plainFile = dataDir + "wizard.txt";
     const std::string obfFile = dataDir + "wizard.dat";
     InRadioBlock = false;
-    TObfText::MakeFileIfNewer(plainFile, obfFile, WizardLineFilter);
     Lines.clear();
-    TObfText reader(obfFile);
+    TObfText reader = TObfText::Open(plainFile, obfFile, WizardLineFilter);
     std::vector<std::string> fileLines;
     do {
         std::string line;

@@ -13,6 +13,11 @@ bool FileExists(const std::string& Path) {
     return !Path.empty() && fs::is_regular_file(Path, ec);
 }
 
+bool PathExists(const std::string& Path) {
+    std::error_code ec;
+    return !Path.empty() && fs::exists(fs::symlink_status(Path, ec));
+}
+
 bool DirectoryExists(const std::string& Path) {
     std::error_code ec;
     return !Path.empty() && fs::is_directory(Path, ec);

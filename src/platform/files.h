@@ -9,6 +9,8 @@ namespace platform {
 
 // Whether Path names an existing regular file (a folder is not a file).
 bool FileExists(const std::string& Path);
+// Whether anything (a file, a folder, a device) is found under Path.
+bool PathExists(const std::string& Path);
 // Whether Path names an existing folder.
 bool DirectoryExists(const std::string& Path);
 // The file's modification time in nanoseconds since an arbitrary fixed epoch; none when the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "core/obf_text.h"
@@ -69,9 +70,18 @@ TEST_F(ObfTextTest, TwoLinesArePaddedToEightBytesInFourBlocks) {
     EXPECT_EQ(Unscrambled(stored), plain);
 }
 
-TEST_F(ObfTextTest, LastLineWithoutLineFeedIsLost) {
-    // Records 02 41 42: three bytes, padded with one zero byte.
-    EXPECT_EQ(Make("AB\nC"), (std::vector<std::string>{"AB", ""}));
+TEST_F(ObfTextTest, OnlyTheEndOfTheFileEndsTheLastLine) {
+    struct Case {
+        const char* plain;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"AB\nC", {"AB", "C", "", "", ""}},
+        {"AB\r\nC\r", {"AB", "C", "", "", ""}},
+        {"AB\n\n", {"AB", ""}},
+        {"C", {"C", "", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Make(c.plain), c.lines) << c.plain;
 }
 
 TEST_F(ObfTextTest, DefaultTrimmingDropsBlankLines) {
@@ -91,14 +101,37 @@ TEST_F(ObfTextTest, FilterDecidesAndMayChangeTheLine) {
               (std::vector<std::string>{"hi!", "  keep blanks !", "", "", "", ""}));
 }
 
-TEST_F(ObfTextTest, FilterExceptionEndsTheConversionQuietly) {
+TEST_F(ObfTextTest, AFailedConversionLeavesTheOldFileAsItWas) {
+    TempDir::Write(txt, "old\n");
+    TObfText::MakeFile(txt, dat);
+    const std::vector<uint8_t> before = FileBytes(dat);
     int calls = 0;
     auto failing = [&](std::string&) -> bool {
         if (++calls == 2) throw std::runtime_error("stop");
         return true;
     };
-    EXPECT_EQ(Make("one\ntwo\nthree\n", failing),
-              (std::vector<std::string>{"one", "", "", "", ""}));
+    TempDir::Write(txt, "one\ntwo\nthree\n");
+    EXPECT_THROW(TObfText::MakeFile(txt, dat, failing), std::runtime_error);
+    EXPECT_EQ(FileBytes(dat), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "nothing is left beside the file";
+}
+
+TEST_F(ObfTextTest, FilesThatAreNoFilesOrTooLargeAreFileErrors) {
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.File("folder.dat"));
+    EXPECT_THROW(TObfText(dir.File("folder.dat")), platform::FileException);
+    {
+        std::ofstream big(dir.File("big.dat"), std::ios::binary);
+        big.seekp(TObfText::kMaxFileSize);
+        big.put('x');
+    }
+    EXPECT_THROW(TObfText(dir.File("big.dat")), platform::FileException);
+    fs::copy_file(dir.File("big.dat"), txt);
+    EXPECT_THROW(TObfText::MakeFile(txt, dat), platform::FileException);
+    EXPECT_FALSE(fs::exists(dat));
 }
 
 TEST_F(ObfTextTest, LongLinesAreCutTo254Characters) {
@@ -222,23 +255,32 @@ TEST(ObfText, EveryReadEndsOnDamagedContent) {
 
 TEST_F(ObfTextTest, FreshnessRuleConvertsOnlyWhenThePlainFileIsNewer) {
     namespace fs = std::filesystem;
+    auto first = [](TObfText&& Text) {
+        std::string line;
+        Text.ReadLine(line);
+        return line;
+    };
     EXPECT_FALSE(TObfText::NeedsMake(txt, dat));  // no plain file
     TempDir::Write(txt, "first\n");
     EXPECT_TRUE(TObfText::NeedsMake(txt, dat));  // no scrambled file
-    EXPECT_TRUE(TObfText::MakeFileIfNewer(txt, dat));
+    EXPECT_EQ(first(TObfText::Open(txt, dat)), "first");
     auto now = fs::last_write_time(dat);
     fs::last_write_time(txt, now);
-    EXPECT_FALSE(TObfText::MakeFileIfNewer(txt, dat)) << "equal ages do not convert";
+    EXPECT_FALSE(TObfText::NeedsMake(txt, dat)) << "equal ages do not convert";
     TempDir::Write(txt, "second\n");
     fs::last_write_time(txt, now + std::chrono::seconds(5));
-    EXPECT_TRUE(TObfText::MakeFileIfNewer(txt, dat));
-    TObfText text(dat);
-    std::string line;
-    text.ReadLine(line);
-    EXPECT_EQ(line, "second");
+    EXPECT_EQ(first(TObfText::Open(txt, dat)), "second");
+    EXPECT_EQ(first(TObfText(dat)), "second");
     fs::last_write_time(txt, now - std::chrono::seconds(5));
     fs::last_write_time(dat, now);
     EXPECT_FALSE(TObfText::NeedsMake(txt, dat)) << "an older plain file";
+
+    // A newer plain file beside a scrambled one that cannot be written is read from memory.
+    const std::string folder = dir.File("ro");
+    fs::create_directory(folder);
+    TempDir::Write(folder + "/x.txt", "third\n");
+    fs::create_directory(folder + "/x.dat");
+    EXPECT_EQ(first(TObfText::Open(folder + "/x.txt", folder + "/x.dat")), "third");
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../media/font_fixture.h"
 #include "engine_fixture.h"
 #include "media/image_node.h"
 #include "media/text_block.h"
+#include "platform/exception.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -140,6 +145,62 @@ TEST_F(WorldLetterTest, TheLetterCoversTheRoomUntilTheNextClick) {
     Click(256, 100);
     EXPECT_FALSE(world->HasFlag(wfLetterShown));
     EXPECT_EQ(WorkPixel(256, 100), 10);
+}
+
+// The customization file of the current folder, read whole into the world's letter lines.
+class LetterFileTest : public enginetest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        oldDir = platform::CurrentDir();
+        platform::SetCurrentDir(dir);
+    }
+    void TearDown() override {
+        platform::SetCurrentDir(oldDir);
+        EngineTest::TearDown();
+    }
+    std::string oldDir;
+};
+
+TEST_F(LetterFileTest, TheFileIsReadWholeWithEveryLineAndCharacter) {
+    const std::string paragraph(300, 'w');
+    struct Case {
+        std::string content;
+        std::vector<std::string> letter;
+    };
+    const Case cases[] = {
+        {"Ann\r\nDear Ann,\r\nBest,\r\nSanta", {"Ann", "Dear Ann,", "Best,", "Santa"}},
+        {"Ann\nDear Ann,\n" + paragraph + "\n\n", {"Ann", "Dear Ann,", paragraph, ""}},
+        {"\x8A"
+         "ar\xFB"
+         "n\tx\x01\x7F\n\x9A"
+         "a",
+         {"\x8A"
+          "ar\xFB"
+          "n x",
+          "\x9A"
+          "a"}},
+        {"Ann", {"Ann", ""}},
+        {"",
+         {"Dirudo", "Dear Dirudo,", "",
+          "Wishing you the merriest of Christmases and happy adventuring in the Tillowmere.", "",
+          "Best wishes,", "Santa"}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir + "dirudo.dat", std::ios::binary) << c.content;
+        MakeWorld({"BEGIN hall", "TESTROOM hall The Hall"});
+        EXPECT_EQ(world->Letter, c.letter) << c.content;
+        world.reset();
+    }
+}
+
+TEST_F(LetterFileTest, AFolderOrAFileFarTooLargeIsAnError) {
+    std::filesystem::create_directory(dir + "dirudo.dat");
+    EXPECT_THROW(MakeWorld({"BEGIN hall"}), platform::FileException);
+    world.reset();
+    std::filesystem::remove(dir + "dirudo.dat");
+    std::ofstream(dir + "dirudo.dat", std::ios::binary) << std::string(kMaxLetterFileSize + 1, 'a');
+    EXPECT_THROW(MakeWorld({"BEGIN hall"}), platform::FileException);
 }
 
 }  // namespace

@@ -234,9 +234,18 @@ TEST_F(FormTLMHintTest, WarnsWhenTheEndOfHintsIsMissing) {
     EXPECT_TRUE(form->Labels[0]->isVisible());
 }
 
-TEST_F(FormTLMHintTest, ReportsAnInvalidInstallationAndCloses) {
+TEST_F(FormTLMHintTest, ReadsAPlainFileThatCannotBeConvertedFromMemory) {
     Write(kHints);
     // The scrambled file cannot be written: its name is taken by a folder.
+    fs::create_directories(dir / "dat" / "wizard.dat");
+    Open();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormTLMHintTest, ReportsAnInvalidInstallationAndCloses) {
+    // No plain file, and a folder in the place of the scrambled one.
     fs::create_directories(dir / "dat" / "wizard.dat");
     Open();
     QCoreApplication::processEvents();

@@ -1,18 +1,18 @@
 # Checks the obftext command line: cmake -DOBFTEXT=<program> -DWORK=<folder> -P obftext_check.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(WRITE ${WORK}/in.txt "  first line  \n\n   \nsecond\r\n\tthird\nlost without a line feed")
+file(WRITE ${WORK}/in.txt "  first line  \n\n   \nsecond\r\n\tthird\nkept without a line feed")
 
 execute_process(COMMAND ${OBFTEXT} make ${WORK}/in.txt ${WORK}/out.dat RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make failed: ${rc}")
 endif()
 file(SIZE ${WORK}/out.dat size)
-if(NOT size EQUAL 28)
-  message(FATAL_ERROR "scrambled file has ${size} bytes, expected 28")
+if(NOT size EQUAL 52)
+  message(FATAL_ERROR "scrambled file has ${size} bytes, expected 52")
 endif()
 execute_process(COMMAND ${OBFTEXT} dump ${WORK}/out.dat RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "first line\nsecond\nthird\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "first line\nsecond\nthird\nkept without a line feed\n")
   message(FATAL_ERROR "dump gave ${rc} and:\n${out}")
 endif()
 
