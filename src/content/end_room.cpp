@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kBellSound = 54;
 const TRect kMoonCell{136, 244, 184, 292};
 const TPoint kMoonAt{62, 48};
 

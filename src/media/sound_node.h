@@ -60,5 +60,5 @@ class TSoundNode : public TQemNode {
     uint8_t Flags = 0;
 
   private:
-    void Load(platform::Stream& Source);
+    void Load(platform::Stream& Source) override;
 };
