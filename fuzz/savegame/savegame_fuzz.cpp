@@ -1,98 +1,104 @@
-// Fuzz target of saved-game loading: any bytes either leave the world exactly as it was or load
-// a game that saves and loads again to the same bytes. Nothing crashes.
-//
-// With TLM_SAVEGAME_SEED set to a file name, the world's own saved game is written there (the
-// seed of the corpus).
+// Fuzz target of saved-game loading into the story world: any bytes either leave the game exactly
+// as it was or load a game that saves and loads again to the same bytes, and that the player can
+// go back into from the load/save room. Nothing crashes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "engine/engine_classes.h"
+#include "../check.h"
+#include "../story_world.h"
 #include "engine/room.h"
 #include "engine/save_game.h"
-#include "engine/world.h"
-#include "engine/world_script.h"
-#include "platform/headless/headless_backend.h"
+#include "media/xb7_image.h"
 #include "platform/memory_stream.h"
 
 namespace {
 
-const char* const kScript[] = {
-    "BEGIN hall",
-    "ROOM hall The Hall",
-    "PIC hall",
-    "IOE A long hall.",
-    "HINT 3",
-    "GOBOX tokitchen 100 100 50 50 kitchen",
-    "SAYBOX clock 10 10 20 20 \"Tick tock.\" EXAMINE",
-    "THING PROP lamp prop 40 40 8 8",
-    "THINGDESC lamp An old lamp.",
-    "FRAMESET door door 10 2 300 200 1",
-    "ROOM kitchen The Kitchen",
-    "PIC kitchen",
-    "RETURNBOX back 0 0 20 20",
-    "ROOMSCRIPTBOX stove 50 50 40 40 COOK",
-    "SCRIPTBOX quit 0 300 20 20 maybeexitgame",
-    "DISKOPSROOM DISK Load and Save",
-    "CONTROLBOX 1 20 42 106 68 BUTTON",
-    "CONTROLBOX S 20 236 106 68 BUTTON",
-};
-
+// The saved game of the world without its header: the thumbnail shows whatever the view showed
+// last, the rest is the game.
 std::vector<uint8_t> State(TWorld& World) {
     platform::MemoryStream stream;
     World.SaveGame(stream);
-    return stream.Bytes();
+    stream.SetPosition(0);
+    std::unique_ptr<TXB7Image> thumbnail;
+    FUZZ_CHECK(CheckSaveHeader(World.FindRoom("DISK"), stream, false, thumbnail));
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    return std::vector<uint8_t>(bytes.begin() + stream.Position(), bytes.end());
 }
 
-void Check(bool Condition) {
-    if (!Condition) std::abort();
+// Loads as the slot routine does, which clears the busy state the file holds; false when the
+// header is refused, an exception when the file is.
+bool Load(TWorld& World, const std::vector<uint8_t>& Bytes) {
+    platform::MemoryStream stream(Bytes);
+    const bool loaded = World.LoadGame(stream);
+    World.ClearFlag(wfBusy);
+    World.ClearFlag(wfDiskBusy);
+    return loaded;
 }
+
+// The world in the load/save room, and its game before any input.
+struct Story {
+    fuzzing::StoryWorld story;
+    TWorld& world = *story.World;
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> state;
+    std::vector<uint16_t> roomFlags;
+    Story() {
+        world.Start();
+        world.DiskButton();
+        FUZZ_CHECK(world.CurrentRoom == world.FindRoom("DISK"));
+        platform::MemoryStream stream;
+        world.SaveGame(stream);
+        file = stream.Bytes();
+        state = State(world);
+        for (TQemNode* node = world.Rooms.Head; node; node = node->Next)
+            roomFlags.push_back(static_cast<TRoom*>(node)->Flags);
+    }
+    // The game before any input again, in the load/save room. A loaded file may have set a
+    // room's bit 0, which no load clears, so the flags are put back by hand.
+    void Reset() {
+        if (world.CurrentRoom != world.FindRoom("DISK")) world.GoRoom("DISK");
+        FUZZ_CHECK(world.CurrentRoom == world.FindRoom("DISK"));
+        FUZZ_CHECK(Load(world, file));
+        auto flags = roomFlags.begin();
+        for (TQemNode* node = world.Rooms.Head; node; node = node->Next)
+            static_cast<TRoom*>(node)->Flags = *flags++;
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static platform::headless::HeadlessBackend* backend = [] {
-        RegisterEngineClasses();
-        return &platform::headless::Install();
-    }();
-    backend->ClearMessages();
-    TWorld world(nullptr);
-    TRoom* current = nullptr;
-    for (const char* line : kScript) {
-        std::string text = line;
-        if (CompileWorldLine(text)) current = ParseWorldLine(world, text, current);
-    }
-    world.CurrentRoom = world.FindRoom("DISK");
-    Check(world.CurrentRoom != nullptr);
-    world.RoomStack.Push(world.FindRoom("HALL"));
-    world.RoomStack.Push(world.FindRoom("KITCHEN"));
-    world.TrainDestination = "NORTH";
-    world.HintsGiven = 1u << 3;
-    const std::vector<uint8_t> before = State(world);
-    if (const char* seed = std::getenv("TLM_SAVEGAME_SEED")) {
-        platform::MemoryStream out(before);
-        out.SaveToFile(seed);
-    }
+    static Story* story = new Story;
+    TWorld& world = story->world;
+    fuzzing::StoryClasses().ClearMessages();
 
-    platform::MemoryStream input(std::vector<uint8_t>(data, data + size));
     bool loaded = false;
     try {
-        loaded = world.LoadGame(input);
+        loaded = Load(world, std::vector<uint8_t>(data, data + size));
     } catch (const std::exception&) {
-        Check(State(world) == before);
-        return 0;
     }
     if (!loaded) {
-        Check(State(world) == before);
+        FUZZ_CHECK(State(world) == story->state);
         return 0;
     }
     // A loaded game is consistent: it saves, and that file loads back to the same game.
     const std::vector<uint8_t> after = State(world);
-    platform::MemoryStream again(after);
-    Check(world.LoadGame(again));
-    Check(State(world) == after);
+    platform::MemoryStream again;
+    world.SaveGame(again);
+    FUZZ_CHECK(Load(world, again.Bytes()));
+    FUZZ_CHECK(State(world) == after);
+
+    // The player goes back to the room the game was saved in, plays a moment, and returns.
+    try {
+        world.DiskButton();
+        for (int i = 0; i < 4; ++i) world.Tick(1);
+        if (world.CurrentRoom != world.FindRoom("DISK")) world.DiskButton();
+    } catch (const std::exception&) {
+    }
+    story->Reset();
     return 0;
 }

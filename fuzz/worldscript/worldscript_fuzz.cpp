@@ -1,23 +1,16 @@
 // Fuzz target of the world-script parser: every input line is compiled and parsed into a fresh
-// world, as the loading does. Errors that end the loading must be exceptions, never crashes.
+// world, as the loading does, with the story's room types and their customization steps. Errors
+// that end the loading must be exceptions, never crashes.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "engine/engine_classes.h"
+#include "../story_world.h"
 #include "engine/room.h"
-#include "engine/world.h"
-#include "engine/world_script.h"
 #include "platform/exception.h"
-#include "platform/headless/headless_backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static platform::headless::HeadlessBackend* backend = [] {
-        RegisterEngineClasses();
-        return &platform::headless::Install();
-    }();
-    backend->ClearMessages();
+    fuzzing::StoryClasses().ClearMessages();
     TWorld world(nullptr);
     TRoom* current = nullptr;
     std::string line;
