@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,8 +110,25 @@ class StoryGameTest : public ::testing::Test {
         const QImage image = game->Grab();
         return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
     }
-    // Saves what the window shows as Name.png in the folder TLM_E2E_SHOTS names, when it is set.
-    void Shot(const std::string& Name) { game->SaveView(Name); }
+    // Saves what the window shows as Name.png in the folder TLM_E2E_SHOTS names, and the game
+    // as Name in the folder TLM_E2E_SAVES names (the saved-game fuzz corpus), when they are set.
+    void Shot(const std::string& Name) {
+        game->SaveView(Name);
+        if (const char* dir = std::getenv("TLM_E2E_SAVES"))
+            SaveCopy(std::filesystem::path(dir) / Name);
+    }
+    // Saves the game into the last slot from the load/save room, as the player does, and copies
+    // the file to Copy; then back to the room.
+    void SaveCopy(const std::filesystem::path& Copy) {
+        World->DiskButton();
+        game->Ticks(1);
+        ASSERT_EQ(game->RoomID(), "DISK");
+        World->SaveGameSlot('8');
+        std::filesystem::copy_file(std::filesystem::path(game->GameDir()) / "TLM_sg8.dat", Copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        World->DiskButton();
+        game->Ticks(1);
+    }
 
     std::unique_ptr<GameDriver> game;
 };
