@@ -2,8 +2,10 @@
 // sprite cells inside them, and the glyph sheets laid out for the built-in font metrics.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "game_data.h"
 #include "media/xb7_font.h"
@@ -144,14 +146,26 @@ TEST_F(PicturesTest, LoadSaveSheetShowsTheRoomBackgroundAroundTheLabels) {
 struct SheetCase {
     const char* Name;
     const TFontMetrics* Metrics;
+    int Spacing;  // the extra pixels its users draw after every glyph
 };
 
+// The characters whose ink spans the glyph width in a well-set font: letters and digits but the
+// stems, and the hyphen.
+bool FillsItsWidth(int Entry) {
+    const int c = Entry + 32;
+    if (Entry >= 96 || std::string_view("IJijlf").find(char(c)) != std::string_view::npos)
+        return false;
+    return isalnum(c) || c == '-';
+}
+
 // Each sheet is big enough for its record, its background is uniform between the glyphs, and
-// every glyph cell but the blanks holds ink.
+// every glyph cell but the blanks holds ink. Glyphs fill their width, as a set font's letters
+// fill their advance; where the users draw without extra spacing a column of background
+// stays on the left of every glyph, so that letters never touch.
 TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
-    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
-                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
-                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
+    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2, 1}, {"02mb15bb", &FontMetrics2, 1},
+                                {"03mb16rc", &FontMetrics3, 1}, {"06cs09bx", &FontMetrics6, 0},
+                                {"06cs09rx", &FontMetrics6, 0}, {"00cs12bx", &FontMetrics0, 0}};
     for (const auto& s : sheets) {
         const TFontMetrics& m = *s.Metrics;
         TImageNode* node = Library.GetImage(s.Name);
@@ -167,16 +181,26 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
         for (int e = 0; e < 192; ++e) {
             const auto& g = m.Glyphs[e];
             const int top = (e / 32) * m.RowPitch;
-            EXPECT_EQ(data->GetPixel({g.X - 1, top + m.Height / 2}), background)
-                << s.Name << " entry " << e << ": the column left of the glyph";
-            int ink = 0;
+            int ink = 0, left = INT_MAX, right = -1;
             for (int y = top; y < top + m.Height; ++y)
-                for (int x = g.X; x < g.X + g.Width; ++x)
-                    if (data->GetPixel({x, y}) != background) ++ink;
-            if (e == 0)
+                for (int x = g.X - 1; x < g.X + g.Width + 1; ++x)
+                    if (data->GetPixel({x, y}) != background) {
+                        ++ink;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            if (e == 0) {
                 EXPECT_EQ(ink, 0) << s.Name << ": the space";
-            else
-                EXPECT_GT(ink, 0) << s.Name << " entry " << e << " has no ink";
+                continue;
+            }
+            EXPECT_GT(ink, 0) << s.Name << " entry " << e << " has no ink";
+            if (s.Spacing == 0) {
+                EXPECT_GE(left, g.X) << s.Name << " entry " << e << ": ink left of the glyph";
+            }
+            if (FillsItsWidth(e)) {
+                EXPECT_GE(right - left + 1, g.Width)
+                    << s.Name << " character '" << char(e + 32) << "' is narrower than its cell";
+            }
         }
         Library.ReleaseImageData(node);
         Library.ReleaseImage(node);

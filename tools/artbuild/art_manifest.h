@@ -16,9 +16,11 @@ struct TArtImage {
     bool Transparent = false;
 };
 
-// "font NAME FAMILY STYLE PIXELSIZE INK PAPER": a glyph sheet laid out by the metrics record
-// whose number begins NAME, drawn from the font FAMILY ("_" for blanks) in STYLE (regular or
-// bold) at PIXELSIZE, INK glyphs on PAPER.
+// "font NAME FAMILY STYLE PIXELSIZE INK PAPER [SPREAD]": a glyph sheet laid out by the metrics
+// record whose number begins NAME, drawn from the font FAMILY ("_" for blanks) in STYLE
+// (regular or bold) at PIXELSIZE, INK glyphs on PAPER. Each glyph's ink is stretched or
+// squeezed to the glyph width of its cell, plus SPREAD (0 to 2) columns taken from the cell's
+// side bearings.
 struct TArtFont {
     std::string Name;
     std::string Family;
@@ -26,6 +28,7 @@ struct TArtFont {
     int PixelSize = 0;
     int Ink = 0;
     int Paper = 0;
+    int Spread = 0;
 };
 
 struct TArtManifest {

@@ -36,6 +36,88 @@ int NearestIndex(const platform::Palette& palette, int r, int g, int b, int avoi
     return best;
 }
 
+// Coverage (0 to 255) of a glyph drawn on a scratch canvas, and the columns its ink spans.
+struct TGlyphInk {
+    QImage Canvas;
+    int Baseline = 0;
+    int Left = 0;
+    int Right = -1;  // below Left when the glyph has no ink
+    int Top = 0;
+    int Bottom = -1;
+    int Width() const { return Right - Left + 1; }
+    int Height() const { return Bottom - Top + 1; }
+};
+
+// A pixel counts as ink from this coverage on; fainter ones are the anti-aliased fringe.
+constexpr int kInkAlpha = 64;
+
+TGlyphInk DrawGlyph(QFont Font, char32_t Ch, int StretchPercent) {
+    Font.setStretch(StretchPercent);
+    const int size = Font.pixelSize();
+    TGlyphInk ink;
+    ink.Baseline = size * 2;
+    ink.Canvas = QImage(size * 8, size * 3, QImage::Format_ARGB32);
+    ink.Canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&ink.Canvas);
+        painter.setFont(Font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPointF(size * 2, ink.Baseline), QString::fromUcs4(&Ch, 1));
+    }
+    ink.Left = ink.Canvas.width();
+    ink.Top = ink.Canvas.height();
+    for (int y = 0; y < ink.Canvas.height(); ++y)
+        for (int x = 0; x < ink.Canvas.width(); ++x)
+            if (qAlpha(ink.Canvas.pixel(x, y)) >= kInkAlpha) {
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+            }
+    return ink;
+}
+
+// How many columns a glyph's ink takes in a cell whose glyph width is Width: the width and
+// the font's spread, as a set font's ink fills its advance less its side bearings; at least
+// one more than the width where the letter would lose its shape squeezed that far (a "t" in
+// two columns). Strokes are widened by half at most (an "I" stays a stem, centred in its cell),
+// except flat ones (a hyphen, a dash), which fill the width.
+int InkColumns(const TGlyphInk& Natural, int Width, int Spread) {
+    const int columns = Width + Spread;
+    const int natural = Natural.Width();
+    if (natural * 2 > columns * 3) return std::max(columns, Width + 1);
+    const bool flat = Natural.Height() * 3 <= natural;
+    if (!flat && columns * 2 > natural * 3) return std::max(natural, natural * 3 / 2);
+    return columns;
+}
+
+// The glyph drawn with its ink exactly Columns wide: the font stretched by the ratio, then
+// corrected for what hinting and rounding made of it.
+TGlyphInk FitGlyph(const QFont& Font, char32_t Ch, int Columns) {
+    TGlyphInk ink = DrawGlyph(Font, Ch, 100);
+    if (ink.Right < 0) return ink;
+    double stretch = 100.0;
+    for (int attempt = 0; attempt < 6 && ink.Width() != Columns; ++attempt) {
+        stretch *= double(Columns) / ink.Width();
+        stretch = std::clamp(stretch, 20.0, 400.0);
+        TGlyphInk next = DrawGlyph(Font, Ch, int(std::lround(stretch)));
+        if (next.Right < 0) break;
+        ink = std::move(next);
+    }
+    return ink;
+}
+
+// True when no ink of the glyph lies above or below a cell with its baseline at Ascent.
+bool FitsHeight(const TGlyphInk& Ink, const TFontMetrics& Metrics) {
+    const int top = Ink.Baseline - Metrics.Ascent;
+    for (int y = 0; y < Ink.Canvas.height(); ++y) {
+        if (y >= top && y < top + Metrics.Height) continue;
+        for (int x = Ink.Left; x <= Ink.Right; ++x)
+            if (qAlpha(Ink.Canvas.pixel(x, y)) >= kInkAlpha) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const TFontMetrics& SheetMetrics(const std::string& SheetName) {
@@ -84,47 +166,46 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
     QFont qfont(QString::fromStdString(Font.Family));
     qfont.setPixelSize(Font.PixelSize);
     qfont.setBold(Font.Bold);
-    qfont.setHintingPreference(QFont::PreferFullHinting);
+    qfont.setHintingPreference(QFont::PreferVerticalHinting);
     qfont.setStyleStrategy(QFont::NoSubpixelAntialias);
 
-    // Each glyph is drawn on a scratch canvas with room around it, then fitted into its cell.
-    const int pad = Font.PixelSize * 2;
-    const int baseline = Font.PixelSize * 2;
     for (int entry = 0; entry < 192; ++entry) {
         const auto& glyph = metrics.Glyphs[entry];
         const char32_t ch = EntryCharacter(entry);
         if (ch == U' ' || ch == U'\u00A0' || glyph.Width == 0) continue;
-        QImage scratch(pad * 3, pad * 2, QImage::Format_ARGB32);
-        scratch.fill(Qt::transparent);
-        {
-            QPainter painter(&scratch);
-            painter.setFont(qfont);
-            painter.setPen(Qt::white);
-            painter.drawText(QPointF(pad, baseline), QString::fromUcs4(&ch, 1));
-        }
-        int left = scratch.width(), right = -1;
-        for (int y = 0; y < scratch.height(); ++y)
-            for (int x = 0; x < scratch.width(); ++x)
-                if (qAlpha(scratch.pixel(x, y)) > 40) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        if (right < 0) continue;
-        const int inkWidth = right - left + 1;
+        const int cellLeft = glyph.X - 1;
         const int cellTop = (entry / 32) * metrics.RowPitch;
-        // Source columns per sheet column: 1 when the glyph fits, else squeezed to the width.
-        const double step = inkWidth > glyph.Width ? double(inkWidth) / glyph.Width : 1.0;
-        const int shown = inkWidth > glyph.Width ? glyph.Width : inkWidth;
-        const int start = glyph.X + (glyph.Width - shown) / 2;
+        // A glyph too tall for the cell (a capital with its accent) is drawn a size smaller.
+        TGlyphInk ink;
+        int columns = 0;
+        for (int size = Font.PixelSize; size > Font.PixelSize * 3 / 4; --size) {
+            QFont sized = qfont;
+            sized.setPixelSize(size);
+            const TGlyphInk natural = DrawGlyph(sized, ch, 100);
+            if (natural.Right < 0) break;
+            columns = InkColumns(natural, glyph.Width, Font.Spread);
+            ink = FitGlyph(sized, ch, columns);
+            if (FitsHeight(ink, metrics)) break;
+            ink.Right = -1;
+        }
+        if (columns == 0) continue;
+        if (ink.Right < 0)
+            throw std::runtime_error("glyph sheet \"" + Font.Name + "\": character " +
+                                     std::to_string(uint32_t(ch)) +
+                                     " does not fit the cell's height");
+        // Centred; an odd spare column stays on the left, as the bearing between two letters.
+        const int start = cellLeft + (glyph.Width + 3 - columns) / 2;
+        const int top = ink.Baseline - metrics.Ascent;
+        // Source columns per sheet column: 1 when the fit came out exact.
+        const double step = double(ink.Width()) / columns;
         for (int row = 0; row < metrics.Height; ++row) {
-            const int sy = baseline - metrics.Ascent + row;
-            if (sy < 0 || sy >= scratch.height()) continue;
-            for (int col = 0; col < shown; ++col) {
-                const double x0 = left + col * step, x1 = x0 + step;
+            const int sy = top + row;
+            for (int col = 0; col < columns; ++col) {
+                const double x0 = ink.Left + col * step, x1 = x0 + step;
                 double cover = 0;
                 for (int sx = int(std::floor(x0)); sx < int(std::ceil(x1)); ++sx) {
                     const double w = std::min<double>(sx + 1, x1) - std::max<double>(sx, x0);
-                    if (w > 0 && sx < scratch.width()) cover += w * qAlpha(scratch.pixel(sx, sy));
+                    if (w > 0) cover += w * qAlpha(ink.Canvas.pixel(sx, sy));
                 }
                 cover /= step * 255.0;
                 if (cover >= 0.55)

@@ -1,6 +1,7 @@
 // artbuild: builds one image archive from a palette file and an art manifest.
 //   artbuild PALETTE MANIFEST ART_DIR OUT.xb7 [PNG_DIR]
-// With PNG_DIR every picture is also written there as a PNG for looking at.
+// With PNG_DIR every picture is also written there as a PNG for looking at, and the fonts'
+// sample lines as fonts_specimen.png.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <iostream>
 
 #include "art_manifest.h"
+#include "font_specimen.h"
 #include "glyph_sheet.h"
 #include "media/xb7_archive_writer.h"
 #include "palette_file.h"
@@ -59,8 +61,17 @@ int main(int argc, char** argv) {
         for (const auto& image : manifest.Images)
             add(image.Name, RenderSvgArt(image, artDir, palette), image.TransparentIndex,
                 image.Transparent);
-        for (const auto& font : manifest.Fonts)
-            add(font.Name, RenderGlyphSheet(font, palette), font.Paper, false);
+        std::vector<TIndexedImage> sheets;
+        for (const auto& font : manifest.Fonts) {
+            sheets.push_back(RenderGlyphSheet(font, palette));
+            add(font.Name, sheets.back(), font.Paper, false);
+        }
+        if (!pngDir.isEmpty() && !sheets.empty()) {
+            std::vector<TSpecimenFont> specimen;
+            for (size_t i = 0; i < sheets.size(); ++i)
+                specimen.push_back({manifest.Fonts[i].Name, &sheets[i]});
+            WritePng(RenderSpecimen(specimen, 0), palette, pngDir + "/fonts_specimen.png");
+        }
         writer.SaveToFile(argv[4]);
     } catch (const std::exception& e) {
         std::cerr << "artbuild: " << e.what() << "\n";
