@@ -1,0 +1,44 @@
+// A picture of every room of the shipped world, for a person to look over: not a check, so it is
+// disabled; run it with
+//   e2e_tests --gtest_also_run_disabled_tests --gtest_filter='*ContactSheet*'
+// and it writes one PNG a room (and one a state where a room has several) of the real window into
+// contact_sheet/ beside the install folder, or into the folder TLM_E2E_SHOTS names.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+
+#include "story_fixture.h"
+
+namespace {
+
+class ContactSheetGameTest : public e2e::StoryGameTest {
+  protected:
+    void SetUp() override {
+        const char* dir = std::getenv("TLM_E2E_SHOTS");
+        folder_ = dir ? dir : std::string(TLM_GAME_DIR) + "/../contact_sheet";
+        QDir().mkpath(QString::fromStdString(folder_));
+        setenv("TLM_E2E_SHOTS", folder_.c_str(), 1);
+        StoryGameTest::SetUp();
+    }
+    // Enters a room (or stays in it), lets it settle and saves the window as NUMBER_ID[_State].
+    void Sheet(const std::string& ID, const std::string& State = "") {
+        if (game->RoomID() != ID) World->GoRoom(ID);
+        game->Ticks(3);
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d_", ++count_);
+        Shot(number + ID + (State.empty() ? "" : "_" + State));
+    }
+
+    std::string folder_;
+    int count_ = 0;
+};
+
+TEST_F(ContactSheetGameTest, DISABLED_EveryRoomOfTheWorld) {
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TIDNode*>(n)->ID);
+    for (const auto& id : rooms) Sheet(id);
+}
+
+}  // namespace
