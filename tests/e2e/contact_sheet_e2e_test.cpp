@@ -8,6 +8,7 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "engine/world_flag.h"
 #include "story_fixture.h"
 
 namespace {
@@ -39,6 +40,17 @@ TEST_F(ContactSheetGameTest, DISABLED_EveryRoomOfTheWorld) {
     for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
         rooms.push_back(static_cast<TIDNode*>(n)->ID);
     for (const auto& id : rooms) Sheet(id);
+    // The dark places with the light on.
+    World->SetFlag(wfLightOn);
+    for (const auto& id : rooms)
+        if (World->FindRoom(id)->HasFlag(rfDark)) Sheet(id, "lit");
+    // What the story has changed by its end: the magic things found, the bar, bugle, padlock,
+    // fuse, tree and jigsaw done.
+    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfBarTaken, wfBugleTaken,
+                         wfPadlockFiled, wfBoxKeyTaken, wfMidwaySolved, wfFuseInstalled,
+                         wfYuleSpelled, wfJigsawSolved, wfShoehornWon, wfCastlePassWon})
+        World->SetFlag(f);
+    for (const auto& id : rooms) Sheet(id, "later");
 }
 
 }  // namespace
