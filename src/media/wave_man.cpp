@@ -152,6 +152,10 @@ uint16_t TWaveMan::WaveDone(const platform::WaveDoneMessage& Message) {
     }
 
     if (PlayingSound()) return result;
+    if (!Enabled) {
+        DropPending();
+        return result;
+    }
     // An effect goes before a background loop; among effects, and among loops, the first wins.
     TSoundNode* next = nullptr;
     for (TQemNode* n = Sounds.Head; n; n = n->Next) {
@@ -201,6 +205,16 @@ void TWaveMan::StopLoops() {
         TSoundNode* sound = AsSound(n);
         n = n->Next;
         if (sound->Header.loops > 1) UnloadNode(sound);
+    }
+}
+
+void TWaveMan::DropPending() {
+    for (TQemNode* n = Sounds.Head; n;) {
+        TSoundNode* sound = AsSound(n);
+        n = n->Next;
+        if (!(sound->Flags & sfPending)) continue;
+        sound->Flags &= static_cast<uint8_t>(~sfPending);
+        if (sound->AutoFree() && !sound->IsPlaying()) FreeNode(sound);
     }
 }
 

@@ -48,8 +48,9 @@ class TWaveMan {
     void UnloadSound(uint16_t ID);
     // Plays, queues or refuses sound ID (see the play flags); false when it is refused.
     bool PlaySound(uint16_t ID, uint8_t Flags, bool Loop);
-    // Handles a done event: finishes its sound and starts the next pending one. Returns the
-    // finished sound's ID, 0 when the event's sound is not listed.
+    // Handles a done event: finishes its sound and starts the next pending one; while not
+    // enabled nothing starts and the waiting sounds are dropped. Returns the finished sound's
+    // ID, 0 when the event's sound is not listed.
     uint16_t WaveDone(const platform::WaveDoneMessage& Message);
 
     // The first node from the head that is playing, or null; its ID, or 0.
@@ -70,6 +71,8 @@ class TWaveMan {
 
   private:
     void FreeNode(TSoundNode* Node);
+    // No sound waits any more; a waiting sound that frees itself after playing is freed now.
+    void DropPending();
     void UnloadNode(TSoundNode* Node);
 
     platform::WaveDevice& device_;

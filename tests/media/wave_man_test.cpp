@@ -360,13 +360,30 @@ TEST_F(WaveManTest, PurgeLoopsKeepsPlayingAndNamedLoops) {
     EXPECT_EQ(Order(), (std::vector<uint16_t>{1, 2, 4, 5}));
 }
 
-TEST_F(WaveManTest, DoneAfterTheManagerWasDisabledStillWorks) {
+// Switched off, the playing sound still finishes, but nothing that waited starts: neither a
+// queued effect nor a loop that an effect interrupted, and not after switching on again.
+TEST_F(WaveManTest, DoneAfterTheManagerWasDisabledStartsNothing) {
     LoadAll();
     man_->PlaySound(1, spNormal, false);
     man_->PlaySound(2, spNormal, false);
     man_->SetEnabled(false);
     EXPECT_EQ(Finish(), 1);
-    EXPECT_EQ(PlayingOnDevice(), 2);
+    EXPECT_EQ(PlayingOnDevice(), 0);
+    EXPECT_EQ(man_->FindSound(2), nullptr);  // the queued auto-free effect is gone
+
+    man_->SetEnabled(true);
+    ASSERT_TRUE(man_->LoadSound("loop2", 6, 0));
+    ASSERT_TRUE(man_->LoadSound("c", 5, 0));
+    man_->PlaySound(6, spLoop, true);
+    man_->PlaySound(5, spNormal, false);  // breaks the loop, which is to come back after
+    man_->SetEnabled(false);
+    EXPECT_EQ(Finish(), 6);
+    EXPECT_EQ(PlayingOnDevice(), 0);
+    man_->SetEnabled(true);
+    ASSERT_NE(man_->FindSound(6), nullptr);
+    ASSERT_NE(man_->FindSound(5), nullptr);
+    EXPECT_EQ(man_->FindSound(6)->Flags & sfPending, 0);
+    EXPECT_EQ(man_->FindSound(5)->Flags & sfPending, 0);
 }
 
 TEST_F(WaveManTest, DestroyStopsAndClosesEverything) {
