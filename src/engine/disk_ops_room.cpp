@@ -9,11 +9,13 @@
 #include "engine/music.h"
 #include "engine/room_types.h"
 #include "engine/save_game.h"
+#include "engine/sound_services.h"
 #include "engine/world.h"
 #include "media/wave_man.h"
 #include "media/xb7_image.h"
 #include "media/xb7_image_data.h"
-#include "platform/file_stream.h"
+#include "platform/files.h"
+#include "platform/memory_stream.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -61,11 +63,6 @@ bool SoundEffectsOn() {
     return WaveMan && WaveMan->Enabled;
 }
 
-// Stops the sound effect that plays now (the sound switch turning effects off).
-void StopSound() {
-    if (WaveMan) WaveMan->StopCurrent();
-}
-
 bool Ask(uint16_t StringID) {
     return platform::MessageDlg(LoadStr(StringID), platform::MsgDlgType::Confirmation,
                                 platform::MsgDlgButtons::YesNo) == platform::ModalResult::Yes;
@@ -87,9 +84,17 @@ TDiskOpsRoom::~TDiskOpsRoom() {
 }
 
 uint8_t TDiskOpsRoom::ButtonNumber(const std::string& ID) {
-    if (ID.empty()) return 0;
+    if (ID.size() != 1) return 0;
     const char* at = std::strchr(kButtonIDs, ID[0]);
     return at && ID[0] ? uint8_t(at - kButtonIDs + 1) : 0;
+}
+
+bool TDiskOpsRoom::IsOwnButton(const std::string& Script, const std::string& Sender) const {
+    auto* box = dynamic_cast<TControlBox*>(FindHitBox(Sender));
+    if (!box || box->ID != Sender) return false;
+    std::string script;
+    box->GetScriptName(script);
+    return script == Script;
 }
 
 void TDiskOpsRoom::FreeThumbnail(int N) {
@@ -128,8 +133,10 @@ void TDiskOpsRoom::LoadThumbnails() {
         FreeThumbnail(n);
         std::string name;
         SaveGameFileName(char('0' + n), name);
+        SlotUsed[n] = platform::PathExists(name);
+        if (!SlotUsed[n]) continue;
         try {
-            platform::FileStream file(name, platform::FileMode::OpenRead);
+            platform::MemoryStream file(ReadSaveGameFile(char('0' + n)));
             std::unique_ptr<TXB7Image> picture;
             if (!CheckSaveHeader(this, file, true, picture) || !picture) continue;
             std::unique_ptr<TXB7ImageData> data = picture->CreateImageData(nullptr);
@@ -148,7 +155,8 @@ void TDiskOpsRoom::UpdateButtons() {
     };
     for (int n = 1; n <= kSaveGameSlots; ++n) {
         const char id[2] = {char('0' + n), 0};
-        enable(id, Thumbnails[n] != nullptr);
+        // A slot whose file is not a game shows empty but can only be overwritten.
+        enable(id, Thumbnails[n] != nullptr || (OverwriteMode && SlotUsed[n]));
     }
     enable("C", OverwriteMode);
     enable("S", !OverwriteMode);
@@ -310,6 +318,7 @@ void TDiskOpsRoom::SaveInto(int Slot) {
         return;
     }
     GameSaved = true;
+    SlotUsed[Slot] = true;
     if (!ThumbnailData[0]) return;
     if (!ThumbnailData[Slot]) NewThumbnail(Slot);
     ThumbnailData[Slot]->CopyRect(TPoint{0, 0}, *ThumbnailData[0], ThumbnailData[0]->GetBounds());
@@ -336,14 +345,14 @@ void TDiskOpsRoom::LoadFrom(int Slot) {
 }
 
 void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sender) {
-    (void)Script;
     if (Sender == "FLASH") {
         BlinkPhase = !BlinkPhase;
         Redraw(14);
         StartTimer(kFlashTimer, kFlashDelay);
         return;
     }
-    if (!World) return;
+    // Only the release of one of the room's own buttons acts (not the end of a sound).
+    if (!World || !IsOwnButton(Script, Sender)) return;
     const int n = ButtonNumber(Sender);
     if (n >= 1 && n <= kSaveGameSlots) {
         if (OverwriteMode) {
@@ -360,7 +369,7 @@ void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sende
         case 9: {
             int free = 0;
             for (int slot = 1; slot <= kSaveGameSlots && !free; ++slot)
-                if (!Thumbnails[slot]) free = slot;
+                if (!Thumbnails[slot] && !SlotUsed[slot]) free = slot;
             if (free) {
                 SaveInto(free);
             } else {
@@ -372,7 +381,8 @@ void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sende
         }
         case 10:
             if (MusicEnabled()) {
-                StopMusic();
+                // Switching off stops the song but keeps it current, so that switching on
+                // again plays it.
                 SetMusicEnabled(false);
             } else {
                 SetMusicEnabled(true);

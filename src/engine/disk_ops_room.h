@@ -31,8 +31,10 @@ class TDiskOpsRoom : public TAuxGfxRoom {
     void DrawOverlay(TXB7ImageData* Target) override;
     void ReleaseGraphics(bool Destroying) override;
 
-    // Position of ID's first character in "12345678SMFXRC" from 1; 0 when absent.
+    // Position of the one-character ID in "12345678SMFXRC" from 1; 0 for any other ID.
     static uint8_t ButtonNumber(const std::string& ID);
+    // Sender is the ID of one of this room's control boxes and Script is that box's script.
+    bool IsOwnButton(const std::string& Script, const std::string& Sender) const;
     static TPoint ThumbnailPoint(const TPoint& Point) { return TPoint{Point.X + 2, Point.Y + 2}; }
 
     void LoadThumbnails();
@@ -58,6 +60,8 @@ class TDiskOpsRoom : public TAuxGfxRoom {
     uint8_t PressedButton = 0;
 
   private:
+    // Something is stored under the slot's file name, a readable game or not.
+    std::array<bool, 9> SlotUsed{};
     void ReleaseHighlight();
     void Redraw(int N);
     void FreeThumbnail(int N);

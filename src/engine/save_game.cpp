@@ -1,8 +1,5 @@
 #include "engine/save_game.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/load_save.h"
 #include "engine/disk_ops_room.h"
 #include "engine/room.h"
@@ -10,8 +7,8 @@
 #include "engine/world.h"
 #include "media/xb7_image.h"
 #include "media/xb7_image_data.h"
+#include "platform/data_file.h"
 #include "platform/exception.h"
-#include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -120,6 +117,12 @@ void SaveGameFileName(char Slot, std::string& Name) {
     Name = std::string("TLM_sg") + Slot + ".dat";
 }
 
+std::vector<uint8_t> ReadSaveGameFile(char Slot) {
+    std::string name;
+    SaveGameFileName(Slot, name);
+    return platform::ReadDataFile(name, kMaxSaveGameSize);
+}
+
 void WriteSaveHeader(TRoom* DiskRoom, platform::Stream& Stream) {
     for (char c : kSignature) WriteChar(Stream, c);
     WriteByte(Stream, kSaveGameVersion);
@@ -202,31 +205,17 @@ void TWorld::SaveGameSlot(char Slot) {
     TDiskBusyGuard busy(World);
     std::string name;
     SaveGameFileName(Slot, name);
-    const std::string temporary = name + ".tmp";
-    try {
-        {
-            platform::FileStream file(temporary, platform::FileMode::Create);
-            World.SaveGame(file);
-        }
-        std::error_code error;
-        std::filesystem::rename(temporary, name, error);
-        if (error) throw platform::FileException("Cannot create file \"" + name + "\"");
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    platform::MemoryStream content;
+    World.SaveGame(content);
+    platform::ReplaceFile(name, content.Memory(), content.Bytes().size());
 }
 
 void TWorld::LoadGameSlot(char Slot) {
     TWorld& World = *this;
     if (World.HasFlag(wfDiskBusy)) return;
     TDiskBusyGuard busy(World);
-    std::string name;
-    SaveGameFileName(Slot, name);
     // The whole file is read first, so a load never depends on the file staying as it was.
-    platform::MemoryStream content;
-    content.LoadFromFile(name);
+    platform::MemoryStream content(ReadSaveGameFile(Slot));
     if (!World.LoadGame(content))
         throw platform::StreamException("The saved game could not be loaded.");
 }

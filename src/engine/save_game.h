@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/stream.h"
 
@@ -12,9 +13,13 @@ class TXB7Image;
 
 constexpr uint8_t kSaveGameVersion = 11;
 constexpr int kSaveGameSlots = 8;
+constexpr int64_t kMaxSaveGameSize = 16 << 20;
 
 // Name := "TLM_sg" + Slot + ".dat" (relative to the current folder).
 void SaveGameFileName(char Slot, std::string& Name);
+// The whole content of the slot's file: only a regular file of at most kMaxSaveGameSize bytes
+// is read (a saved game is some 40 kB); raises FileException otherwise.
+std::vector<uint8_t> ReadSaveGameFile(char Slot);
 
 // "TLM", the version byte and the load/save room's picture of the game in progress (a blank
 // picture of the thumbnail size when DiskRoom has none).
@@ -32,5 +37,5 @@ bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbna
 //   StreamException after the state from before the call has been put back.
 // - The slot routines SaveGameSlot and LoadGameSlot do nothing while another save or load runs
 //   and keep the world busy while working. A save goes to a temporary file beside the slot's
-//   file that replaces it only once it is written whole. Errors pass on after the busy state is
-//   cleared.
+//   file that replaces it only once it is written whole and stored on the disk. Errors pass on
+//   after the busy state is cleared.

@@ -56,4 +56,5 @@ void TXB7ArchiveWriter::SaveToStream(platform::Stream& Stream) const {
 void TXB7ArchiveWriter::SaveToFile(const std::string& FileName) const {
     platform::FileStream file(FileName, platform::FileMode::Create);
     SaveToStream(file);
+    file.Close();
 }

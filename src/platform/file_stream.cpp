@@ -1,7 +1,9 @@
 // A stream over a file on disk, on the C library's buffered files.
 #include "platform/file_stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,20 +12,48 @@
 
 namespace platform {
 
-FileStream::FileStream(const std::string& FileName, FileMode Mode) : fileName_(FileName) {
-    const char* mode = Mode == FileMode::OpenRead        ? "rb"
-                       : Mode == FileMode::OpenReadWrite ? "r+b"
-                                                         : "w+b";
-    file_ = std::fopen(FileName.c_str(), mode);
-    if (!file_) {
-        const char* what = Mode == FileMode::Create ? "Cannot create file" : "Cannot open file";
-        throw FileException(std::string(what) + " \"" + FileName + "\": " + std::strerror(errno));
+namespace {
+
+// Opens an existing file for reading, or reading and writing, without waiting on a named pipe
+// or device. Returns -1 with Error set when it cannot be opened or is not a regular file
+// (Error 0 then).
+int OpenRegularFile(const std::string& FileName, bool Write, int& Error) {
+    const int fd = ::open(FileName.c_str(), (Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Error = errno;
+        return -1;
     }
     struct stat info;
-    if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        throw FileException("Cannot open file \"" + FileName + "\": " + std::strerror(EISDIR));
+    Error = 0;
+    if (::fstat(fd, &info) != 0) {
+        Error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        Error = EISDIR;
+    } else if (S_ISREG(info.st_mode)) {
+        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
+        Error = errno;
+    }
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+FileStream::FileStream(const std::string& FileName, FileMode Mode) : fileName_(FileName) {
+    if (Mode == FileMode::Create) {
+        file_ = std::fopen(FileName.c_str(), "w+b");
+        if (!file_) Fail("Cannot create file", errno);
+        return;
+    }
+    const bool write = Mode == FileMode::OpenReadWrite;
+    int error = 0;
+    const int fd = OpenRegularFile(FileName, write, error);
+    if (fd < 0) Fail("Cannot open file", error ? std::strerror(error) : "it is not a regular file");
+    file_ = ::fdopen(fd, write ? "r+b" : "rb");
+    if (!file_) {
+        error = errno;
+        ::close(fd);
+        Fail("Cannot open file", error);
     }
 }
 
@@ -31,46 +61,65 @@ FileStream::~FileStream() {
     if (file_) std::fclose(file_);
 }
 
+void FileStream::Fail(const char* What, int Error) const {
+    Fail(What, Error ? std::strerror(Error) : nullptr);
+}
+
+void FileStream::Fail(const char* What, const char* Detail) const {
+    throw FileException(std::string(What) + " \"" + fileName_ + "\"" +
+                        (Detail ? std::string(": ") + Detail : std::string()));
+}
+
+std::FILE* FileStream::OpenFile() const {
+    if (!file_) throw StreamException("File \"" + fileName_ + "\" is closed");
+    return file_;
+}
+
 size_t FileStream::Read(void* Buffer, size_t Count) {
+    std::FILE* file = OpenFile();
     if (lastWasWrite_) {
-        std::fflush(file_);
+        Flush();
         lastWasWrite_ = false;
     }
-    size_t done = std::fread(Buffer, 1, Count, file_);
-    if (done < Count && std::ferror(file_)) {
-        std::clearerr(file_);
-        throw FileException("Cannot read file \"" + fileName_ + "\"");
+    size_t done = std::fread(Buffer, 1, Count, file);
+    if (done < Count && std::ferror(file)) {
+        const int error = errno;
+        std::clearerr(file);
+        Fail("Cannot read file", error);
     }
-    std::clearerr(file_);  // a short read at the end leaves the stream usable
+    std::clearerr(file);  // a short read at the end leaves the stream usable
     return done;
 }
 
 size_t FileStream::Write(const void* Buffer, size_t Count) {
+    std::FILE* file = OpenFile();
     if (!lastWasWrite_) {
-        std::fseek(file_, 0, SEEK_CUR);  // switching from reading to writing
+        std::fseek(file, 0, SEEK_CUR);  // switching from reading to writing
         lastWasWrite_ = true;
     }
-    size_t done = std::fwrite(Buffer, 1, Count, file_);
+    size_t done = std::fwrite(Buffer, 1, Count, file);
     if (done < Count) {
-        std::clearerr(file_);
-        throw FileException("Cannot write file \"" + fileName_ + "\"");
+        const int error = errno;
+        std::clearerr(file);
+        Fail("Cannot write file", error);
     }
     return done;
 }
 
 int64_t FileStream::Seek(int64_t Offset, SeekOrigin Origin) {
+    std::FILE* file = OpenFile();
     int whence = Origin == SeekOrigin::Begin ? SEEK_SET
                  : Origin == SeekOrigin::End ? SEEK_END
                                              : SEEK_CUR;
     if (Origin == SeekOrigin::Current && Offset == 0 && !lastWasWrite_) {
-        return static_cast<int64_t>(ftello(file_));
+        return static_cast<int64_t>(ftello(file));
     }
-    if (lastWasWrite_) std::fflush(file_);
-    if (fseeko(file_, static_cast<off_t>(Offset), whence) != 0) {
+    if (lastWasWrite_) Flush();
+    if (fseeko(file, static_cast<off_t>(Offset), whence) != 0) {
         throw StreamException("Stream seek error in \"" + fileName_ + "\"");
     }
     lastWasWrite_ = false;
-    return static_cast<int64_t>(ftello(file_));
+    return static_cast<int64_t>(ftello(file));
 }
 
 int64_t FileStream::Size() {
@@ -78,6 +127,22 @@ int64_t FileStream::Size() {
     int64_t size = Seek(0, SeekOrigin::End);
     Seek(here, SeekOrigin::Begin);
     return size;
+}
+
+void FileStream::Flush() {
+    std::FILE* file = OpenFile();
+    if (std::fflush(file) != 0) {
+        const int error = errno;
+        std::clearerr(file);
+        Fail("Cannot write file", error);
+    }
+}
+
+void FileStream::Close() {
+    std::FILE* file = OpenFile();
+    file_ = nullptr;
+    const bool failedBefore = std::ferror(file) != 0;
+    if (std::fclose(file) != 0 || failedBefore) Fail("Cannot write file", failedBefore ? 0 : errno);
 }
 
 }  // namespace platform

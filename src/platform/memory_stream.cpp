@@ -59,6 +59,7 @@ void MemoryStream::LoadFromFile(const std::string& FileName) {
 void MemoryStream::SaveToFile(const std::string& FileName) const {
     FileStream file(FileName, FileMode::Create);
     file.WriteBuffer(data_.data(), data_.size());
+    file.Close();
 }
 
 void MemoryStream::LoadFromStream(Stream& Source) {

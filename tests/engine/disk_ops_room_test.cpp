@@ -3,8 +3,17 @@
 // through the room's buttons.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "core/util.h"
+#include "engine/form_tlm.h"
+#include "engine/music.h"
+#include "media/midi_player.h"
 #include "media/xb7_image_data.h"
+#include "platform/exception.h"
+#include "platform/headless_midi_device.h"
 #include "save_game_fixture.h"
 
 namespace enginetest {
@@ -187,6 +196,105 @@ TEST_F(DiskOpsRoomTest, SaveChangeLoadAndReturnToTheSavedRoom) {
     Press("R");
     EXPECT_EQ(RoomID(), "HALL");
     EXPECT_EQ(WorkPixel(256, 10), 10);
+}
+
+// The disk fills up just before the end of a game that overwrites another: only the last
+// buffered block fails. The old game stays as it was, byte for byte, and the player is told.
+TEST_F(DiskOpsRoomTest, AFullDiskKeepsTheOldGameAndSaysSo) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2, 3, 4, 5, 6, 7, 8});
+    const std::vector<uint8_t> old5 = ReadFile("TLM_sg5.dat");
+    world->FindRoom("HALL")->SetTitle("Changed");
+    disk->GameSaved = false;
+    Press("S");
+    platform::MemoryStream game;
+    world->SaveGame(game);
+    {
+        FileSizeLimit full(game.Size() - 1);
+        Press("5");
+    }
+    EXPECT_EQ(ReadFile("TLM_sg5.dat"), old5);
+    EXPECT_EQ(FilesBeside("TLM_sg5.dat"), std::vector<std::string>{});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("The game could not be saved.", 0), 0u) << Messages()[0];
+    EXPECT_FALSE(disk->GameSaved);
+}
+
+// Files under a slot's name that are no game: another version, a folder, a named pipe, a file
+// far too large. They show empty, Save never takes them for free slots and never waits on them,
+// and only the overwrite prompt may replace them.
+TEST_F(DiskOpsRoomTest, SlotFilesThatAreNoGameAreKeptUntilOverwritten) {
+    TDiskOpsRoom* disk = OpenDisk({1});
+    std::vector<uint8_t> other = ReadFile("TLM_sg1.dat");
+    other[3] = 12;
+    WriteFile("TLM_sg2.dat", other);
+    std::filesystem::create_directory("TLM_sg3.dat");
+    ASSERT_EQ(::mkfifo("TLM_sg4.dat", 0600), 0);
+    WriteFile("TLM_sg5.dat", {});
+    std::filesystem::resize_file("TLM_sg5.dat", kMaxSaveGameSize + 1);
+    world->GoBack();
+    world->GoRoom("DISK");
+    for (const char* id : {"2", "3", "4", "5"}) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_EQ(WorkPixel(143, 43), 60);  // slot 2 drawn empty
+
+    Press("S");
+    EXPECT_TRUE(std::filesystem::exists("TLM_sg6.dat"));
+    EXPECT_EQ(ReadFile("TLM_sg2.dat"), other);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    Press("S");
+    Press("S");
+    ASSERT_FALSE(disk->OverwriteMode);
+    Press("S");
+    ASSERT_TRUE(disk->OverwriteMode);
+    for (const char* id : {"2", "3", "4", "5"}) EXPECT_TRUE(Enabled(id)) << id;
+    Press("2");
+    EXPECT_NE(ReadFile("TLM_sg2.dat"), other);
+    EXPECT_TRUE(Enabled("2"));
+    EXPECT_THROW(world->LoadGameSlot('5'), platform::FileException);
+}
+
+// The end of a sound (its slot number as the sender), an animation timer and a sender that only
+// begins like a button press nothing: no question, no load, no overwrite.
+TEST_F(DiskOpsRoomTest, OnlyItsOwnButtonsAct) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2, 3, 4, 5, 6, 7, 8});
+    const std::vector<uint8_t> old1 = ReadFile("TLM_sg1.dat");
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Unsaved");
+    const std::pair<const char*, const char*> others[] = {
+        {"ENDOFSOUND", "1"}, {"ENDOFSOUND", "12"}, {"ANIM", "1"}, {"BUTTON", "1X"}, {"", "S"}};
+    for (bool fromTitle : {false, true}) {
+        disk->GameSaved = fromTitle;
+        for (const auto& [script, sender] : others) disk->RunScript(script, sender);
+    }
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(hall->Title.value_or(""), "Unsaved");
+    EXPECT_FALSE(disk->OverwriteMode);
+
+    Press("S");
+    ASSERT_TRUE(disk->OverwriteMode);
+    world->SoundFinished(1);
+    EXPECT_TRUE(disk->OverwriteMode);
+    EXPECT_EQ(ReadFile("TLM_sg1.dat"), old1);
+}
+
+// Music switched off and on again in the room plays the song that was playing.
+TEST_F(DiskOpsRoomTest, MusicSwitchedOnAgainPlaysTheSongAgain) {
+    std::ofstream("12days.mid", std::ios::binary) << "MThd";
+    platform::HeadlessMidiDevice device;
+    TMidiPlayer player(device, true);
+    MidiPlayer = &player;
+    struct Unset {
+        ~Unset() { MidiPlayer = nullptr; }
+    } unset;
+    OpenDisk();
+    PlayMusic(2);
+    Press("M");
+    EXPECT_FALSE(MusicEnabled());
+    EXPECT_EQ(device.Mode(), platform::MidiMode::NotOpen);
+    device.ClearCalls();
+    Press("M");
+    EXPECT_TRUE(MusicEnabled());
+    EXPECT_EQ(device.OpenPath(), "12days.mid");
+    EXPECT_EQ(device.Mode(), platform::MidiMode::Playing);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // A world with a load/save room, run in its own folder so the slot files stay in the test.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,29 @@
 #include "platform/memory_stream.h"
 
 namespace enginetest {
+
+// While it lives, no file of this process can grow beyond Bytes: a disk that is full from there
+// on (the writes that cross the limit fail with EFBIG instead of raising SIGXFSZ).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(int64_t Bytes) {
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = rlim_t(Bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
 
 class SaveGameTest : public EngineTest {
   protected:
@@ -65,6 +91,17 @@ class SaveGameTest : public EngineTest {
         WriteSaveHeader(world->FindRoom("DISK"), header);
         bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(header.Bytes().size()));
         return bytes;
+    }
+
+    // The files in the folder whose names begin with Name's, other than Name itself: what a
+    // save left beside the slot's file.
+    static std::vector<std::string> FilesBeside(const std::string& Name) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            const std::string file = entry.path().filename().string();
+            if (file != Name && file.rfind(Name, 0) == 0) names.push_back(file);
+        }
+        return names;
     }
 
     static std::vector<uint8_t> ReadFile(const std::string& name) {

@@ -223,13 +223,16 @@ TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
     world->ClearFlag(wfBusy);
     world->ClearFlag(wfDiskBusy);
     EXPECT_EQ(second, stream.Bytes());
-    EXPECT_FALSE(std::filesystem::exists("TLM_sg1.dat.tmp"));
+    EXPECT_EQ(FilesBeside("TLM_sg1.dat"), std::vector<std::string>{});
 
-    // The temporary file cannot be made: the save fails and the old file stays whole.
-    std::filesystem::create_directory("TLM_sg1.dat.tmp");
+    // The disk is full: the save fails and the old file stays whole.
     ChangeEverything(0);
-    EXPECT_THROW(world->SaveGameSlot('1'), platform::Exception);
+    {
+        FileSizeLimit full(100);
+        EXPECT_THROW(world->SaveGameSlot('1'), platform::FileException);
+    }
     EXPECT_EQ(ReadFile("TLM_sg1.dat"), second);
+    EXPECT_EQ(FilesBeside("TLM_sg1.dat"), std::vector<std::string>{});
     EXPECT_FALSE(world->HasFlag(wfDiskBusy));
     EXPECT_FALSE(world->HasFlag(wfBusy));
 }

@@ -1,5 +1,8 @@
 // Memory and file streams: reading, writing, seeking, sizes and their errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "core/temp_dir.h"
 #include "platform/exception.h"
@@ -107,6 +110,37 @@ TEST(FileStream, OpeningErrorsNameTheFile) {
             ADD_FAILURE() << "opened " << name;
         } catch (const platform::FileException& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A full disk often fails only when the last buffered block is written: at the flush or the
+// close, which must say so.
+TEST(FileStream, AFullDiskFailsTheFlushOrClose) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (bool flushFirst : {false, true}) {
+        platform::FileStream f("/dev/full", platform::FileMode::Create);
+        f.WriteBuffer("abc", 3);
+        try {
+            if (flushFirst) f.Flush();
+            f.Close();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::FileException& e) {
+            EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+        }
+    }
+    platform::MemoryStream content(Bytes({1, 2, 3}));
+    EXPECT_THROW(content.SaveToFile("/dev/full"), platform::FileException);
+}
+
+// Only regular files are read: a named pipe or a device is refused at once, never waited on.
+TEST(FileStream, ReadsOnlyRegularFiles) {
+    TempDir dir;
+    const std::string pipe = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {pipe, std::string("/dev/zero"), dir.Path().string()}) {
+        for (auto mode : {platform::FileMode::OpenRead, platform::FileMode::OpenReadWrite}) {
+            EXPECT_THROW(platform::FileStream(name, mode), platform::FileException) << name;
         }
     }
 }

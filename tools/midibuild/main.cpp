@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(midi.data()),
                   static_cast<std::streamsize>(midi.size()));
+        out.close();  // the last buffered block is written here
         if (!out) {
             std::cerr << "midibuild: cannot write " << argv[2] << "\n";
             return 1;

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(wave.data()),
                   static_cast<std::streamsize>(wave.size()));
+        out.close();  // the last buffered block is written here
         if (!out) {
             std::cerr << "sfxbuild: cannot write " << argv[2] << "\n";
             return 1;

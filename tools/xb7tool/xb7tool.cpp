@@ -101,6 +101,7 @@ int Extract(const std::string& archive, const std::string& name, const std::stri
     } else {
         platform::FileStream file(out, platform::FileMode::Create);
         file.WriteBuffer(pixels.data(), pixels.size());
+        file.Close();
     }
     library.ReleaseImage(node);
     return 0;

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
 
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out;
+    file.close();  // the last buffered block is written here
     if (!file) {
         std::fprintf(stderr, "%s: cannot write the file\n", argv[1]);
         return 1;
