@@ -187,6 +187,9 @@ class GameDriver {
         return run;
     }
 
+    // The sound device the game plays on: the test ends sounds and delivers their "done".
+    platform::HeadlessWaveDevice& Wave() { return wave_; }
+
     std::unique_ptr<TFormTLM> Form;
     int ExitCode = -1;
     std::vector<std::string> Messages;

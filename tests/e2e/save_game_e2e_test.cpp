@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/disk_ops_room.h"
+#include "engine/sound_services.h"
 #include "game_driver.h"
 #include "media/xb7_image_data.h"
 
@@ -29,6 +30,7 @@ TEST_F(SaveGameE2ETest, SaveChangeTheWorldLoadAndReturn) {
     ASSERT_EQ(game->RoomID(), "DISK");
 
     game->ClickView(70, 270);  // Save
+    game->SaveView("disk_after_save");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(game->GameDir()) / "TLM_sg1.dat"));
     auto* disk = dynamic_cast<TDiskOpsRoom*>(World->CurrentRoom);
     ASSERT_NE(disk, nullptr);
@@ -62,6 +64,27 @@ TEST_F(SaveGameE2ETest, SaveChangeTheWorldLoadAndReturn) {
 
     game->ClickView(430, 280);  // Return: into the loaded game, where it was saved
     EXPECT_EQ(game->RoomID(), "GARDEN");
+}
+
+// A background loop of the room being left ends only after the load/save room has been
+// entered; its end is no press of the slot button that has the loop's slot number.
+TEST_F(SaveGameE2ETest, TheEndOfTheLeftRoomsLoopPressesNoButton) {
+    ASSERT_TRUE(game->Start());
+    World->DiskButton();
+    game->Ticks(2);
+    game->ClickView(70, 270);   // Save into slot 1
+    game->ClickView(430, 280);  // Return
+    for (int code : {1, 35}) {  // slots 1 and 31
+        ASSERT_TRUE(PlayLoop(code));
+        World->DiskButton();
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), "DISK");
+        EXPECT_EQ(game->Wave().Drain(), 1);
+        game->Ticks(1);
+        EXPECT_EQ(game->Messages, std::vector<std::string>{});
+        EXPECT_EQ(game->RoomID(), "DISK");
+        game->ClickView(430, 280);  // Return
+    }
 }
 
 }  // namespace
