@@ -58,9 +58,11 @@ void TFairRoom::Enter(const std::string& FromRoomID) {
     HitBoxes.GetBox("SPEECH")->SetEnabled(false);
     if (VendorPresent) {
         SetFrame("VENDOR", 0);
+        // With the coupon redeemed he goes on to give away his chestnuts and go home.
+        if (HasFlag(kRedeemedBit)) VendorStep = 13;
         StartTimer(kAnimateTimer, 10);
     }
-    if (!(World && World->HasFlag(wfBellFound))) SetFrame("BELL", 0);
+    if (!(World && World->HasFlag(wfBellFound))) SetBell(0);
 }
 
 void TFairRoom::Animate() {

@@ -140,6 +140,30 @@ TEST_F(FairRoomTest, TheCouponSendsTheVendorHomeAndLeavesTheBell) {
     EXPECT_EQ(Frame(fair, "BELL"), 1);
 }
 
+TEST_F(FairRoomTest, AVisitLeftDuringTheCouponSpeechStillEndsWithTheVendorGoneAndTheBell) {
+    Ticks(11 + 50 + 41);  // steps 0 and 1, then step 2: he takes the bell
+    ASSERT_EQ(Frame(fair, "BELL"), 1);
+    ASSERT_FALSE(Enabled(fair, "BELL"));
+    fair->RunScript("USE_COUPON", "");
+    GoTo("HALL");  // before his prize-winner's speech
+    GoTo("FAIR");
+    EXPECT_TRUE(fair->VendorPresent);
+    EXPECT_EQ(Frame(fair, "BELL"), 0);
+    Ticks(11);  // he goes on with the speech
+    EXPECT_TRUE(SpeechShown());
+    EXPECT_EQ(Frame(fair, "NUTS"), 1);
+    EXPECT_TRUE(Enabled(fair, "BELL"));
+
+    GoTo("HALL");  // and once more, without clicking his balloon
+    GoTo("FAIR");
+    Ticks(11);
+    ASSERT_TRUE(SpeechShown());
+    fair->RunScript("SPEECH", "SPEECH");
+    EXPECT_EQ(Frame(fair, "VENDOR"), TFairRoom::kGoneFrame);
+    fair->RunScript("TAKE", "BELL");
+    EXPECT_TRUE(world->HasFlag(wfBellFound));
+}
+
 class MidwayRoomTest : public FairTest {
   protected:
     void SetUp() override {
