@@ -559,7 +559,8 @@ void TQuizRoom::Enter(const std::string& FromRoomID) {
     Questions.clear();
     if (World && World->HasFlag(wfFromUtilityRoom)) {
         Init(true);
-        if (Step == 0) StartTimer(kDelayTimer, 5);
+        // Before the welcome nothing of the match has been said yet.
+        if (Step == 0 && PendingStep == 0 && !SpeechText) StartTimer(kDelayTimer, 5);
         return;
     }
     Init(false);

@@ -130,7 +130,7 @@ class QuizRoomTest : public contenttest::ScriptWorldTest {
                     "FRAMESET OPPONENT quiz_opp 120 4 210 150",
                     "ROOMSCRIPTBOX SPEECH 0 0 0 0 SPEECH", "CONTROLBOX ANS1 0 0 0 0 ANSWER",
                     "CONTROLBOX ANS2 0 0 0 0 ANSWER", "CONTROLBOX ANS3 0 0 0 0 ANSWER",
-                    "CONTROLBOX ANS4 0 0 0 0 ANSWER"});
+                    "CONTROLBOX ANS4 0 0 0 0 ANSWER", "ROOM DISK Options", "ROOMFLAG 2"});
         world->GoRoom("HALL");
         quiz = dynamic_cast<TQuizRoom*>(world->FindRoom("HALL"));
         quiz->RunScript("", "DELAY");
@@ -321,6 +321,28 @@ TEST_F(QuizRoomTest, SavedMatchComesBackWithTheSameQuestionsAfterTheLoadSaveRoom
     for (const auto& q : quiz->Questions) again.push_back(q->Question + q->Answers[1]);
     EXPECT_EQ(again, order);
     EXPECT_EQ(quiz->Step, 3);
+}
+
+TEST_F(QuizRoomTest, AVisitToTheLoadSaveRoomStartsTheMatchOnlyWhenNoneIsUnderWay) {
+    Show();
+    quiz->RunScript("", "SPEECH");  // the first question is announced
+    const bool playerFirst = quiz->PlayerFirst;
+    const std::string announcement = Speech();
+    world->GoRoom("DISK");
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    Ticks(30);
+    EXPECT_EQ(Speech(), announcement);
+    EXPECT_EQ(quiz->PlayerFirst, playerFirst);
+    EXPECT_EQ(quiz->Step, 0);
+    EXPECT_EQ(quiz->PendingStep, 3);
+
+    world->GoRoom("STUDIO");
+    world->GoRoom("HALL");  // a new match, left again before the welcome
+    world->GoRoom("DISK");
+    world->GoBack();
+    Ticks(6);
+    EXPECT_NE(Speech().find(LoadStr(1648)), std::string::npos);
 }
 
 TEST_F(QuizRoomTest, ATallBalloonIsPushedDownIntoTheView) {
