@@ -339,6 +339,8 @@ void TDaysRoom::Enter(const std::string& FromRoomID) {
         ExitKind = 0;
         ExitImage.reset();
         UpdateBoxes();
+    } else if (ExitKind != 0 && ExitFrame < 2) {
+        StartTimer(kAnimateTimer, 3);  // the exit goes on appearing
     }
     PlayMusic(kTwelveDaysSong);
 }

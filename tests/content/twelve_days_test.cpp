@@ -28,6 +28,16 @@ class TwelveDaysTest : public castletest::CastleTest {
             }
         return links;
     }
+    // What a visit to the load/save room does to this room: its timers end and it is entered
+    // again with the world flag of that return set.
+    void VisitLoadSaveRoom() {
+        days->ClearTimers();
+        days->Leave("DISK");
+        world->SetFlag(wfFromUtilityRoom);
+        days->Enter("DISK");
+        world->ClearFlag(wfFromUtilityRoom);
+        days->Display(world->WorkData);
+    }
     void Place(int Row, int Col, int Dir) {
         days->Row = uint8_t(Row);
         days->Col = uint8_t(Col);
@@ -179,6 +189,19 @@ TEST_F(TwelveDaysTest, ComingBackFromTheLoadSaveRoomKeepsTheWalkAndAnyOtherEntry
     EXPECT_EQ(days->Col, 21);
     EXPECT_EQ(days->Dir, 3);
     EXPECT_EQ(Links(), (std::vector<std::array<int, 4>>{{13, 21, 12, 21}}));
+}
+
+TEST_F(TwelveDaysTest, AnExitHalfDrawnWhenTheLoadSaveRoomIsVisitedGoesOnAppearing) {
+    Go("T180L");
+    Ticks(4);
+    ASSERT_EQ(days->ExitFrame, 1);
+    VisitLoadSaveRoom();
+    Ticks(4);
+    EXPECT_EQ(days->ExitFrame, 2);
+    EXPECT_TRUE(Enabled(days, "EXIT"));
+
+    VisitLoadSaveRoom();  // a whole exit needs no timer
+    EXPECT_EQ(days->TimerRemaining(TDaysRoom::kAnimateTimer), -1);
 }
 
 }  // namespace
