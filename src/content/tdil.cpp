@@ -187,7 +187,8 @@ void TTDILRoom::Reset() {
     if (BarState() != 0) FrameSets.FindOrRaise("BAR")->SetFrameMaybeDraw(work, 2, shown);
     FrameSets.FindOrRaise("ZAP")->SetFrameMaybeDraw(work, 0, shown);
     FrameSets.FindOrRaise("SCREEN")->SetFrameMaybeDraw(work, 0, shown);
-    ClearTimers();
+    StopTimers({kZapTimer, kBallTimer, kCounterTimer, kFlashTimer, kSoftTimer, kHardTimer,
+                kShutdownTimer, kTLSoundTimer, kTranslocateTimer});
     StartTimer(kFlashTimer, 3);
     StopLoopingSounds();
 }

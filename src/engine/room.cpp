@@ -1,5 +1,7 @@
 #include "engine/room.h"
 
+#include <algorithm>
+
 #include "core/exceptions.h"
 #include "core/load_save.h"
 #include "core/util.h"
@@ -243,6 +245,19 @@ void TRoom::StopTimer(uint8_t ID) {
     if (TTimerScriptInfo* timer = FindTimer(ID)) {
         Timers.Unlink(timer);
         delete timer;
+    }
+}
+
+void TRoom::StopTimers(std::initializer_list<uint8_t> IDs) {
+    TQemNode* node = Timers.Next(nullptr);
+    while (node) {
+        TQemNode* next = Timers.Next(node);
+        auto* timer = static_cast<TTimerScriptInfo*>(node);
+        if (std::find(IDs.begin(), IDs.end(), timer->TimerID) != IDs.end()) {
+            Timers.Unlink(timer);
+            delete timer;
+        }
+        node = next;
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,8 @@ class TRoom : public TIDNode {
     void StopTimer(uint8_t ID);
     void RestartTimer(uint8_t ID, int32_t Delay);
     void ClearTimers() { Timers.Clear(); }
+    // Removes every pending timer whose ID is listed, leaving the others (items', the world's).
+    void StopTimers(std::initializer_list<uint8_t> IDs);
     TTimerScriptInfo* FindTimer(uint8_t ID) const;
     // DueTick - clock of the first timer with that ID (0 or less when overdue); -1 when none.
     int32_t TimerRemaining(uint8_t ID) const;

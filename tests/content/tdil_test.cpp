@@ -7,6 +7,7 @@
 #include "content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
+#include "engine/script_id.h"
 #include "engine/world.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
@@ -189,6 +190,18 @@ TEST_F(TDILRoomTest, EngagedBarFallsBackToInstalledOnShutdownAndStaysAcrossSavin
     TTDILRoom loaded("TDIL1");
     loaded.LoadState(stream);
     EXPECT_EQ(loaded.BarState(), 1);
+}
+
+TEST_F(TDILRoomTest, AShutdownEndsOnlyTheDevicesOwnTimers) {
+    room->StartTimer(tiWiggle, 60);  // the sack's wiggle in the pack
+    room->StartTimer(2, 40);         // the time-out of a shown message
+    Touch(1);
+    Touch(1);  // off again: shut down
+    EXPECT_EQ(room->Stage, 1);
+    EXPECT_TRUE(Pending(tiWiggle));
+    EXPECT_TRUE(Pending(2));
+    EXPECT_TRUE(Pending(TTDILRoom::kFlashTimer));
+    EXPECT_FALSE(Pending(TTDILRoom::kSoftTimer));
 }
 
 TEST_F(TDILRoomTest, TranslocateSwitchOutsideThePoweredStageShutsDownAfterFifteenTicks) {
