@@ -271,6 +271,9 @@ void TTunnelRoom::RunScript(const std::string& Script, const std::string& Sender
                             178, false, true);
         } else {
             DrawVeil(Work());
+            // A balloon shown in the light is gone under the veil, and so is what it covered.
+            if (THitBox* speech = FindHitBox("SPEECH")) speech->SetEnabled(false);
+            FreeSaveUnder();
         }
         UpdateHotSpots();
     } else if (Sender == "SPEECH") {

@@ -235,6 +235,14 @@ TEST_F(UndergroundGameTest, TheSecretWayFromTheDarkDenLeadsToObbo) {
     game->Ticks(2);
     EXPECT_FALSE(World->CurrentRoom->FindHitBox("SPEECH")->Disabled);
     Shot("under_obbo");
+    // The light going off takes the balloon away with the lit picture under it.
+    World->SetLight(false);
+    game->Ticks(2);
+    Shot("under_obbo_dark");
+    EXPECT_TRUE(World->CurrentRoom->FindHitBox("SPEECH")->Disabled);
+    EXPECT_EQ(World->CurrentRoom->SaveUnderNode, nullptr);
+    World->SetLight(true);
+    game->Ticks(2);
     ClickBox("SPEECH");
     EXPECT_TRUE(World->CurrentRoom->FindHitBox("SPEECH")->Disabled);
     ClickBox("RIGHT");
