@@ -72,14 +72,26 @@ void TThing::GetPicName(std::string& S) {
     S = PicName.value_or("");
 }
 
-void TThing::DrawFrame(TXB7ImageData* Target) {
-    if (!PicData || !Target) return;
-    const int32_t frames = FrameCount ? FrameCount : 1;
-    const int32_t h = PicData->Height / frames;
+// The current frame's rows of the held picture.
+static TRect FrameSource(const TXB7ImageData& Pic, uint8_t FrameCount, uint8_t CurrentFrame) {
+    const int32_t h = Pic.Height / (FrameCount ? FrameCount : 1);
     const int32_t top = CurrentFrame * h;
+    return TRect{0, top, Pic.Width, top + h};
+}
+
+TRect TThing::FrameRect() {
     TPoint pos;
     GetPosition(pos);
-    Target->CopyRect(pos, *PicData, TRect{0, top, PicData->Width, top + h});
+    if (!PicData) return TRect{pos.X, pos.Y, pos.X, pos.Y};
+    const TRect source = FrameSource(*PicData, FrameCount, CurrentFrame);
+    return TRect{pos.X, pos.Y, pos.X + source.Right, pos.Y + source.Bottom - source.Top};
+}
+
+void TThing::DrawFrame(TXB7ImageData* Target) {
+    if (!PicData || !Target) return;
+    const TRect dest = FrameRect();
+    Target->CopyRect(TPoint{dest.Left, dest.Top}, *PicData,
+                     FrameSource(*PicData, FrameCount, CurrentFrame));
 }
 
 void TThing::Unhide(TXB7ImageData* Target) {
@@ -124,9 +136,7 @@ void TThing::RemoveFromOwner() {
 
 void TThing::RedrawInPack() {
     if (!InPack() || !PicData || !World || !World->Pack || Owner != World->Pack.get()) return;
-    const int32_t h = PicData->Height / (FrameCount ? FrameCount : 1);
-    World->Pack->RedrawThing(
-        this, TRect{Position.X, Position.Y, Position.X + PicData->Width, Position.Y + h});
+    World->Pack->RedrawThing(this, FrameRect());
 }
 
 void TThing::UseUp() {
@@ -211,19 +221,21 @@ int32_t TInvThing::ScaledHeight() const {
     return (int32_t(uint16_t(FullHeight())) * Scale) >> 4;
 }
 
+TRect TInvThing::FrameRect() {
+    if (Scale >= 16) return TThing::FrameRect();
+    TPoint pos;
+    GetPosition(pos);
+    return TRect{pos.X, pos.Y, pos.X + ScaledRect.Right - ScaledRect.Left,
+                 pos.Y + ScaledRect.Bottom - ScaledRect.Top};
+}
+
 void TInvThing::DrawFrame(TXB7ImageData* Target) {
     if (Scale >= 16) {
         TThing::DrawFrame(Target);
         return;
     }
     if (!PicData || !Target) return;
-    const int32_t h = PicData->Height / (FrameCount ? FrameCount : 1);
-    const int32_t top = CurrentFrame * h;
-    TPoint pos;
-    GetPosition(pos);
-    const TRect dest{pos.X, pos.Y, pos.X + ScaledRect.Right - ScaledRect.Left,
-                     pos.Y + ScaledRect.Bottom - ScaledRect.Top};
-    Target->StretchRect(dest, *PicData, TRect{0, top, PicData->Width, top + h});
+    Target->StretchRect(FrameRect(), *PicData, FrameSource(*PicData, FrameCount, CurrentFrame));
 }
 
 void TInvThing::Click() {

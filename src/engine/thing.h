@@ -37,6 +37,9 @@ class TThing : public THitBox {
     virtual void GetPosition(TPoint& P) { P = Position; }
     virtual void GetHomeRect(TRect& R) { R = HomeRect; }
     virtual void DrawFrame(TXB7ImageData* Target);
+    // Where DrawFrame puts the current frame (the picture must be held): a frame's size at
+    // GetPosition.
+    virtual TRect FrameRect();
     virtual void SetFlags(uint8_t B) { Flags = B; }
     virtual void DrawTo(TXB7ImageData* Target) { Display(Target); }
     virtual void Unhide(TXB7ImageData* Target);
@@ -57,7 +60,7 @@ class TThing : public THitBox {
     // Only in the pack: RemoveFromOwner and ask for a pack layout at the next tick.
     void UseUp();
     // Only in the pack with a picture held: the pack's background back under the thing's
-    // frame, and the thing drawn again (after a change of CurrentFrame).
+    // frame as drawn (FrameRect), and the thing drawn again (after a change of CurrentFrame).
     void RedrawInPack();
 
     uint8_t Flags = 0;
@@ -91,6 +94,8 @@ class TInvThing : public TThing {
     void GetPicName(std::string& S) override;
     void GetHomeRect(TRect& R) override;
     void DrawFrame(TXB7ImageData* Target) override;
+    // Below full scale: the scaled size at GetPosition.
+    TRect FrameRect() override;
     // Outside the pack: taken into it; in the pack: examined (its description is said).
     void Click() override;
     std::string ClassName() const override { return "TInvThing"; }

@@ -279,6 +279,25 @@ TEST_F(PackTest, FramesAreHorizontalStripsAndSmallerScalesStretch) {
     EXPECT_EQ(PackPixel(p.X, p.Y + 15), 0);
 }
 
+TEST_F(PackTest, RedrawingAShrunkThingLeavesItsNeighboursAlone) {
+    TInvThing* thing = Item("STRIP", 6, 30, "strip");
+    thing->FrameCount = 3;
+    pack->AddAndLayout(thing);
+    thing->Location = "*";
+    TInvThing* next = Item("N", 30, 10);
+    pack->AddAndLayout(next);
+    next->Location = "*";
+    thing->SetScale(8);  // 3 x 15 of its full 6 x 30
+    const TPoint p = thing->Position;
+    next->SetPosition(TPoint{p.X, p.Y + 16});
+    pack->RedrawAll();
+    ASSERT_EQ(PackPixel(p.X, p.Y + 16), 65);
+    thing->CurrentFrame = 1;
+    thing->RedrawInPack();
+    EXPECT_EQ(PackPixel(p.X, p.Y), 71);
+    EXPECT_EQ(PackPixel(p.X, p.Y + 16), 65);
+}
+
 TEST_F(PackTest, TheStreamKeepsThingsMoneyAndTheSetAsideList) {
     pack->AddAndLayout(Item("A", 30, 20));
     pack->AddAndLayout(Item("B", 40, 10));
