@@ -157,12 +157,13 @@ TRoom* TWorld::FindRoom(std::string_view ID) const {
 
 // --- room changes ---
 
-void TWorld::GoRoom(const std::string& RoomID) {
+bool TWorld::GoRoom(const std::string& RoomID) {
     if (CurrentRoom) CurrentRoom->ClearTimers();
     SetBusy(true);
+    bool entered = false;
     try {
         try {
-            GoRoomStages(RoomID);
+            entered = GoRoomStages(RoomID);
         } catch (const QemException& e) {
             QuitPrompt(e.Message());
         } catch (...) {
@@ -174,9 +175,10 @@ void TWorld::GoRoom(const std::string& RoomID) {
         throw;
     }
     SetBusy(false);
+    return entered;
 }
 
-void TWorld::GoRoomStages(const std::string& RoomID) {
+bool TWorld::GoRoomStages(const std::string& RoomID) {
     // Stage A: find the room, quiet the old one.
     TRoom* newRoom = nullptr;
     int counter = 0;
@@ -237,12 +239,14 @@ void TWorld::GoRoomStages(const std::string& RoomID) {
     }
 
     // Stage E: make it current.
+    bool entered = false;
     try {
         std::string title;
         newRoom->GetTitle(title);
         if (View && View->OwnerForm()) View->OwnerForm()->SetCaption(title);
         ClearFlag(wfFromUtilityRoom);
         CurrentRoom = newRoom;
+        entered = true;
         if (redrawPuzzle) RedrawPuzzleInPack();
         SetAsideList.Clear();
     } catch (...) {
@@ -254,17 +258,17 @@ void TWorld::GoRoomStages(const std::string& RoomID) {
         auto* sack = dynamic_cast<TInvThing*>(Pack->GetBox("SANTASACK"));
         if (sack && sack->IsWiggling()) sack->SetWiggle(true);
     }
+    return entered;
 }
 
 void TWorld::GoBack() {
-    TRoom* remembered = CurrentRoom;
     TRoom* room = RoomStack.Pop();
     if (!room) return;
-    GoRoom(room->ID);
-    if (CurrentRoom == remembered)
-        RoomStack.Push(room);
-    else
+    // The room itself may be the current one: only the change tells whether it failed.
+    if (GoRoom(room->ID))
         RoomStack.Pop();  // the room that GoRoom pushed: going back never grows the stack
+    else
+        RoomStack.Push(room);
 }
 
 void TWorld::PeekBack(std::string& ID) {

@@ -51,7 +51,8 @@ class TWorld {
     // Appends a room; the world owns it.
     void AddRoom(TRoom* Room);
 
-    void GoRoom(const std::string& RoomID);
+    // True when the room of that ID became current.
+    bool GoRoom(const std::string& RoomID);
     void GoBack();
     TRoom* FindRoom(std::string_view ID) const;
     void PeekBack(std::string& ID);
@@ -145,7 +146,7 @@ class TWorld {
     uint32_t HintsGiven = 0;
 
   private:
-    void GoRoomStages(const std::string& RoomID);
+    bool GoRoomStages(const std::string& RoomID);
     void ReadLetter();
     bool BallTossApplies(THitBox* Box) const;
 

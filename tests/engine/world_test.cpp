@@ -116,6 +116,17 @@ TEST_F(WorldTest, FailedGoBackPutsTheRoomBackOnTheStack) {
     EXPECT_EQ(world->RoomStack.Count(), 2);
 }
 
+TEST_F(WorldTest, GoingBackToTheRoomOnTopThatIsAlsoCurrentLeadsOnBackwards) {
+    world->GoRoom("KITCHEN");
+    world->GoRoom("KITCHEN");  // the kitchen is current and on top of the stack
+    world->GoBack();
+    EXPECT_EQ(RoomID(), "KITCHEN");
+    EXPECT_EQ(StackIDs(), std::vector<std::string>{"HALL"});
+    world->GoBack();
+    EXPECT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(world->RoomStack.Count(), 0);
+}
+
 TEST_F(WorldTest, TickRunsDueTimersBeforeAdvancingTheClock) {
     TRoom* hall = world->CurrentRoom;
     hall->StartTimer(4, 3);
