@@ -233,7 +233,11 @@ void TCheese::Click() {
         TInvThing::Click();
         return;
     }
-    if (dynamic_cast<TRatRoom*>(CurrentRoom())) {
+    if (auto* maze = dynamic_cast<TRatRoom*>(CurrentRoom())) {
+        if (!maze->CheeseSlotFree()) {
+            if (World) World->Say("There is no room here for another cheese ball.");
+            return;
+        }
         UseUp();
         RunInRoom("DROP_CHEESE", "");
         return;

@@ -406,6 +406,11 @@ void TRatRoom::PullLever(const std::string& Sender) {
     if (Work() && HasFlag(rfShown)) DrawLevers(Work());
 }
 
+bool TRatRoom::CheeseSlotFree() const {
+    const TMazeCell& c = Cell(PlayerX, PlayerY);
+    return !c.Cheese[0] || !c.Cheese[1] || !c.Cheese[2];
+}
+
 void TRatRoom::DropCheese() {
     TMazeCell& c = Cell(PlayerX, PlayerY);
     int slot = 0;

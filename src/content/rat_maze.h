@@ -50,6 +50,8 @@ class TRatRoom : public TAuxGfxRoom {
 
     void Reset();
     void UpdateHotSpots();
+    // The player's cell has an empty cheese slot.
+    bool CheeseSlotFree() const;
     // Applies the rule of lever L; true when it counts as a change.
     bool ApplyLever(int L);
     void RatStep();

@@ -9,6 +9,7 @@
 #include "content_fixture.h"
 #include "core/exceptions.h"
 #include "engine/hit_box.h"
+#include "engine/pack.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
 #include "platform/memory_stream.h"
@@ -257,6 +258,22 @@ TEST_F(RatMazeTest, DroppingCheeseFillsTheFirstEmptySlot) {
     EXPECT_FALSE(room->Cell(3, 0).HasCheese());
     EXPECT_EQ(world->MessageText,
               "You drop a cheese-ball, but it immediately vanishes through a hole in the floor.");
+}
+
+TEST_F(RatMazeTest, ABallDroppedWhereEverySlotIsFullStaysInThePack) {
+    if (!world->Pack) world->Pack = std::make_unique<TPack>();
+    world->CurrentRoom = room.get();
+    Place(2, 3, West);
+    for (uint8_t& slot : room->Cell(2, 3).Cheese) slot = 1;
+    auto* ball = new TCheese("", "CHEESE", "chsbal1", TRect{0, 0, 21, 22});
+    ball->Click();  // taken
+    ball->Click();  // dropped here
+    ASSERT_TRUE(world->PackHas("CHEESE"));
+    EXPECT_EQ(Said(), "There is no room here for another cheese ball.");
+    room->Cell(2, 3).Cheese[2] = 0;
+    ball->Click();
+    EXPECT_FALSE(world->PackHas("CHEESE"));
+    EXPECT_EQ(room->Cell(2, 3).Cheese[2], 1);
 }
 
 TEST_F(RatMazeTest, PickingCheeseUpEmptiesTheSlotAndMakesACheeseBall) {
