@@ -31,7 +31,13 @@ TButtonLockRoom::TButtonLockRoom(std::string_view ID) : TAuxGfxRoom(ID) {
 
 void TButtonLockRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    if (World && World->HasFlag(wfFromUtilityRoom)) return;
+    if (World && World->HasFlag(wfFromUtilityRoom)) {
+        // What was under way goes on: the door opening, the buttons coming up.
+        if (DoorState == 1) StartTimer(kDelayTimer, 3);
+        for (int n = 0; n < 5; ++n)
+            if (ButtonDown[n]) StartTimer(uint8_t(kFirstButtonTimer + n), 5);
+        return;
+    }
     DoorState = 0;
     for (bool& down : ButtonDown) down = false;
     Progress = 0;

@@ -181,6 +181,24 @@ TEST_F(LockRoomTest, EntryClosesTheDoorAndForgetsTheRunButTheLockStaysOpen) {
     EXPECT_EQ(room->DoorState, 1);
 }
 
+TEST_F(LockRoomTest, ADoorOpeningAndButtonsDownWhenTheLoadSaveRoomIsVisitedGoOn) {
+    auto visit = [&] {
+        room->ClearTimers();
+        world->SetFlag(wfFromUtilityRoom);
+        room->Enter("DISK");
+        world->ClearFlag(wfFromUtilityRoom);
+    };
+    for (int n = 0; n < 5; ++n) Press(n);
+    visit();
+    Advance(room, 6);
+    EXPECT_TRUE(room->Unlocked());
+    EXPECT_EQ(DownCount(), 0);
+    room->RunScript("", "DOOR");
+    visit();
+    Advance(room, 4);
+    EXPECT_EQ(room->DoorState, 2);
+}
+
 TEST_F(LockRoomTest, CoinAndSavedState) {
     room->RunScript("", "COIN");
     EXPECT_TRUE(room->CoinTaken);
