@@ -407,7 +407,10 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TBridgeRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    if (!World || !World->HasFlag(wfFromUtilityRoom)) BridgeState = bsUp;
+    if (!World || !World->HasFlag(wfFromUtilityRoom))
+        BridgeState = bsUp;
+    else if (BridgeState == bsHalf)
+        StartTimer(kDownTimer, 5);  // a bridge caught lowering comes down
     UpdateBridgeBox();
 }
 

@@ -287,6 +287,19 @@ TEST_F(CastleGatesTest, TheBugleLowersTheBridgeInTwoStepsAndTheDoorNeedsThePass)
     EXPECT_FALSE(Enabled(bridge, "BRIDGE"));
 }
 
+TEST_F(CastleGatesTest, ABridgeCaughtLoweringByTheLoadSaveRoomComesDown) {
+    world->GoRoom("DRAWBRIDGE");
+    bridge->RunScript("LOWER_DRAWBRIDGE", "");
+    Ticks(6);
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsHalf);
+    bridge->ClearTimers();
+    world->SetFlag(wfFromUtilityRoom);
+    bridge->Enter("DISK");
+    world->ClearFlag(wfFromUtilityRoom);
+    Ticks(6);
+    EXPECT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
+}
+
 TEST_F(CastleGatesTest, TheBridgeKeepsItsStateWhenComingBackFromTheLoadSaveRoom) {
     world->GoRoom("DRAWBRIDGE");
     bridge->BridgeState = TBridgeRoom::bsDoorOpen;
