@@ -291,6 +291,8 @@ void TMusicRoom::Enter(const std::string& FromRoomID) {
         HitBoxes.GetBox("DOOR")->SetEnabled(false);
         HitBoxes.GetBox("DESK")->SetCursor(crAction);
         FrameSets.FindOrRaise("DESK")->SetFrameMaybeDraw(nullptr, 0, false);
+    } else if (PlayStep > 0 && PlayStep < 3) {
+        StartTimer(kAnimateTimer, 3);  // the tune's animation goes on
     }
     if (auto* hall = dynamic_cast<TGreatHallRoom*>(World ? World->FindRoom(FromRoomID) : nullptr))
         ReturnHall = hall->HallNumber;

@@ -175,6 +175,21 @@ TEST_F(GreatHallsTest, TheGramophonePlaysOnlyAfterTheCrankAndOpensTheDoorAtStepT
     EXPECT_EQ(RoomID(), "12DAYS");
 }
 
+TEST_F(GreatHallsTest, TheTunesAnimationGoesOnAfterAVisitToTheJigsaw) {
+    world->GoRoom("MUSIC");
+    music->RunScript("", "DESK");  // the desk opens
+    music->RunScript("", "CRANK");
+    music->RunScript("", "BUTTON");
+    Ticks(6);
+    ASSERT_EQ(music->PlayStep, 1);
+    music->RunScript("", "DESK");
+    ASSERT_EQ(RoomID(), "JIGSAW");
+    world->GoBack();
+    Ticks(8);
+    EXPECT_EQ(music->PlayStep, 3);
+    EXPECT_TRUE(Enabled(music, "DOOR"));
+}
+
 TEST_F(GreatHallsTest, TheDeskOpensFirstThenLeadsToTheJigsawAndTheRoomKeepsItsStateThere) {
     world->GoRoom("GREAT_HALL1");
     world->GoRoom("MUSIC");
