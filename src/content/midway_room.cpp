@@ -77,10 +77,8 @@ void TMidwayRoom::RunScript(const std::string& Script, const std::string& Sender
         else
             PlaySound(kSwapSound);
     } else if (Sender == "DELAY") {
-        const std::string closed = "This is an amusement booth. Right now it seems to be closed.";
-        SetEntryText(closed);
-        if (World) World->ShowInfo(closed);
-        SetFlag(kClosedBit);
+        Close();
+        if (World) World->ShowInfo(EntryText.value_or(""));
         DrawPanel(Work());
     } else {
         TAuxGfxRoom::RunScript(Script, Sender);
@@ -107,8 +105,13 @@ void TMidwayRoom::Win() {
     StartTimer(kDelayTimer, 50);
 }
 
+void TMidwayRoom::Close() {
+    SetEntryText("This is an amusement booth. Right now it seems to be closed.");
+    SetFlag(kClosedBit);
+}
+
 void TMidwayRoom::Leave(const std::string& ToRoomID) {
-    if (Solved()) SetFlag(kClosedBit);
+    if (Solved()) Close();
     TAuxGfxRoom::Leave(ToRoomID);
 }
 

@@ -28,6 +28,8 @@ class TMidwayRoom : public TAuxGfxRoom {
     static void SwapLetter(std::string& Word, int N);
     void DrawLetters(TXB7ImageData* Target);
     void DrawPanel(TXB7ImageData* Target);
+    // The closed booth's entry text and flag.
+    void Close();
 
     std::string LeftWord = "TINSEL";
     std::string RightWord = "THING";

@@ -221,6 +221,8 @@ TEST_F(MidwayRoomTest, LeavingTheSolvedBoothClosesItAtOnce) {
     midway->RightWord = "NIGHT";
     GoTo("HALL");
     EXPECT_TRUE(midway->HasFlag(TMidwayRoom::kClosedBit));
+    GoTo("MIDWAY");
+    EXPECT_EQ(world->InfoText, "This is an amusement booth. Right now it seems to be closed.");
 }
 
 TEST_F(MidwayRoomTest, SavedWordsAreALengthByteAndSixPlaces) {
