@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD: installs BUILD into a temporary DESTDIR, checks the commands, desktop
+# entries and icons, makes the installed tree read-only and starts both installed programs from a
+# folder without data on an Xvfb screen: they must come up on the installed data, a game saved by
+# clicks must land in the player's own folder, and nothing may change in the installed tree.
+set -euo pipefail
+build=$1
+for tool in Xvfb xdotool desktop-file-validate; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work"/*.log >&2 2>/dev/null || true
+  exit 1
+}
+
+stage=$work/stage
+prefix=/opt/tlm-test
+DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
+root=$stage$prefix
+for program in tlmgame TLMHint; do
+  [[ -x $root/bin/$program ]] || fail "no command bin/$program"
+  entry=$root/share/applications/$program.desktop
+  desktop-file-validate "$entry" || fail "$entry is not valid"
+  grep -qx "Exec=$prefix/bin/$program" "$entry" || fail "$entry does not start bin/$program"
+  grep -qx "Icon=$program" "$entry" || fail "$entry names no icon $program"
+  grep -q "^Categories=Game;" "$entry" || fail "$entry is not in the category Game"
+  for size in 16 22 24 32 48 64 128 256; do
+    icon=$root/share/icons/hicolor/${size}x$size/apps/$program.png
+    # The PNG header's width and height, big-endian at bytes 16 and 20.
+    [[ $(od -An -tu4 --endian=big -j16 -N8 "$icon" | xargs) == "$size $size" ]] ||
+      fail "$icon is not $size x $size"
+  done
+done
+grep -q "^Name=.*Santa's Tillowmere" "$root/share/applications/TLMHint.desktop" ||
+  fail "the hint browser's entry does not name the game"
+[[ -f $root/lib/tlm/game.xb7 && -f $root/lib/tlm/start.xb7 && -d $root/lib/tlm/dat ]] ||
+  fail "the install folder has no game data"
+
+chmod -R a-w "$stage"
+listing() { find "$stage" -printf '%p %s %T@\n' | sort; }
+before=$(listing)
+
+home=$work/home
+mkdir -p "$home" "$work/empty" "$work/tmp"
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config TMPDIR=$work/tmp
+export QT_QPA_PLATFORM=xcb
+unset XDG_RUNTIME_DIR
+
+# A screen of 1024 x 768: the window fills it at its natural size.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+display=$(cat "$work/display")
+[[ -n $display ]] || fail "Xvfb did not start"
+export DISPLAY=:$display
+
+# wait_window OPTION PATTERN: waits up to 30 s for a shown window whose name (--name) or class
+# (--class) matches PATTERN.
+wait_window() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible "$1" "$2" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# wait_file PATH: waits up to 30 s for PATH to exist.
+wait_file() {
+  for _ in $(seq 150); do
+    [[ -e $1 ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+click() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 1
+}
+
+cd "$work/empty"
+"$root/bin/tlmgame" >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+wait_window --class tlmgame || fail "the game shows no window"
+saves=$XDG_DATA_HOME/tlm
+[[ $(readlink "/proc/$game/cwd") == "$saves" ]] || fail "the game does not run in $saves"
+ls -l "/proc/$game/fd" | grep -q -- "-> $root/lib/tlm/game.xb7$" ||
+  fail "the game does not read the installed pictures"
+# The play area is centred in the 1024 x 768 window: the disk button at 8, 400 and the room
+# view at 8, 8 of it; the load/save room's Save button at 70, 270 of the view.
+left=$(((1024 - 633) / 2))
+top=$(((768 - 453) / 2))
+sleep 1
+click $((left + 8 + 20)) $((top + 400 + 20))
+click $((left + 8 + 70)) $((top + 8 + 270))
+wait_file "$saves/TLM_sg1.dat" || fail "the saved game is not in $saves"
+[[ -z $(ls -A "$work/empty") ]] || fail "the game wrote into the folder it was started from"
+kill "$game"
+
+"$root/bin/TLMHint" >"$work/hint.log" 2>&1 &
+pids+=($!)
+# The about box opens over the first page only when the hint file was read.
+wait_window --name "Hint Utility: About" || fail "the hint browser did not come up on its hint file"
+
+[[ $(listing) == "$before" ]] || fail "something changed in the installed tree"
+echo "installed game and hint browser run from $prefix"
