@@ -1,28 +1,8 @@
 // TLMHint: the hint browser. One copy runs at a time; a second start brings it to the front.
-#include <QApplication>
-
-#include "hint/qt/form_tlm_hint.h"
-#include "platform/files.h"
+#include "hint/qt/hint_program.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/single_instance.h"
 
 int main(int argc, char** argv) {
     platform::qt::Install(argc, argv);
-    QApplication::setApplicationName("TLMHint");
-    QApplication::setStyle("Fusion");
-
-    // The instance socket is named after the mutex of the single-instance rule.
-    TFormTLMHint* form = nullptr;
-    if (!platform::ClaimSingleInstance("VIDUD", [&form]() {
-            if (form) form->AppMessage();
-        })) {
-        return 0;
-    }
-
-    TFormTLMHint window(platform::CurrentDir(), platform::ProgramDir());
-    form = &window;
-    window.show();
-    const int result = QApplication::exec();
-    form = nullptr;
-    return result;
+    return RunHintBrowser();
 }

@@ -280,7 +280,6 @@ class KeyWatcher : public QObject {
 class QtBackend : public WindowBackend {
   public:
     QtBackend() {
-        QApplication::setQuitOnLastWindowClosed(false);
         keys_ = std::make_unique<KeyWatcher>();
         qApp->installEventFilter(keys_.get());
         if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
@@ -314,6 +313,9 @@ class QtBackend : public WindowBackend {
             quit_ = false;
             return;
         }
+        // This loop ends when the first form closes (Quit), not when the last window does: a
+        // program with Qt windows of its own keeps Qt's rule.
+        QApplication::setQuitOnLastWindowClosed(false);
         QApplication::exec();
         quit_ = false;
     }
