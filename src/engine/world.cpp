@@ -382,6 +382,7 @@ void TWorld::Tick(int32_t N) {
                 }
                 Clock += N;
             }
+            FollowHotSpotsUnderMouse();
             if (WorkData && WorkData->HasDamage()) BlitView();
             if (Pack && Pack->WorkData && Pack->WorkData->HasDamage()) BlitPack();
         } catch (const QemException& e) {
@@ -397,6 +398,25 @@ void TWorld::Tick(int32_t N) {
 bool TWorld::BallTossApplies(THitBox* Box) const {
     if (!HasFlag(wfBallTossMode)) return false;
     return !Box || (Box->ID.size() == 2 && Box->ID[0] == 'F');
+}
+
+int16_t TWorld::ViewCursor(THitBox* Box, int32_t X, int32_t Y) const {
+    if (BallTossApplies(Box)) return crBall;
+    if (HasFlag(wfFileMode)) return crFile;
+    return Box ? Box->GetCursor(X, Y) : int16_t(crDefault);
+}
+
+void TWorld::FollowHotSpotsUnderMouse() {
+    if (!View || IsBusy() || CapturedBox) return;
+    const platform::Form* form = View->OwnerForm();
+    if (!form || !form->MouseInside() || !View->Showing()) return;
+    const TPoint origin = View->FormOrigin();
+    const int32_t x = form->LastMousePos().X - origin.X;
+    const int32_t y = form->LastMousePos().Y - origin.Y;
+    if (x < 0 || y < 0 || x >= View->Width() || y >= View->Height()) return;
+    THitBox* box = CurrentRoom->HitBoxes.BoxAt(x, y);
+    if (box != lastHoverBox_ || ViewCursor(box, x, y) != View->GetCursor())
+        platform::Screen::RefreshCursor();
 }
 
 void TWorld::ViewMouseDown(platform::MouseButton Button, platform::ShiftState Shift, int32_t X,
@@ -448,14 +468,7 @@ void TWorld::ViewMouseMove(platform::ShiftState, int32_t X, int32_t Y) {
         if (lastHoverBox_ && lastHoverBox_ != box) StartMessageTimeout();
         if (!HasFlag(wfBusy)) {
             platform::Screen::SetCursor(platform::crDefault);
-            int16_t cursor = crDefault;
-            if (BallTossApplies(box))
-                cursor = crBall;
-            else if (HasFlag(wfFileMode))
-                cursor = crFile;
-            else if (box)
-                cursor = box->GetCursor(X, Y);
-            View->SetCursor(cursor);
+            View->SetCursor(ViewCursor(box, X, Y));
         }
         lastHoverBox_ = box;
     } catch (const QemException& e) {

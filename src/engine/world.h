@@ -149,6 +149,11 @@ class TWorld {
     bool GoRoomStages(const std::string& RoomID);
     void ReadLetter();
     bool BallTossApplies(THitBox* Box) const;
+    // The cursor the view shows over Box (nil: none) at X, Y.
+    int16_t ViewCursor(THitBox* Box, int32_t X, int32_t Y) const;
+    // When the hot spots under a still mouse have changed since it last moved (a door opened, a
+    // box was enabled, the room changed), the mouse is moved again on the spot.
+    void FollowHotSpotsUnderMouse();
 
     std::unique_ptr<platform::PaintBox> view_;
     platform::PaintBox* packBox_ = nullptr;

@@ -198,6 +198,18 @@ TEST_F(WorldTest, MouseMoveSetsTheCursorAndLeavingAHotSpotStartsTheTimeout) {
     EXPECT_FALSE(world->HasFlag(wfMessageShown));
 }
 
+TEST_F(WorldTest, TheCursorFollowsHotSpotsThatChangeUnderAStillMouse) {
+    backend->MouseMoveOn(*world->View, 120, 120);
+    ASSERT_EQ(form->EffectiveCursor(), crGo);
+    THitBox* door = world->CurrentRoom->HitBoxes.GetBox("TOKITCHEN");
+    door->SetEnabled(false);  // the door shuts under the mouse
+    world->Tick(1);
+    EXPECT_EQ(form->EffectiveCursor(), crDefault);
+    door->SetEnabled(true);  // and opens again
+    world->Tick(1);
+    EXPECT_EQ(form->EffectiveCursor(), crGo);
+}
+
 TEST_F(WorldTest, ClicksWhileBusyAreIgnored) {
     world->SetFlag(wfBusy);
     Click(120, 120);
