@@ -1,5 +1,8 @@
 #include "engine/game_start.h"
 
+#include <optional>
+
+#include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/engine_classes.h"
 #include "engine/form_tlm.h"
@@ -15,6 +18,8 @@ namespace {
 
 constexpr uint16_t kMonochrome = 1024;
 constexpr uint16_t kSixteenColours = 1025;
+constexpr const char* kDamagedArchive =
+    "Sorry! The picture file \"game.xb7\" is damaged. Please install the game again.";
 
 }  // namespace
 
@@ -50,11 +55,18 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
     platform::Randomize();
     RegisterEngineClasses();
     auto form = std::make_unique<TFormTLM>(WaveDevice, MidiDevice, Params);
+    std::optional<std::string> failure;
     try {
         form->FormCreate();
+    } catch (const XB7Exception&) {
+        // The pictures cannot be read (a truncated or damaged file, a picture missing from it).
+        failure = kDamagedArchive;
     } catch (const std::exception& e) {
-        // A damaged archive or a world script that cannot be loaded ends the game here.
-        platform::MessageDlg(e.what(), platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+        // A world script that cannot be loaded ends the game here.
+        failure = e.what();
+    }
+    if (failure) {
+        platform::MessageDlg(*failure, platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
         ExitCode = 1;
         return nullptr;
     }

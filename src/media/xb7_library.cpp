@@ -59,6 +59,9 @@ void TXB7Library::ReadDirectory() {
         const std::string name = TXB7Image::ReadName(*Stream);
         Stream->SetPosition(position);
         const uint32_t size = TXB7Image::RecordSize(*Stream);
+        // A record cut off by the end of the file: the archive was truncated.
+        if (position + size > FileSize)
+            throw XB7Exception("Image \"" + name + "\" runs past the end of the archive");
         Directory.emplace(TImageNode::LowerName(name), static_cast<uint32_t>(position));
         position += size;
     }

@@ -116,6 +116,21 @@ TEST_F(GameTest, AMissingDataFileGivesTheMessageAndNoWindow) {
         << run.errors;
 }
 
+TEST(DamagedArchiveTest, ADamagedPictureFileAsksForANewInstallAndOpensNoWindow) {
+    const auto size = std::filesystem::file_size(std::filesystem::path(TLM_GAME_DIR) / "game.xb7");
+    // Cut in the palette, after it, in a record's header, in the middle, in the last record.
+    for (const auto cut : {size_t{500}, size_t{1030}, size_t{1040}, size / 2, size - 100}) {
+        SCOPED_TRACE(cut);
+        e2e::GameDriver game("DamagedArchive" + std::to_string(cut));
+        std::filesystem::resize_file(game.Root() / "game" / "game.xb7", cut);
+        EXPECT_FALSE(game.Start());
+        EXPECT_EQ(game.ExitCode, 1);
+        EXPECT_EQ(game.Messages, std::vector<std::string>{"Sorry! The picture file \"game.xb7\" is "
+                                                          "damaged. Please install the game "
+                                                          "again."});
+    }
+}
+
 TEST_F(GameTest, AWorldScriptThatCannotBeLoadedEndsWithItsMessage) {
     const std::filesystem::path dat = game->Root() / "game" / "dat";
     std::filesystem::remove(dat / "init.dat");
