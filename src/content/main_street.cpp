@@ -57,7 +57,8 @@ void TOfficeRoom::RunScript(const std::string& Script, const std::string& Sender
     if (Sender == "ANIMATE") {
         TFrameSet* manager = FrameSets.FindOrRaise("MANAGER");
         manager->CurrentFrame = uint16_t(1 - manager->CurrentFrame);
-        if (Work() && HasFlag(rfShown)) DrawOverlay(Work());
+        // The whole room again: the new frame does not cover all of the old one.
+        if (Work() && HasFlag(rfShown)) Display(Work());
         StartTimer(kAnimateTimer, Random(100));
     } else if (Script == "SPEECH") {
         THitBox* speech = HitBoxes.GetBox("SPEECH");
@@ -187,6 +188,15 @@ void TMuseumRoom::DrawOpenLid(TXB7ImageData* Target) {
 }
 
 // --- the chest close-up ---
+
+void TChestRoom::Enter(const std::string& FromRoomID) {
+    TRoom::Enter(FromRoomID);
+    // A padlock filed just before the player left opens on this entry: the room change dropped
+    // the opening's timer.
+    if (World && World->HasFlag(wfPadlockFiled) &&
+        FrameSets.FindOrRaise("CHEST")->CurrentFrame == 0)
+        StartTimer(kOpenTimer, 5);
+}
 
 void TChestRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "OPEN") {

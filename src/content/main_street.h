@@ -54,7 +54,10 @@ class TMuseumRoom : public TAuxGfxRoom {
 // The close-up of the chest (type word CHEST): filing the padlock opens it on timer 17.
 class TChestRoom : public TRoom {
   public:
+    static constexpr uint8_t kOpenTimer = 17;  // sender "OPEN"
+
     using TRoom::TRoom;
+    void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
 };
 
