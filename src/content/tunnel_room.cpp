@@ -243,6 +243,9 @@ void TTunnelRoom::UpdateHotSpots() {
     trap->SetCursor(TrapOpen ? crDown : crTake);
     if (THitBox* pass = FindHitBox("RAILPASS"))
         pass->SetEnabled(see && World && !World->HasFlag(wfTunnelEvent));
+    // What hangs on the cell's walls (a portrait to look at) cannot be found under the veil.
+    for (TQemNode* n = HitBoxes.Head; n; n = n->Next)
+        if (auto* picture = dynamic_cast<TSayBox*>(n)) picture->SetEnabled(see);
 }
 
 void TTunnelRoom::Enter(const std::string& FromRoomID) {
