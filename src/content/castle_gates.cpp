@@ -383,10 +383,14 @@ void TBridgeRoom::DrawBridge(TXB7ImageData* Target) {
 
 void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Script == "LOWER_DRAWBRIDGE") {
-        if (BridgeState == bsUp) RestartTimer(kLowerTimer, 5);
+        if (BridgeState == bsUp) {
+            RestartTimer(kLowerTimer, 5);
+            BugleHeard = true;
+        }
         HintNumber = 0;
     } else if (Script == "ANIM" && (Sender == "1" || Sender == "2")) {
         BridgeState = Sender == "1" ? bsHalf : bsDown;
+        BugleHeard = false;
         DrawBridge(Work());
         if (BridgeState == bsHalf)
             StartTimer(kDownTimer, 5);
@@ -407,10 +411,14 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TBridgeRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    if (!World || !World->HasFlag(wfFromUtilityRoom))
+    if (!World || !World->HasFlag(wfFromUtilityRoom)) {
         BridgeState = bsUp;
-    else if (BridgeState == bsHalf)
+        BugleHeard = false;
+    } else if (BridgeState == bsHalf) {
         StartTimer(kDownTimer, 5);  // a bridge caught lowering comes down
+    } else if (BugleHeard) {
+        RestartTimer(kLowerTimer, 5);  // and one called down just before the visit starts to
+    }
     UpdateBridgeBox();
 }
 

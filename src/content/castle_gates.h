@@ -135,6 +135,8 @@ class TBridgeRoom : public TAuxGfxRoom {
     void DrawBridge(TXB7ImageData* Target);
 
     uint8_t BridgeState = bsUp;
+    // The bugle was blown and the bridge has not begun to move (not saved).
+    bool BugleHeard = false;
 };
 
 // Makes the type words OUTGATE, INGATE and BRIDGE known to the world script.

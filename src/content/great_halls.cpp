@@ -252,6 +252,7 @@ void TMusicRoom::RunScript(const std::string& Script, const std::string& Sender)
         if (CrankWound && PlayStep == 0) {
             PlayMusic(kTwelveDaysSong);
             RestartTimer(kAnimateTimer, 5);
+            Started = true;
         } else if (World) {
             World->Say("The gramophone does not respond.");
         }
@@ -288,10 +289,11 @@ void TMusicRoom::Enter(const std::string& FromRoomID) {
         StopMusic();
         CrankWound = false;
         PlayStep = 0;
+        Started = false;
         HitBoxes.GetBox("DOOR")->SetEnabled(false);
         HitBoxes.GetBox("DESK")->SetCursor(crAction);
         FrameSets.FindOrRaise("DESK")->SetFrameMaybeDraw(nullptr, 0, false);
-    } else if (PlayStep > 0 && PlayStep < 3) {
+    } else if (Started && PlayStep < 3) {
         StartTimer(kAnimateTimer, 3);  // the tune's animation goes on
     }
     if (auto* hall = dynamic_cast<TGreatHallRoom*>(World ? World->FindRoom(FromRoomID) : nullptr))

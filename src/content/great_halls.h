@@ -98,6 +98,7 @@ class TMusicRoom : public TAuxGfxRoom {
     uint8_t PlayStep = 0;
     bool CrankWound = false;
     uint8_t ReturnHall = 1;
+    bool Started = false;  // the button started the tune and its animation (not saved)
 };
 
 // Makes the type words GREATHALL1, GREATHALL2, YULE and MUSIC known to the world script.
