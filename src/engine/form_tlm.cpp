@@ -83,6 +83,8 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     FormTLM = this;
     SetCaption("Santa's Tillowmere");
     SetClientSize(kClientWidth, kClientHeight);
+    // Smaller, the window would cut off the buttons and the pack.
+    SetMinClientSize(kClientWidth, kClientHeight);
 
     pnlFrame = std::make_unique<platform::Panel>(this);
     pnlFrame->SetName("pnlFrame");

@@ -61,6 +61,10 @@ void Form::SetClientSize(int width, int height) {
     SetBounds(Left(), Top(), width, height);
 }
 
+void Form::SetMinClientSize(int width, int height) {
+    if (peer_) peer_->SetMinClientSize(width, height);
+}
+
 void Form::SetBounds(int left, int top, int width, int height) {
     WinControl::SetBounds(left, top, width, height);
     if (peer_) peer_->SetBounds(Left(), Top(), Width(), Height());

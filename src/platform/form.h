@@ -30,6 +30,9 @@ class Form : public WinControl {
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     void SetClientSize(int width, int height);
+    // The smallest client size the window may be given (its play area); the window layer may
+    // draw the whole form scaled by a whole factor where the window holds it more than once.
+    void SetMinClientSize(int width, int height);
     void SetBounds(int left, int top, int width, int height) override;
 
     // Fills the screen (the client size follows, with a resize event).

@@ -26,6 +26,9 @@ class FormPeer {
     // Screen place and client size.
     virtual void SetBounds(int left, int top, int width, int height) = 0;
     virtual void SetVisible(bool visible, bool maximized) = 0;
+    // The smallest client size the window may take. A back end may show the form scaled up
+    // where the window holds this size more than once.
+    virtual void SetMinClientSize(int, int) {}
     // Asks for the form's RenderPending and a repaint soon (coalesced) or now.
     virtual void RequestUpdate() = 0;
     virtual void UpdateNow() = 0;

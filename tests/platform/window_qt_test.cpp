@@ -91,6 +91,37 @@ TEST_F(QtWindows, FormShowsItsPaintBoxThroughThePaletteAndTakesClicks) {
     EXPECT_EQ(downs[0], (TPoint{5, 3}));
 }
 
+TEST_F(QtWindows, AWindowThatHoldsThePlayAreaTwiceShowsTheFormScaledByTwo) {
+    PaintBox box(form.get());
+    box.SetBounds(20, 30, 40, 20);
+    box.OnPaint = [](PaintBox& b) { b.Canvas().Fill(255); };
+    std::vector<TPoint> downs;
+    box.OnMouseDown = [&](Control&, MouseButton, ShiftState, int x, int y) {
+        downs.push_back(TPoint{x, y});
+    };
+    form->SetMinClientSize(160, 120);
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), QSize(160, 120));
+    window->resize(335, 250);  // the play area fits twice, not three times
+    ProcessMessages();
+    EXPECT_EQ(form->ClientWidth(), 168);  // rounded up: the form covers the whole window
+    EXPECT_EQ(form->ClientHeight(), 125);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixel(40, 60) & 0xFFFFFF, 0xFFFFFFu);  // the box's corner at 20, 30
+    EXPECT_EQ(shot.pixel(119, 99) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(39, 60) & 0xFFFFFF, 0x204060u);
+    EXPECT_EQ(shot.pixel(120, 99) & 0xFFFFFF, 0x204060u);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(51, 67));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (TPoint{5, 3}));
+
+    window->resize(300, 250);  // less than twice as wide: no scaling
+    ProcessMessages();
+    EXPECT_EQ(form->ClientWidth(), 300);
+}
+
 TEST_F(QtWindows, DrawingOutsidePaintShowsAfterTheTimerEvent) {
     PaintBox box(form.get());
     box.SetBounds(0, 0, 50, 50);

@@ -107,6 +107,9 @@ QCursor CursorFor(Cursor cursor) {
     return made;
 }
 
+// Shows a form's picture. With a minimum client size (the form's play area) the whole form is
+// drawn scaled by the largest whole factor at which that area fits the window, as on a high
+// resolution screen; the form's client size and the mouse positions are in unscaled pixels.
 class FormWidget : public QWidget {
   public:
     explicit FormWidget(Form& form) : form_(form) {
@@ -114,10 +117,17 @@ class FormWidget : public QWidget {
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
     }
+    // Resizes to a client size of the form's pixels without telling the form.
     void ResizeQuietly(int w, int h) {
         quiet_ = true;
-        resize(w, h);
+        resize(w * scale_, h * scale_);
         quiet_ = false;
+    }
+    bool HasSize(int w, int h) const { return width() == w * scale_ && height() == h * scale_; }
+    void SetPlayArea(int w, int h) {
+        playArea_ = QSize(w, h);
+        setMinimumSize(playArea_);
+        Rescale();
     }
 
   protected:
@@ -130,34 +140,39 @@ class FormWidget : public QWidget {
         }
         QImage image(reinterpret_cast<const uchar*>(pixels.data()), form_.Width(), form_.Height(),
                      form_.Width() * 4, QImage::Format_RGB32);
+        // The form's pixels under the damaged part, each drawn as a square of scale_ pixels.
+        const QRect damaged = event->rect();
+        const QRect source(QPoint(damaged.left() / scale_, damaged.top() / scale_),
+                           QPoint(damaged.right() / scale_, damaged.bottom() / scale_));
         QPainter painter(this);
-        painter.drawImage(event->rect(), image, event->rect());
+        painter.drawImage(QRect(source.topLeft() * scale_, source.size() * scale_), image, source);
     }
     void mousePressEvent(QMouseEvent* e) override {
         MouseButton b;
         if (!ButtonOf(e->button(), b)) return;
-        QPoint p = e->position().toPoint();
+        const QPoint p = FormPoint(e);
         Guarded([&] {
             form_.DispatchMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y());
         });
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        QPoint p = e->position().toPoint();
+        const QPoint p = FormPoint(e);
         Guarded(
             [&] { form_.DispatchMouseMove(ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         MouseButton b;
         if (!ButtonOf(e->button(), b)) return;
-        QPoint p = e->position().toPoint();
+        const QPoint p = FormPoint(e);
         Guarded(
             [&] { form_.DispatchMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
     }
     void leaveEvent(QEvent*) override { form_.DispatchMouseLeave(); }
     void resizeEvent(QResizeEvent*) override {
+        Rescale();
         if (quiet_) return;
-        Guarded([&] { form_.BackendResized(width(), height()); });
+        Guarded([&] { form_.BackendResized(FormSize().width(), FormSize().height()); });
     }
     void closeEvent(QCloseEvent* e) override {
         bool ok = false;
@@ -176,7 +191,25 @@ class FormWidget : public QWidget {
     }
 
   private:
+    void Rescale() {
+        scale_ = 1;
+        if (!playArea_.isEmpty())
+            scale_ =
+                std::max(1, std::min(width() / playArea_.width(), height() / playArea_.height()));
+    }
+    // The client size in the form's pixels: the window divided by the scale, rounded up, so
+    // that the form covers the whole window.
+    QSize FormSize() const {
+        return QSize((width() + scale_ - 1) / scale_, (height() + scale_ - 1) / scale_);
+    }
+    QPoint FormPoint(const QMouseEvent* e) const {
+        const QPoint p = e->position().toPoint();
+        return QPoint(p.x() / scale_, p.y() / scale_);
+    }
+
     Form& form_;
+    QSize playArea_;
+    int scale_ = 1;
     bool quiet_ = false;
 };
 
@@ -186,9 +219,7 @@ class QtFormPeer : public FormPeer {
     void SetCaption(const std::string& utf8) override { widget_->setWindowTitle(ToQString(utf8)); }
     void SetBounds(int left, int top, int width, int height) override {
         if (!widget_->isMaximized()) widget_->move(left, top);
-        if (widget_->width() != width || widget_->height() != height) {
-            widget_->ResizeQuietly(width, height);
-        }
+        if (!widget_->HasSize(width, height)) widget_->ResizeQuietly(width, height);
     }
     void SetVisible(bool visible, bool maximized) override {
         if (!visible) {
@@ -199,6 +230,7 @@ class QtFormPeer : public FormPeer {
             widget_->show();
         }
     }
+    void SetMinClientSize(int width, int height) override { widget_->SetPlayArea(width, height); }
     void RequestUpdate() override { widget_->update(); }
     void UpdateNow() override { widget_->repaint(); }
     void SetCursor(Cursor cursor) override { widget_->setCursor(CursorFor(cursor)); }
