@@ -1,5 +1,85 @@
 # Helpers shared by the project's CMakeLists files.
 
+# Precompiled headers: each kind of target (library, test suite) precompiles the heavy system
+# headers once per set of compile flags, and every later target with the same flags reuses that.
+# The flags of a target follow from the imported packages it reaches (Qt modules bring their
+# defines and -fPIC, GoogleTest its includes); the project's own libraries add none but src/.
+option(TLM_PCH "Precompile the standard library, Qt and GoogleTest headers" ON)
+set(TLM_PCH_STD <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <string> <string_view> <utility> <vector>)
+set(TLM_PCH_QT <QApplication> <QImage> <QKeyEvent> <QLabel> <QMouseEvent> <QPainter>
+  <QPixmap> <QPushButton> <QTimer> <QWidget>)
+set(TLM_PCH_TEST <gtest/gtest.h> <filesystem> <fstream> <set>)
+
+# tlm_imported_deps(OUT TARGET): the sorted imported targets TARGET links, directly or not.
+function(tlm_imported_deps out target)
+  set(seen)
+  set(imported)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  if(NOT queue)
+    set(queue)
+  endif()
+  while(queue)
+    list(POP_FRONT queue dep)
+    if(dep IN_LIST seen)
+      continue()
+    endif()
+    if(NOT TARGET ${dep})
+      # An imported target of another folder: known by name alone.
+      if(dep MATCHES "^[A-Za-z0-9_]+::[A-Za-z0-9_]+$")
+        list(APPEND seen ${dep})
+        list(APPEND imported ${dep})
+      endif()
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    get_target_property(is_imported ${dep} IMPORTED)
+    if(is_imported)
+      list(APPEND imported ${dep})
+    endif()
+    get_target_property(next ${dep} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      # Link-only entries carry no compile flags.
+      list(FILTER next EXCLUDE REGEX "^\\$<LINK_ONLY:")
+      list(APPEND queue ${next})
+    endif()
+  endwhile()
+  list(SORT imported)
+  set(${out} "${imported}" PARENT_SCOPE)
+endfunction()
+
+# tlm_precompile(TARGET KIND HEADERS...): TARGET precompiles HEADERS, or reuses the precompiled
+# header of the first target of KIND with the same imported packages.
+function(tlm_precompile target kind)
+  if(NOT TLM_PCH)
+    return()
+  endif()
+  tlm_imported_deps(deps ${target})
+  string(MAKE_C_IDENTIFIER "tlm_pch_${kind}_${deps}" key)
+  get_property(owner GLOBAL PROPERTY ${key})
+  # A precompiled header that does not fit is skipped in silence, and the build only slower.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY ${key} ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# tlm_qt_headers(OUT TARGET): the Qt headers worth precompiling for what TARGET reaches.
+function(tlm_qt_headers out target)
+  tlm_imported_deps(deps ${target})
+  set(headers)
+  if(Qt6::Widgets IN_LIST deps)
+    list(APPEND headers ${TLM_PCH_QT})
+  endif()
+  if(Qt6::Test IN_LIST deps)
+    list(APPEND headers <QTest>)
+  endif()
+  set(${out} "${headers}" PARENT_SCOPE)
+endfunction()
+
 # tlm_library(NAME DEPS...): a static library of every .cpp in the current folder.
 function(tlm_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -7,6 +87,8 @@ function(tlm_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    tlm_qt_headers(qt_headers ${name})
+    tlm_precompile(${name} library ${TLM_PCH_STD} ${qt_headers})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -25,6 +107,8 @@ function(tlm_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TLM_GAME_DIR="${TLM_GAME_DIR}")
+  tlm_qt_headers(qt_headers ${name})
+  tlm_precompile(${name} test ${TLM_PCH_STD} ${TLM_PCH_TEST} ${qt_headers})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
