@@ -55,6 +55,10 @@ function(tlm_precompile target kind)
     return()
   endif()
   tlm_imported_deps(deps ${target})
+  # Qt Test defines the target's own folders on the command line, so each such target differs.
+  if(Qt6::Test IN_LIST deps)
+    list(APPEND deps ${target})
+  endif()
   string(MAKE_C_IDENTIFIER "tlm_pch_${kind}_${deps}" key)
   get_property(owner GLOBAL PROPERTY ${key})
   # A precompiled header that does not fit is skipped in silence, and the build only slower.
