@@ -61,8 +61,6 @@ function(tlm_precompile target kind)
   endif()
   string(MAKE_C_IDENTIFIER "tlm_pch_${kind}_${deps}" key)
   get_property(owner GLOBAL PROPERTY ${key})
-  # A precompiled header that does not fit is skipped in silence, and the build only slower.
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
@@ -113,6 +111,12 @@ function(tlm_test_suite name)
     TLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TLM_GAME_DIR="${TLM_GAME_DIR}")
   tlm_qt_headers(qt_headers ${name})
   tlm_precompile(${name} test ${TLM_PCH_STD} ${TLM_PCH_TEST} ${qt_headers})
+  # GCC 12 forgets, for code read from a precompiled header, that it is a system header, and
+  # then reports its known false alarms inside the standard library's string code where tests
+  # join strings.
+  if(TLM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
