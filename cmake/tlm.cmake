@@ -111,6 +111,9 @@ function(tlm_test_suite name)
     TLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TLM_GAME_DIR="${TLM_GAME_DIR}")
   tlm_qt_headers(qt_headers ${name})
   tlm_precompile(${name} test ${TLM_PCH_STD} ${TLM_PCH_TEST} ${qt_headers})
+  # Test code is glue around the libraries, which keep their optimisation: -O1 compiles it in a
+  # third less time than -O2.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # GCC 12 forgets, for code read from a precompiled header, that it is a system header, and
   # then reports its known false alarms inside the standard library's string code where tests
   # join strings.
