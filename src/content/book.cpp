@@ -33,6 +33,10 @@ void TBookPage::AddText(std::string S) {
         Text = *Text + " " + S;
 }
 
+bool TPageList::Accepts(const TQemNode& Node) const {
+    return IsNodeOf<TBookPage>(Node);
+}
+
 TBook::TBook() {
     Kind = cidBook;
 }

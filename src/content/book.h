@@ -18,6 +18,12 @@ class TBookPage : public TQemNode {
     std::optional<std::string> Text;  // nil for an empty page
 };
 
+// The pages of a book: story book pages only.
+class TPageList : public TQemList {
+  public:
+    bool Accepts(const TQemNode& Node) const override;
+};
+
 class TBook : public TQemNode {
   public:
     TBook();
@@ -27,7 +33,7 @@ class TBook : public TQemNode {
     TBookPage* Page(int N) const;
     int PageCount() const { return Pages.Count(); }
 
-    TQemList Pages;
+    TPageList Pages;
 };
 
 // Appends a new page to Book and adds Text to it.

@@ -111,10 +111,7 @@ void TStoryRoom::ReleaseGraphics(bool Destroying) {
 
 void TStoryRoom::LoadState(platform::Stream& Stream) {
     TAuxGfxRoom::LoadState(Stream);
-    Book.reset();
-    auto node = RecreateNode(Stream);
-    if (!dynamic_cast<TBook*>(node.get())) throw platform::InvalidCastException();
-    Book.reset(static_cast<TBook*>(node.release()));
+    Book = RecreateNodeOf<TBook>(Stream);
     Stream.ReadBuffer(&Page, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "core/qem_list.h"
 #include "engine/image_access.h"
@@ -168,6 +169,16 @@ void TPuzzleRoom::RunScript(const std::string& Script, const std::string& Sender
     }
 }
 
+bool TPuzzleRoom::IsWholeBoard() const {
+    if (GapCol >= 4 || GapRow >= 4 || Tile(GapCol, GapRow) != 0) return false;
+    uint16_t seen = 0;
+    for (uint8_t tile : Board) {
+        if (tile >= 16) return false;
+        seen = uint16_t(seen | (1u << tile));
+    }
+    return seen == 0xFFFF;
+}
+
 bool TPuzzleRoom::ControlEvent(THitBox* Box, uint8_t Event) {
     if (Event != 0 || !Box || Box->ID != "PUZZLE") return false;
     auto* control = dynamic_cast<TControlBox*>(Box);
@@ -192,6 +203,7 @@ void TPuzzleRoom::LoadState(platform::Stream& Stream) {
     Stream.ReadBuffer(Board, 16);
     Stream.ReadBuffer(&GapCol, 1);
     Stream.ReadBuffer(&GapRow, 1);
+    CheckStreamValue(IsWholeBoard());
     uint8_t solved = 0;
     Stream.ReadBuffer(&solved, 1);
     Solved = solved != 0;

@@ -35,6 +35,8 @@ class TPuzzleRoom : public TAuxGfxRoom {
 
     // Board model.
     uint8_t Tile(int Col, int Row) const { return Board[Col * 4 + Row]; }
+    // Whether the board holds each tile 0 to 15 once, the gap (0) at GapCol, GapRow.
+    bool IsWholeBoard() const;
     void InitBoard();
     void Shuffle();
     // Moves the tiles between (Col, Row) and the gap one cell towards the gap; the gap ends at

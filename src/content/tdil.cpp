@@ -132,8 +132,7 @@ void TTDILRoom::DrawTargets() {
 
 void TTDILRoom::Customize(int16_t Step, const std::string& Text) {
     if (Step == 1) {
-        for (const char* id : {"DOOR1", "DOOR2"})
-            static_cast<TGoBox*>(HitBoxes.GetBox(id))->SetTarget(Text);
+        for (const char* id : {"DOOR1", "DOOR2"}) HitBoxes.GetBoxAs<TGoBox>(id)->SetTarget(Text);
     } else if (Step == 2) {
         FrameSets.FindOrRaise("BAR")->CurrentFrame = 2;
     } else {

@@ -20,6 +20,9 @@ namespace {
 constexpr int kTrapSound = 21;
 constexpr int kTakeSound = 13;
 
+// The go boxes of the four ways out of a cell.
+constexpr const char* kWayBoxes[] = {"LEFT", "MIDDLE", "RIGHT", "BACK"};
+
 constexpr int kFeatureGroups[] = {0, 4, 8, 12, 16, 20, 36, 43, 47, 51, 55};
 
 // Bits of Visible.
@@ -135,6 +138,9 @@ void TTunnelRoom::Customize(int16_t Step, const std::string& Text) {
 
 void TTunnelRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
+    // The boxes the cell's code relies on, as the classes it uses them as.
+    for (const char* id : kWayBoxes) HitBoxes.GetBoxAs<TGoBox>(id);
+    HitBoxes.GetBox("TRAP");
     ReadBool(Stream, TrapOpen);
     ReadByte(Stream, Facing);
     Facing &= 3;
@@ -233,7 +239,7 @@ void TTunnelRoom::UpdateHotSpots() {
                          {"RIGHT", 3, vbPassRight},
                          {"BACK", 0, -1}};
     for (const TWay& way : ways) {
-        auto* box = static_cast<TGoBox*>(HitBoxes.GetBox(way.ID));
+        auto* box = HitBoxes.GetBoxAs<TGoBox>(way.ID);
         const std::string& target = Exits[Relative(way.Relative)];
         box->SetTarget(target);
         box->SetEnabled(see && !target.empty() && (way.Passage < 0 || IsVisible(way.Passage)));

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/exception.h"
+
 namespace {
 template <class T>
 T ReadLE(platform::Stream& Stream) {
@@ -89,6 +91,27 @@ void WriteRect(platform::Stream& Stream, const TRect& Value) {
     WriteLE(Stream, Value.Top);
     WriteLE(Stream, Value.Right);
     WriteLE(Stream, Value.Bottom);
+}
+
+void CheckStreamValue(bool Valid) {
+    if (!Valid) throw platform::StreamException("A saved value is out of range");
+}
+
+namespace {
+bool IsSavedCoord(int32_t Value) {
+    return Value >= -kMaxSavedCoord && Value <= kMaxSavedCoord;
+}
+}  // namespace
+
+void ReadCoordPoint(platform::Stream& Stream, TPoint& Value) {
+    ReadPoint(Stream, Value);
+    CheckStreamValue(IsSavedCoord(Value.X) && IsSavedCoord(Value.Y));
+}
+
+void ReadCoordRect(platform::Stream& Stream, TRect& Value) {
+    ReadRect(Stream, Value);
+    CheckStreamValue(IsSavedCoord(Value.Left) && IsSavedCoord(Value.Top) &&
+                     IsSavedCoord(Value.Right) && IsSavedCoord(Value.Bottom));
 }
 
 void ReadShortStr(platform::Stream& Stream, std::string& S) {

@@ -32,6 +32,16 @@ void WritePoint(platform::Stream& Stream, const TPoint& Value);
 void ReadRect(platform::Stream& Stream, TRect& Value);
 void WriteRect(platform::Stream& Stream, const TRect& Value);
 
+// The largest coordinate of a saved point or rectangle of the view, the pack or a picture; far
+// beyond any real one, and small enough that sums and differences of a few never overflow.
+constexpr int32_t kMaxSavedCoord = 0x7FFF;
+// ReadPoint and ReadRect for positions and sizes: a coordinate beyond +-kMaxSavedCoord raises
+// platform::StreamException.
+void ReadCoordPoint(platform::Stream& Stream, TPoint& Value);
+void ReadCoordRect(platform::Stream& Stream, TRect& Value);
+// Raises platform::StreamException unless Valid: a value read that no writer writes.
+void CheckStreamValue(bool Valid);
+
 // Length byte n, then n characters.
 void ReadShortStr(platform::Stream& Stream, std::string& S);
 // The length of S (at most 255) as one byte, then that many leading characters of S: a longer

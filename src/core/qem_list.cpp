@@ -32,7 +32,8 @@ void TQemList::Load(platform::Stream& Stream) {
     Clear();
     uint16_t count = 0;
     ReadWord(Stream, count);
-    for (uint16_t i = 0; i < count; ++i) Append(RecreateNode(Stream).release());
+    const TNodeCheck accepts = [this](const TQemNode& Node) { return Accepts(Node); };
+    for (uint16_t i = 0; i < count; ++i) Append(RecreateNode(Stream, accepts).release());
 }
 
 void TQemList::Save(platform::Stream& Stream) {

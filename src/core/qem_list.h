@@ -63,8 +63,14 @@ class TQemList {
     virtual ~TQemList();
 
     // Clear, then a 16-bit count C and C nodes re-created by RecreateNode. An entry whose id
-    // nobody registered adds no node (and its body is not skipped).
+    // nobody registered adds no node (and its body is not skipped); a node that Accepts refuses
+    // raises platform::InvalidCastException.
     virtual void Load(platform::Stream& Stream);
+    // Whether the list may hold a node of Node's class; any class here.
+    virtual bool Accepts(const TQemNode& Node) const {
+        (void)Node;
+        return true;
+    }
     // The count as an unsigned 16-bit number, then Save of every node from head to tail.
     virtual void Save(platform::Stream& Stream);
 

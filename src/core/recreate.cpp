@@ -6,6 +6,7 @@
 
 #include "core/id_list.h"
 #include "core/load_save.h"
+#include "platform/exception.h"
 
 namespace {
 std::unique_ptr<TQemNode> MakeQemNode() {
@@ -40,12 +41,35 @@ void ClearNodeClasses() {
     Table().fill(nullptr);
 }
 
-std::unique_ptr<TQemNode> RecreateNode(platform::Stream& Stream) {
+namespace {
+// How many RecreateNode calls are under way, one inside the other.
+int recreateDepth = 0;
+
+class TDepthGuard {
+  public:
+    TDepthGuard() {
+        if (recreateDepth >= kMaxRecreateDepth)
+            throw platform::StreamException("Saved objects are nested too deeply");
+        ++recreateDepth;
+    }
+    ~TDepthGuard() { --recreateDepth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+}  // namespace
+
+void ThrowWrongClass() {
+    throw platform::InvalidCastException();
+}
+
+std::unique_ptr<TQemNode> RecreateNode(platform::Stream& Stream, const TNodeCheck& Accepts) {
+    TDepthGuard depth;
     uint8_t kind = 0;
     ReadByte(Stream, kind);
     TNodeFactory factory = NodeClass(kind);
     if (!factory) return nullptr;
     std::unique_ptr<TQemNode> node = factory();
+    if (Accepts && !Accepts(*node)) ThrowWrongClass();
     node->Kind = kind;
     node->Load(Stream);
     return node;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/qem_list.h"
@@ -77,6 +78,32 @@ TNodeFactory NodeClass(uint8_t Kind);
 // Forgets the classes registered for ids 2 to 33 (tests).
 void ClearNodeClasses();
 
+// What a reader accepts of a re-created object, asked before the object reads its body.
+using TNodeCheck = std::function<bool(const TQemNode&)>;
+
+// Objects re-created inside objects (a page of a book of a room) nest no deeper than this.
+constexpr int kMaxRecreateDepth = 16;
+
 // Reads one byte; for an id with a class, the new object (Kind := id, then Load); for any
-// other id (unregistered or 34 to 255), nil, and nothing more is read.
-std::unique_ptr<TQemNode> RecreateNode(platform::Stream& Stream);
+// other id (unregistered or 34 to 255), nil, and nothing more is read. An object that Accepts
+// (when given) refuses raises platform::InvalidCastException, and one nested deeper than
+// kMaxRecreateDepth platform::StreamException, before it reads its body.
+std::unique_ptr<TQemNode> RecreateNode(platform::Stream& Stream, const TNodeCheck& Accepts = {});
+
+// Raises platform::InvalidCastException: an object of a stream is of the wrong class.
+[[noreturn]] void ThrowWrongClass();
+
+// Whether Node is a T or of a class derived from it.
+template <class T>
+bool IsNodeOf(const TQemNode& Node) {
+    return dynamic_cast<const T*>(&Node) != nullptr;
+}
+
+// RecreateNode for a reader that needs one object of class T: an id without a class or an
+// object of another class raises platform::InvalidCastException.
+template <class T>
+std::unique_ptr<T> RecreateNodeOf(platform::Stream& Stream) {
+    std::unique_ptr<TQemNode> node = RecreateNode(Stream, IsNodeOf<T>);
+    if (!node) ThrowWrongClass();
+    return std::unique_ptr<T>(static_cast<T*>(node.release()));
+}

@@ -25,7 +25,7 @@ void TFrameSet::Load(platform::Stream& Stream) {
     TIDNode::Load(Stream);
     ReadWord(Stream, CurrentFrame);
     ReadBool(Stream, Visible);
-    ReadPoint(Stream, Pos);
+    ReadCoordPoint(Stream, Pos);
 }
 
 void TFrameSet::Save(platform::Stream& Stream) {

@@ -26,7 +26,7 @@ void THitBox::Load(platform::Stream& Stream) {
     TIDNode::Load(Stream);
     ReadInt16(Stream, Cursor);
     ReadBool(Stream, Disabled);
-    ReadRect(Stream, Bounds);
+    ReadCoordRect(Stream, Bounds);
     ReadBool(Stream, Captures);
 }
 
@@ -227,6 +227,10 @@ THitBox* THitBoxList::GetBox(std::string_view ID) const {
     auto* box = dynamic_cast<THitBox*>(Find(ID));
     if (!box) throw AdvException(LoadStr(kNilPointer));
     return box;
+}
+
+bool THitBoxList::Accepts(const TQemNode& Node) const {
+    return IsNodeOf<THitBox>(Node);
 }
 
 THitBox* THitBoxList::BoxAt(int32_t X, int32_t Y) const {

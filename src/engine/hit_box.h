@@ -8,6 +8,7 @@
 #include "core/game_id_list.h"
 #include "core/id_list.h"
 #include "engine/cursor_codes.h"
+#include "platform/exception.h"
 #include "platform/geometry.h"
 #include "platform/window_types.h"
 
@@ -162,6 +163,15 @@ class THitBoxList : public TGameIDList {
   public:
     // The box with that ID (case-insensitive); raises AdvException "NIL pointer detected".
     THitBox* GetBox(std::string_view ID) const;
+    // The same box as a T; one of another class raises platform::InvalidCastException.
+    template <class T>
+    T* GetBoxAs(std::string_view ID) const {
+        auto* box = dynamic_cast<T*>(GetBox(ID));
+        if (!box) throw platform::InvalidCastException();
+        return box;
+    }
+    // Hot spots and things only.
+    bool Accepts(const TQemNode& Node) const override;
     // Inserts Box at the head: a box added later wins the hit test.
     void Add(THitBox* Box) { Push(Box); }
     // The first box from the head that contains the point; nil when none.

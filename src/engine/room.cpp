@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "core/load_save.h"
+#include "core/recreate.h"
 #include "core/util.h"
 #include "engine/app_messages.h"
 #include "engine/format_text.h"
@@ -110,6 +111,7 @@ void TRoom::LoadState(platform::Stream& Stream) {
     for (TQemNode* node = FrameSets.Next(nullptr); node; node = FrameSets.Next(node)) {
         uint8_t kind = 0;
         ReadByte(Stream, kind);
+        if (kind != cidFrameSet) ThrowWrongClass();
         static_cast<TFrameSet*>(node)->Load(Stream);
     }
     const bool bit0 = HasFlag(rfNoBehaviour);

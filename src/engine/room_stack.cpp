@@ -33,6 +33,10 @@ TRoom* TRoomStack::Pop() {
     return room;
 }
 
+bool TRoomStack::Accepts(const TQemNode& Node) const {
+    return IsNodeOf<TRoomStackNode>(Node);
+}
+
 void RegisterRoomStackClasses() {
     RegisterNodeClass<TRoomStackNode>(cidRoomStackNode);
 }

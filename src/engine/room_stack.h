@@ -27,6 +27,8 @@ class TRoomStack : public TQemList {
     void Push(TRoom* Room);
     // The newest room, taken off; nil when empty.
     TRoom* Pop();
+    // Room stack nodes only.
+    bool Accepts(const TQemNode& Node) const override;
 };
 
 void RegisterRoomStackClasses();

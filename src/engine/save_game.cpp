@@ -1,5 +1,7 @@
 #include "engine/save_game.h"
 
+#include <vector>
+
 #include "core/load_save.h"
 #include "engine/disk_ops_room.h"
 #include "engine/room.h"
@@ -68,8 +70,8 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
     }
     World.RoomStack.Load(Stream);
     for (TQemNode* node = World.RoomStack.Next(nullptr); node; node = node->Next) {
-        auto* entry = dynamic_cast<TRoomStackNode*>(node);
-        if (!entry || !entry->Room) throw platform::StreamException("Saved game: unknown room");
+        if (!static_cast<TRoomStackNode*>(node)->Room)
+            throw platform::StreamException("Saved game: unknown room");
     }
     LoadPack(World, Stream);
     Stream.ReadBuffer(World.Flags.Bytes, WorldFlagBytes);
@@ -88,6 +90,27 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
         if (given) World.HintsGiven |= 1u << n;
     }
 }
+
+// The state that a load of the world's own saved state does not put back as it was: the rooms'
+// flag words (a room keeps a set bit 0 through a load, so a file can set it but not clear it)
+// and the hints beyond the stored 21.
+class TUnstoredState {
+  public:
+    explicit TUnstoredState(const TWorld& World) : hintsGiven_(World.HintsGiven) {
+        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
+            roomFlags_.push_back(static_cast<TRoom*>(node)->Flags);
+    }
+    void PutBack(TWorld& World) const {
+        World.HintsGiven = hintsGiven_;
+        auto flags = roomFlags_.begin();
+        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
+            static_cast<TRoom*>(node)->Flags = *flags++;
+    }
+
+  private:
+    uint32_t hintsGiven_;
+    std::vector<uint16_t> roomFlags_;
+};
 
 // Clears the disk-busy guard and the busy state on every way out of a slot routine.
 class TDiskBusyGuard {
@@ -184,9 +207,11 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     std::unique_ptr<TXB7Image> unused;
     if (!CheckSaveHeader(World.FindRoom("DISK"), Stream, false, unused)) return false;
 
-    // What the game holds now, in the form the reader reads, to put back if the file fails.
+    // What the game holds now, in the form the reader reads, to put back if the file fails;
+    // beside it what reading that back would not give exactly.
     platform::MemoryStream before;
     SaveBody(World, before, IsDiskRoom);
+    const TUnstoredState unstored(World);
     try {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())
@@ -194,6 +219,7 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     } catch (const std::exception&) {
         before.SetPosition(0);
         LoadBody(World, before);
+        unstored.PutBack(World);
         throw platform::StreamException("The saved game could not be loaded.");
     }
     return true;

@@ -32,9 +32,9 @@ void TThing::Load(platform::Stream& Stream) {
     ReadPStr(Stream, Description);
     ReadPStr(Stream, HomeRoomID);
     ReadPoint(Stream, Reserved2);
-    ReadRect(Stream, HomeRect);
+    ReadCoordRect(Stream, HomeRect);
     ReadPStr(Stream, Location);
-    ReadPoint(Stream, Position);
+    ReadCoordPoint(Stream, Position);
     ReadByte(Stream, FrameCount);
     ReadByte(Stream, CurrentFrame);
 }
@@ -158,7 +158,7 @@ TInvThing::TInvThing(const std::string& HomeRoomID, std::string_view ID, const s
 void TInvThing::Load(platform::Stream& Stream) {
     TThing::Load(Stream);
     ReadPStr(Stream, InvPicName);
-    ReadRect(Stream, FullRect);
+    ReadCoordRect(Stream, FullRect);
     InvRect = FullRect;
     Scale = 0;
     SetScale(16);

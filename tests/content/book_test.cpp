@@ -8,6 +8,7 @@
 #include "content_fixture.h"
 #include "core/recreate.h"
 #include "engine/world.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -84,6 +85,20 @@ TEST_F(BookTest, StreamFormAndRoundTrip) {
     ASSERT_EQ(back->PageCount(), 2);
     EXPECT_EQ(*back->Page(1)->Text, "ab");
     EXPECT_EQ(*back->Page(2)->Text, "c");
+}
+
+TEST_F(BookTest, APageOfAnotherClassOrBooksInBooksAreRefused) {
+    // A book whose one page is a plain node, or a book.
+    for (uint8_t page : {uint8_t(cidQemNode), uint8_t(cidBook)}) {
+        platform::MemoryStream s(std::vector<uint8_t>{cidBook, 1, 0, page, 0, 0});
+        EXPECT_THROW(RecreateNode(s), platform::InvalidCastException) << int(page);
+    }
+    // 100,000 books, each the one page of the one before.
+    std::vector<uint8_t> nested;
+    for (int i = 0; i < 100000; ++i) nested.insert(nested.end(), {cidBook, 1, 0});
+    nested.insert(nested.end(), {cidBook, 0, 0});
+    platform::MemoryStream s(nested);
+    EXPECT_THROW(RecreateNode(s), platform::InvalidCastException);
 }
 
 }  // namespace

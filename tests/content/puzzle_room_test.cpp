@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content_fixture.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 #include "platform/tick_count.h"
@@ -288,6 +289,25 @@ TEST_F(PuzzleRoomTest, SavedStateHoldsBoardGapAndSolvedAfterTheRoomPart) {
     EXPECT_EQ(room->GapRow, 3);
     EXPECT_TRUE(room->Solved);
     EXPECT_EQ(room->PrefixMark, 0);
+}
+
+TEST_F(PuzzleRoomTest, ABoardThatNoPlayCanReachFailsTheLoad) {
+    SetSolved({{0, 3}});
+    platform::MemoryStream base;
+    room->TRoom::SaveState(base);
+    const size_t tail = size_t(base.Size());
+    platform::MemoryStream good;
+    room->SaveState(good);
+    // Offsets behind the room part: board 0 to 15 (column by column), gap column 16, gap row 17.
+    const std::vector<std::pair<size_t, uint8_t>> edits = {{16, 200}, {17, 4}, {16, 3},
+                                                           {3, 5},    {7, 16}, {7, 0}};
+    for (const auto& [at, value] : edits) {
+        SCOPED_TRACE(testing::Message() << "byte " << at << " := " << int(value));
+        std::vector<uint8_t> bytes = good.Bytes();
+        bytes[tail + at] = value;
+        platform::MemoryStream s(bytes);
+        EXPECT_THROW(room->LoadState(s), platform::StreamException);
+    }
 }
 
 }  // namespace

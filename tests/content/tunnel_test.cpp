@@ -9,6 +9,7 @@
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -160,6 +161,23 @@ TEST_F(TunnelTest, TrapOpensWithTheKeyOnceAndThenLeadsDown) {
     loaded.LoadState(stream);
     EXPECT_TRUE(loaded.TrapOpen);
     EXPECT_EQ(loaded.Facing, 3);
+}
+
+TEST_F(TunnelTest, AWayOutSavedAsAnotherKindOfHotSpotFailsTheLoad) {
+    for (const char* way : {"LEFT", "MIDDLE", "RIGHT", "BACK"}) {
+        SCOPED_TRACE(way);
+        // The edited file: the way's go box replaced by a plain hot spot of the same name.
+        TTunnelRoom edited("T48");
+        THitBox* box = edited.HitBoxes.GetBox(way);
+        const TRect bounds = box->Bounds;
+        edited.HitBoxes.Unlink(box);
+        std::unique_ptr<THitBox>{box};
+        edited.HitBoxes.Add(new THitBox(way, bounds));
+        platform::MemoryStream stream;
+        edited.SaveState(stream);
+        stream.SetPosition(0);
+        EXPECT_THROW(cell->LoadState(stream), platform::InvalidCastException);
+    }
 }
 
 TEST_F(TunnelTest, RailPassIsTakenOnceAndTheHintEndsWithBothFinds) {

@@ -126,6 +126,32 @@ TEST(LoadSave, ReadPastTheEndRaises) {
     }
 }
 
+TEST(LoadSave, CoordinatesBeyondSixteenBitsAreRefused) {
+    for (int32_t bad : {kMaxSavedCoord + 1, -kMaxSavedCoord - 1, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(bad);
+        for (int32_t TRect::*side : {&TRect::Left, &TRect::Top, &TRect::Right, &TRect::Bottom}) {
+            TRect rect{0, 0, 10, 10};
+            rect.*side = bad;
+            platform::MemoryStream s;
+            WriteRect(s, rect);
+            s.SetPosition(0);
+            TRect back;
+            EXPECT_THROW(ReadCoordRect(s, back), platform::StreamException);
+        }
+        platform::MemoryStream s;
+        WritePoint(s, TPoint{5, bad});
+        s.SetPosition(0);
+        TPoint back;
+        EXPECT_THROW(ReadCoordPoint(s, back), platform::StreamException);
+    }
+    platform::MemoryStream s;
+    WriteRect(s, TRect{-kMaxSavedCoord, -1, kMaxSavedCoord, 320});
+    s.SetPosition(0);
+    TRect back;
+    ReadCoordRect(s, back);
+    EXPECT_EQ(back, (TRect{-kMaxSavedCoord, -1, kMaxSavedCoord, 320}));
+}
+
 TEST(LoadSave, ShortStringOfNothingIsOneZeroByte) {
     EXPECT_EQ(Written([](platform::Stream& s) { WriteShortStr(s, ""); }), Bytes({0}));
     platform::MemoryStream s(Bytes({0}));

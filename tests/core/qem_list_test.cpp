@@ -327,4 +327,48 @@ TEST_F(ClassTableTest, TruncatedListRaisesAndKeepsWhatWasRead) {
     EXPECT_TRUE(list.IsEmpty());
 }
 
+// A list that holds named nodes only.
+class NamedList : public TQemList {
+  public:
+    bool Accepts(const TQemNode& Node) const override { return IsNodeOf<TIDNode>(Node); }
+};
+
+// A registered node that holds a list of any nodes (as a book holds its pages).
+struct BoxNode : TQemNode {
+    TQemList Inner;
+    void Load(platform::Stream& Stream) override { Inner.Load(Stream); }
+};
+
+TEST_F(ClassTableTest, ListsAndReadersRefuseNodesOfAnotherClassBeforeTheirBody) {
+    // A named node, then a plain one: the plain one is refused, with its body unread.
+    platform::MemoryStream s(Bytes({2, 0, 1, 1, 'A', 0, 7}));
+    NamedList list;
+    EXPECT_THROW(list.Load(s), platform::InvalidCastException);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(s.Position(), 6);
+
+    platform::MemoryStream plain(Bytes({0}));
+    EXPECT_THROW(RecreateNodeOf<TIDNode>(plain), platform::InvalidCastException);
+    platform::MemoryStream unknown(Bytes({40}));
+    EXPECT_THROW(RecreateNodeOf<TIDNode>(unknown), platform::InvalidCastException);
+    platform::MemoryStream named(Bytes({1, 1, 'B'}));
+    EXPECT_EQ(RecreateNodeOf<TIDNode>(named)->ID, "B");
+}
+
+TEST_F(ClassTableTest, NodesNestedDeeperThanAnyGameAreRefusedWithoutRunningOutOfStack) {
+    RegisterNodeClass<BoxNode>(cidBook);
+    auto nested = [](int Depth) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < Depth; ++i) bytes.insert(bytes.end(), {cidBook, 1, 0});
+        bytes.push_back(cidQemNode);
+        return bytes;
+    };
+    platform::MemoryStream deep(nested(100000));
+    EXPECT_THROW(RecreateNode(deep), platform::StreamException);
+    // The limit leaves room for every real nesting, and a refused load leaves no count behind.
+    platform::MemoryStream allowed(nested(kMaxRecreateDepth - 1));
+    EXPECT_NE(RecreateNode(allowed), nullptr);
+    EXPECT_EQ(allowed.Position(), allowed.Size());
+}
+
 }  // namespace

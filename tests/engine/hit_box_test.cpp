@@ -6,10 +6,16 @@
 #include <memory>
 
 #include "core/exceptions.h"
+#include "core/load_save.h"
 #include "core/recreate.h"
 #include "engine/engine_classes.h"
+#include "engine/frame_set.h"
+#include "engine/pack.h"
+#include "engine/room_stack.h"
+#include "engine/thing.h"
 #include "engine/world_flag.h"
 #include "engine_fixture.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 
 using enginetest::EngineTest;
@@ -162,6 +168,65 @@ TEST(HitBoxStream, ScriptNumberReadsOnlyTheLowByte) {
 }
 
 // --- with a world ---
+
+TEST(SavedLists, HoldOnlyTheClassesTheirCodeExpects) {
+    RegisterEngineClasses();
+    THitBox box("box", TRect{0, 0, 1, 1});
+    TThing prop("", "prop", "prop", TRect{0, 0, 8, 8});
+    TInvThing gift("", "gift", "gift", TRect{0, 0, 8, 8});
+    TRoomStackNode entry(nullptr);
+    THitBoxList boxes;
+    TStdPack pack;
+    TRoomStack stack;
+    struct TCase {
+        TQemList& List;
+        TQemNode& Node;
+        bool Held;
+    };
+    const TCase cases[] = {
+        {boxes, box, true},   {boxes, prop, true},  {boxes, entry, false},
+        {pack, gift, true},   {pack, entry, false}, {pack.SetAsideList, entry, false},
+        {stack, entry, true}, {stack, box, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "node kind " << int(c.Node.Kind) << " in list " << (&c - cases));
+        platform::MemoryStream s;
+        WriteWord(s, 1);
+        c.Node.Save(s);
+        s.SetPosition(0);
+        if (c.Held) {
+            c.List.TQemList::Load(s);
+            EXPECT_EQ(c.List.Count(), 1);
+        } else {
+            EXPECT_THROW(c.List.TQemList::Load(s), platform::InvalidCastException);
+        }
+    }
+}
+
+TEST(SavedCoordinates, BeyondAnyViewOrPictureAreRefused) {
+    RegisterEngineClasses();
+    const int32_t far = kMaxSavedCoord + 1;
+    std::vector<std::unique_ptr<TQemNode>> nodes;
+    nodes.push_back(std::make_unique<THitBox>("box", TRect{0, 0, far, 1}));
+    auto home = std::make_unique<TThing>("", "home", "prop", TRect{0, 0, 8, 8});
+    home->HomeRect.Left = -far;
+    nodes.push_back(std::move(home));
+    auto placed = std::make_unique<TThing>("", "placed", "prop", TRect{0, 0, 8, 8});
+    placed->Position.Y = INT32_MAX;
+    nodes.push_back(std::move(placed));
+    auto carried = std::make_unique<TInvThing>("", "carried", "gift", TRect{0, 0, 8, 8});
+    carried->FullRect.Bottom = INT32_MIN;
+    nodes.push_back(std::move(carried));
+    nodes.push_back(std::make_unique<TFrameSet>("frames", nullptr, "door", 10, 2, TPoint{far, 0}));
+    for (const auto& node : nodes) {
+        SCOPED_TRACE(static_cast<TIDNode&>(*node).ID);
+        platform::MemoryStream s;
+        node->Save(s);
+        s.SetPosition(0);
+        EXPECT_THROW(RecreateNode(s), platform::StreamException);
+    }
+}
 
 TEST_F(EngineTest, ControlBoxReportsLocalPointsToTheRoom) {
     StartWorld({"BEGIN r", "TESTROOM r", "PIC hall", "CONTROLBOX knob 100 50 20 10 turn"});

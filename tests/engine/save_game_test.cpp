@@ -2,6 +2,7 @@
 // files that leave the game as it was, and the slot routines.
 #include <gtest/gtest.h>
 
+#include "core/recreate.h"
 #include "engine/thing.h"
 #include "media/xb7_image.h"
 #include "platform/exception.h"
@@ -191,6 +192,38 @@ TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
         EXPECT_FALSE(world->HasFlag(wfBusy));
         EXPECT_FALSE(world->HasFlag(wfDiskBusy));
     }
+}
+
+TEST_F(SaveGameFileTest, AFailedLoadPutsBackTheRoomFlagsAndHintsThatLoadingAloneWouldNot) {
+    StartInKitchen();
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetFlag(rfNoBehaviour);  // a room flag a file may set but loading never clears
+    world->SaveGameSlot('1');
+    std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    bytes.pop_back();
+    WriteFile("TLM_sg1.dat", bytes);
+    hall->ClearFlag(rfNoBehaviour);
+    world->HintsGiven = (1u << 3) | (1u << 25);  // hint 25 is not stored
+    const std::vector<uint8_t> before = GameState();
+
+    EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
+    EXPECT_FALSE(hall->HasFlag(rfNoBehaviour));
+    EXPECT_EQ(world->HintsGiven, (1u << 3) | (1u << 25));
+    EXPECT_EQ(GameState(), before);
+}
+
+TEST_F(SaveGameFileTest, AFrameSetRecordOfAnotherClassIsRefused) {
+    StartInKitchen();
+    world->SaveGameSlot('1');
+    std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    const std::vector<uint8_t> door = {cidFrameSet, 4, 'D', 'O', 'O', 'R'};
+    auto at = std::search(bytes.begin(), bytes.end(), door.begin(), door.end());
+    ASSERT_NE(at, bytes.end());
+    *at = cidHitBox;
+    WriteFile("TLM_sg1.dat", bytes);
+    const std::vector<uint8_t> before = GameState();
+    EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
+    EXPECT_EQ(GameState(), before);
 }
 
 TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {
