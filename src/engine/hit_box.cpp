@@ -225,8 +225,12 @@ void TControlBox::Hold(int32_t) {
 
 THitBox* THitBoxList::GetBox(std::string_view ID) const {
     auto* box = dynamic_cast<THitBox*>(Find(ID));
-    if (!box) throw AdvException(LoadStr(kNilPointer));
+    if (!box) ThrowNoBox();
     return box;
+}
+
+void THitBoxList::ThrowNoBox() {
+    throw AdvException(LoadStr(kNilPointer));
 }
 
 bool THitBoxList::Accepts(const TQemNode& Node) const {

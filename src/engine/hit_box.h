@@ -8,7 +8,6 @@
 #include "core/game_id_list.h"
 #include "core/id_list.h"
 #include "engine/cursor_codes.h"
-#include "platform/exception.h"
 #include "platform/geometry.h"
 #include "platform/window_types.h"
 
@@ -163,11 +162,11 @@ class THitBoxList : public TGameIDList {
   public:
     // The box with that ID (case-insensitive); raises AdvException "NIL pointer detected".
     THitBox* GetBox(std::string_view ID) const;
-    // The same box as a T; one of another class raises platform::InvalidCastException.
+    // The same box as a T; one of another class raises the same error.
     template <class T>
     T* GetBoxAs(std::string_view ID) const {
         auto* box = dynamic_cast<T*>(GetBox(ID));
-        if (!box) throw platform::InvalidCastException();
+        if (!box) ThrowNoBox();
         return box;
     }
     // Hot spots and things only.
@@ -176,6 +175,9 @@ class THitBoxList : public TGameIDList {
     void Add(THitBox* Box) { Push(Box); }
     // The first box from the head that contains the point; nil when none.
     THitBox* BoxAt(int32_t X, int32_t Y) const;
+
+  private:
+    [[noreturn]] static void ThrowNoBox();
 };
 
 // Registers the hot-spot classes (ids 2 to 9) for the object stream.

@@ -6,10 +6,10 @@
 
 #include "content/items.h"
 #include "content_fixture.h"
+#include "core/exceptions.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
-#include "platform/exception.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -176,7 +176,7 @@ TEST_F(TunnelTest, AWayOutSavedAsAnotherKindOfHotSpotFailsTheLoad) {
         platform::MemoryStream stream;
         edited.SaveState(stream);
         stream.SetPosition(0);
-        EXPECT_THROW(cell->LoadState(stream), platform::InvalidCastException);
+        EXPECT_THROW(cell->LoadState(stream), AdvException);
     }
 }
 
