@@ -255,7 +255,7 @@ bool TWorld::GoRoomStages(const std::string& RoomID) {
 
     // The sack's wiggle restarts in the new room.
     if (HasFlag(wfSackFound) && Pack) {
-        auto* sack = dynamic_cast<TInvThing*>(Pack->GetBox("SANTASACK"));
+        auto* sack = dynamic_cast<TInvThing*>(Pack->Find("SANTASACK"));
         if (sack && sack->IsWiggling()) sack->SetWiggle(true);
     }
     return entered;

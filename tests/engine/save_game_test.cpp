@@ -226,6 +226,19 @@ TEST_F(SaveGameFileTest, AFrameSetRecordOfAnotherClassIsRefused) {
     EXPECT_EQ(GameState(), before);
 }
 
+TEST_F(SaveGameFileTest, AGameWhoseFlagsSayTheSackWasFoundButHoldsNoSackStillChangesRooms) {
+    StartInKitchen();
+    world->SetFlag(wfSackFound);
+    world->SaveGameSlot('1');
+    world->ClearFlag(wfSackFound);
+    world->LoadGameSlot('1');
+    ASSERT_TRUE(world->HasFlag(wfSackFound));
+    world->GoBack();
+    EXPECT_EQ(RoomID(), "KITCHEN");
+    world->GoRoom("HALL");
+    EXPECT_EQ(RoomID(), "HALL");
+}
+
 TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {
     StartInKitchen();
     // The kitchen, renamed in the file, is no room of this world.
