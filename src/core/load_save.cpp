@@ -101,6 +101,10 @@ namespace {
 bool IsSavedCoord(int32_t Value) {
     return Value >= -kMaxSavedCoord && Value <= kMaxSavedCoord;
 }
+bool IsSavedSize(int32_t From, int32_t To) {
+    const int64_t size = int64_t{To} - From;
+    return size >= -kMaxSavedSize && size <= kMaxSavedSize;
+}
 }  // namespace
 
 void ReadCoordPoint(platform::Stream& Stream, TPoint& Value) {
@@ -111,7 +115,7 @@ void ReadCoordPoint(platform::Stream& Stream, TPoint& Value) {
 void ReadCoordRect(platform::Stream& Stream, TRect& Value) {
     ReadRect(Stream, Value);
     CheckStreamValue(IsSavedCoord(Value.Left) && IsSavedCoord(Value.Top) &&
-                     IsSavedCoord(Value.Right) && IsSavedCoord(Value.Bottom));
+                     IsSavedSize(Value.Left, Value.Right) && IsSavedSize(Value.Top, Value.Bottom));
 }
 
 void ReadShortStr(platform::Stream& Stream, std::string& S) {

@@ -32,10 +32,14 @@ void WritePoint(platform::Stream& Stream, const TPoint& Value);
 void ReadRect(platform::Stream& Stream, TRect& Value);
 void WriteRect(platform::Stream& Stream, const TRect& Value);
 
-// The largest coordinate of a saved point or rectangle of the view, the pack or a picture; far
-// beyond any real one, and small enough that sums and differences of a few never overflow.
-constexpr int32_t kMaxSavedCoord = 0x7FFF;
-// ReadPoint and ReadRect for positions and sizes: a coordinate beyond +-kMaxSavedCoord raises
+// The bounds of saved positions and sizes of the view, the pack and pictures, far beyond any
+// real one: a point or a rectangle's top-left lies within +-kMaxSavedCoord, and a rectangle is
+// at most kMaxSavedSize wide and high (either way round). What the game makes of such values (a
+// rectangle moved to a saved point, a size of 16 bits scaled) stays within them, and sums and
+// differences of a few never overflow.
+constexpr int32_t kMaxSavedCoord = 1 << 20;
+constexpr int32_t kMaxSavedSize = 0xFFFF;
+// ReadPoint and ReadRect for positions and sizes: a value beyond those bounds raises
 // platform::StreamException.
 void ReadCoordPoint(platform::Stream& Stream, TPoint& Value);
 void ReadCoordRect(platform::Stream& Stream, TRect& Value);

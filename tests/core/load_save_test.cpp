@@ -126,30 +126,42 @@ TEST(LoadSave, ReadPastTheEndRaises) {
     }
 }
 
-TEST(LoadSave, CoordinatesBeyondSixteenBitsAreRefused) {
-    for (int32_t bad : {kMaxSavedCoord + 1, -kMaxSavedCoord - 1, INT32_MAX, INT32_MIN}) {
-        SCOPED_TRACE(bad);
-        for (int32_t TRect::*side : {&TRect::Left, &TRect::Top, &TRect::Right, &TRect::Bottom}) {
-            TRect rect{0, 0, 10, 10};
-            rect.*side = bad;
-            platform::MemoryStream s;
-            WriteRect(s, rect);
-            s.SetPosition(0);
-            TRect back;
-            EXPECT_THROW(ReadCoordRect(s, back), platform::StreamException);
-        }
+TEST(LoadSave, PositionsAndSizesBeyondAnyPictureAreRefused) {
+    const int32_t far = kMaxSavedCoord + 1;
+    const int32_t wide = kMaxSavedSize + 1;
+    const TRect refused[] = {{far, 0, far, 0},
+                             {0, -far, 0, 0},
+                             {0, 0, wide, 10},
+                             {5, 5, 10, 5 - wide},
+                             {-10, 0, -10 + wide, 0},
+                             {INT32_MIN, 0, INT32_MAX, 0},
+                             {0, 0, INT32_MAX, INT32_MAX}};
+    for (const TRect& rect : refused) {
+        SCOPED_TRACE(testing::Message()
+                     << rect.Left << " " << rect.Top << " " << rect.Right << " " << rect.Bottom);
         platform::MemoryStream s;
-        WritePoint(s, TPoint{5, bad});
+        WriteRect(s, rect);
+        s.SetPosition(0);
+        TRect back;
+        EXPECT_THROW(ReadCoordRect(s, back), platform::StreamException);
+    }
+    for (const TPoint& point : {TPoint{far, 0}, TPoint{0, -far}, TPoint{5, INT32_MIN}}) {
+        platform::MemoryStream s;
+        WritePoint(s, point);
         s.SetPosition(0);
         TPoint back;
-        EXPECT_THROW(ReadCoordPoint(s, back), platform::StreamException);
+        EXPECT_THROW(ReadCoordPoint(s, back), platform::StreamException)
+            << point.X << " " << point.Y;
     }
+    // The farthest rectangle allowed: a corner at the edge, the other a largest size away.
+    const TRect edge{kMaxSavedCoord, -kMaxSavedCoord, kMaxSavedCoord + kMaxSavedSize,
+                     -kMaxSavedCoord - kMaxSavedSize};
     platform::MemoryStream s;
-    WriteRect(s, TRect{-kMaxSavedCoord, -1, kMaxSavedCoord, 320});
+    WriteRect(s, edge);
     s.SetPosition(0);
     TRect back;
     ReadCoordRect(s, back);
-    EXPECT_EQ(back, (TRect{-kMaxSavedCoord, -1, kMaxSavedCoord, 320}));
+    EXPECT_EQ(back, edge);
 }
 
 TEST(LoadSave, ShortStringOfNothingIsOneZeroByte) {
