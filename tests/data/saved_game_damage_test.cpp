@@ -16,9 +16,11 @@
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room.h"
+#include "engine/save_game.h"
 #include "engine/world.h"
 #include "game_data.h"
 #include "media/xb7_font.h"
+#include "media/xb7_image.h"
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
 
@@ -41,10 +43,18 @@ class SavedGameDamageTest : public enginetest::EngineTest {
     }
 
     // The whole saved game of the world as it is, written from the load/save room.
-    Bytes Saved() {
+    Bytes SavedFile() {
         platform::MemoryStream stream;
         world->SaveGame(stream);
         return stream.Bytes();
+    }
+    // The same without its header, whose thumbnail shows what the view showed last.
+    Bytes Saved() {
+        platform::MemoryStream stream(SavedFile());
+        std::unique_ptr<TXB7Image> thumbnail;
+        EXPECT_TRUE(CheckSaveHeader(world->FindRoom("DISK"), stream, false, thumbnail));
+        const Bytes& bytes = stream.Bytes();
+        return Bytes(bytes.begin() + std::ptrdiff_t(stream.Position()), bytes.end());
     }
 
     // A game played a while: every room entered once (from the title page on), a few things
@@ -65,9 +75,10 @@ class SavedGameDamageTest : public enginetest::EngineTest {
         world->Tick(1);
     }
 
-    // Loads Damaged into the world that saved Good. A load either succeeds, and the game it
-    // loaded saves and loads again, or it fails with the load's error and changes nothing.
-    void LoadDamaged(const Bytes& Good, const Bytes& Damaged) {
+    // Loads Damaged into the world whose saved game is GoodFile and its game Good. A load either
+    // succeeds, and the game it loaded saves and loads again, or it fails with the load's error
+    // and changes nothing.
+    void LoadDamaged(const Bytes& GoodFile, const Bytes& Good, const Bytes& Damaged) {
         platform::MemoryStream input(Damaged);
         bool loaded = false;
         try {
@@ -86,12 +97,12 @@ class SavedGameDamageTest : public enginetest::EngineTest {
         world->GoRoom("DISK");
         world->Tick(1);
         const Bytes again = Saved();
-        platform::MemoryStream reload(again);
+        platform::MemoryStream reload(SavedFile());
         ASSERT_TRUE(world->LoadGame(reload));
         ASSERT_EQ(Saved(), again);
         // Back to the good game; a room keeps a flag bit 0 that a file set, so the flags are
         // put back by hand.
-        platform::MemoryStream back(Good);
+        platform::MemoryStream back(GoodFile);
         ASSERT_TRUE(world->LoadGame(back));
         auto flags = goodFlags.begin();
         for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
@@ -120,12 +131,24 @@ class SavedGameDamageTest : public enginetest::EngineTest {
         return offsets;
     }
 
+    // Loads the game saved by the story's play-through at one of its steps.
+    void LoadPlayedGame(const std::string& Name) {
+        world->GoRoom("DISK");
+        world->Tick(1);
+        platform::MemoryStream saved(
+            gamedata::ReadBytes(gamedata::SourcePath("fuzz/savegame/corpus/" + Name)));
+        ASSERT_TRUE(world->LoadGame(saved)) << Name;
+        world->ClearFlag(wfBusy);
+        world->ClearFlag(wfDiskBusy);
+    }
+
     // Flips, class-id replacements and cuts of the saved game of the world as it is now, within
     // a budget of loads that keeps the sweep quick.
     void SweepDamage(int Loads) {
         world->GoRoom("DISK");
         world->Tick(1);
-        const Bytes good = Saved();
+        const Bytes good = SavedFile();
+        const Bytes state = Saved();
         ASSERT_GT(good.size(), 1000u);
         goodFlags.clear();
         for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
@@ -136,12 +159,12 @@ class SavedGameDamageTest : public enginetest::EngineTest {
             SCOPED_TRACE(testing::Message() << "byte " << at << " flipped");
             Bytes damaged = good;
             damaged[at] ^= 0xFF;
-            LoadDamaged(good, damaged);
+            LoadDamaged(good, state, damaged);
             if (HasFatalFailure()) return;
         }
         for (size_t cut = 0; cut < good.size(); cut += stride) {
             SCOPED_TRACE(testing::Message() << "cut at " << cut);
-            LoadDamaged(good, Bytes(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+            LoadDamaged(good, state, Bytes(good.begin(), good.begin() + std::ptrdiff_t(cut)));
             if (HasFatalFailure()) return;
         }
         const uint8_t others[] = {cidQemNode,  cidIDNode,        cidHitBox,    cidGoBox,
@@ -158,7 +181,7 @@ class SavedGameDamageTest : public enginetest::EngineTest {
                                             << " replaced by " << int(id));
             Bytes damaged = good;
             damaged[at] = id;
-            LoadDamaged(good, damaged);
+            LoadDamaged(good, state, damaged);
             if (HasFatalFailure()) return;
         }
     }
@@ -167,12 +190,22 @@ class SavedGameDamageTest : public enginetest::EngineTest {
 };
 
 TEST_F(SavedGameDamageTest, ANewGameDamagedAnyWayLoadsOrChangesNothing) {
-    SweepDamage(1500);
+    SweepDamage(1000);
 }
 
 TEST_F(SavedGameDamageTest, AGamePlayedThroughEveryRoomDamagedAnyWayLoadsOrChangesNothing) {
     PlayAWhile();
-    SweepDamage(1500);
+    SweepDamage(1000);
+}
+
+TEST_F(SavedGameDamageTest, GamesSavedAlongTheStoryDamagedAnyWayLoadOrChangeNothing) {
+    for (const char* name : {"story_den_sack", "story_ratmaze", "story_end"}) {
+        SCOPED_TRACE(name);
+        LoadPlayedGame(name);
+        if (HasFatalFailure()) return;
+        SweepDamage(450);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
