@@ -7,6 +7,7 @@
 #include "engine/engine_classes.h"
 #include "engine/form_tlm.h"
 #include "engine/locate_data_files.h"
+#include "engine/world.h"
 #include "platform/application.h"
 #include "platform/exception.h"
 #include "platform/message_box.h"
@@ -27,6 +28,8 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
                                     platform::MidiDevice& MidiDevice,
                                     const std::vector<std::string>& Params, int& ExitCode) {
     ExitCode = 0;
+    // Every message box, from the first check on, carries the game's title.
+    platform::SetApplicationTitle("Santa's Tillowmere");
     // The display: one plane of this many bits per pixel.
     const int colourBits = platform::Screen::BitsPerPixel();
     if (colourBits == 1) {
@@ -51,7 +54,6 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
         return nullptr;
     }
 
-    platform::SetApplicationTitle("Santa's Tillowmere");
     platform::Randomize();
     RegisterEngineClasses();
     auto form = std::make_unique<TFormTLM>(WaveDevice, MidiDevice, Params);
@@ -67,6 +69,12 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
     }
     if (failure) {
         platform::MessageDlg(*failure, platform::MsgDlgType::Error, platform::MsgDlgButtons::Ok);
+        ExitCode = 1;
+        return nullptr;
+    }
+    // The first room could not be entered (the script names none, or no such room): the reason
+    // has been shown.
+    if (!World || !World->CurrentRoom) {
         ExitCode = 1;
         return nullptr;
     }

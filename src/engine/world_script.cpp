@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "core/obf_text.h"
@@ -295,8 +296,48 @@ int16_t StrToCursorCode(const std::string& W) {
     throw AdvException("Invalid cursor keyword");
 }
 
+namespace {
+
+constexpr const char* kScriptErrorTitle = "Script Error:\r\n\r\n";
+// How many errors of a loaded script the one box names.
+constexpr size_t kErrorsShown = 5;
+
+// The errors of the script being loaded; nil outside LoadWorldScript, when every error is shown
+// at once.
+std::vector<std::string>* LoadErrors = nullptr;
+
+// How many characters of one error the box shows.
+constexpr size_t kErrorWidth = 100;
+
+// An error as one line of the box: control characters (a damaged file's bytes) shown as '?',
+// and a long one cut.
+std::string ErrorLine(const std::string& Error) {
+    std::string line = Error.substr(0, kErrorWidth);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 32) c = '?';
+    if (Error.size() > kErrorWidth) line += "...";
+    return line;
+}
+
+// The one message for the errors of a script: the first few, one a line, and their count.
+std::string ErrorSummary(const std::vector<std::string>& Errors) {
+    std::string text = kScriptErrorTitle;
+    for (size_t i = 0; i < Errors.size() && i < kErrorsShown; ++i)
+        text += ErrorLine(Errors[i]) + "\r\n";
+    if (Errors.size() > kErrorsShown) text += "...\r\n";
+    text += "\r\n" + std::to_string(Errors.size()) + (Errors.size() == 1 ? " error" : " errors") +
+            " in the world script.";
+    return text;
+}
+
+}  // namespace
+
 void ScriptError(const std::string& Message) {
-    platform::MessageDlg("Script Error:\r\n\r\n" + Message, platform::MsgDlgType::Error,
+    if (LoadErrors) {
+        LoadErrors->push_back(Message);
+        return;
+    }
+    platform::MessageDlg(kScriptErrorTitle + Message, platform::MsgDlgType::Error,
                          platform::MsgDlgButtons::Ok);
 }
 
@@ -363,11 +404,20 @@ void LoadWorldScript(TWorld& World, const std::string& Folder) {
     const std::string text = Folder + "init.txt";
     const std::string dat = Folder + "init.dat";
     TObfText file = TObfText::Open(text, dat, CompileWorldLine);
-    TRoom* current = nullptr;
-    do {
-        std::string line;
-        file.ReadLine(line);
-        current = ParseWorldLine(World, line, current);
-        ProcessPendingMessages();
-    } while (!file.Eof());
+    std::vector<std::string> errors;
+    LoadErrors = &errors;
+    try {
+        TRoom* current = nullptr;
+        do {
+            std::string line;
+            file.ReadLine(line);
+            current = ParseWorldLine(World, line, current);
+            ProcessPendingMessages();
+        } while (!file.Eof());
+    } catch (...) {
+        LoadErrors = nullptr;
+        throw;
+    }
+    LoadErrors = nullptr;
+    if (!errors.empty()) throw AdvException(ErrorSummary(errors));
 }

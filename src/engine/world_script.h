@@ -12,7 +12,9 @@ class TWorld;
 extern std::string DataDir;
 
 // Compiles DataDir + "init.txt" into "init.dat" when the text is newer, then parses every line
-// of "init.dat" into World. Exceptions the parser does not catch (a bad rectangle or number, a
+// of "init.dat" into World. The errors that ScriptError reports are gathered meanwhile and,
+// when there were any, raise one AdvException "Script Error:" with the first few and their
+// count after the last line. Exceptions the parser does not catch (a bad rectangle or number, a
 // rejected customization step) end the loading and pass on.
 void LoadWorldScript();
 void LoadWorldScript(TWorld& World, const std::string& Folder);
@@ -26,7 +28,8 @@ std::string AbbreviateKeyword(const std::string& W);
 std::string ExpandKeyword(const std::string& W);
 // The cursor code of a keyword (case-insensitive); raises AdvException "Invalid cursor keyword".
 int16_t StrToCursorCode(const std::string& W);
-// An error box "Script Error:\r\n\r\n" + Message with an OK button.
+// An error box "Script Error:\r\n\r\n" + Message with an OK button; while a script is loaded,
+// the message is kept for the one report at its end.
 void ScriptError(const std::string& Message);
 
 // The receivers of the book-text lines (STORYPAGE ... BOOKPAGEADD): a room class that takes them

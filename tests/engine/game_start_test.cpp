@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/obf_text.h"
 #include "core/util.h"
 #include "form_tlm_fixture.h"
 
@@ -13,6 +14,11 @@ namespace {
 
 using formtest::FormTest;
 using GameStartTest = FormTest;
+
+std::string TempRead(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 TEST_F(GameStartTest, AMonochromeDisplayEndsWithAnError) {
     backend->SetBitsPerPixel(1);
@@ -62,6 +68,50 @@ TEST_F(GameStartTest, ADamagedArchiveEndsWithItsMessage) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(World, nullptr);
     EXPECT_TRUE(platform::Screen::Forms().empty());
+}
+
+TEST_F(GameStartTest, ADamagedWorldScriptEndsWithOneTitledMessageAndExitOne) {
+    const auto dat = dir / "dat";
+    TObfText::MakeFile((dat / "init.txt").string(), (dat / "init.dat").string());
+    std::filesystem::remove(dat / "init.txt");
+    const std::string whole = TempRead(dat / "init.dat");
+    struct Case {
+        const char* name;
+        std::string content;  // none: a folder in the file's place
+        const char* message;  // a part of the one message
+    };
+    std::string garbled = whole;
+    for (size_t i = 0; i < garbled.size(); i += 3) garbled[i] = char(garbled[i] * 7 + 1);
+    const Case cases[] = {
+        {"empty", "", "names no start room"},
+        {"cut in half", whole.substr(0, whole.size() / 2), "errors in the world script"},
+        {"garbled", garbled, "errors in the world script"},
+        {"script errors", "",
+         "Script Error:\r\n\r\nUnknown command \"PIC\" in prologue\r\nUnknown command \"PIC\" "
+         "in prologue\r\n\r\n2 errors in the world script."},
+        {"folder", "", "init\"."},
+        {"missing", "", "init\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dat / "init.dat");
+        const std::string name = c.name;
+        if (name == "folder") {
+            std::filesystem::create_directory(dat / "init.dat");
+        } else if (name == "script errors") {
+            std::ofstream(dat / "init.txt") << "PIC a\nPIC b\nROOM a\nBEGIN a\n";
+        } else if (name != "missing") {
+            std::ofstream(dat / "init.dat", std::ios::binary) << c.content;
+        }
+        backend = &platform::headless::Install();  // no copy of this start runs any more
+        EXPECT_EQ(Start(), nullptr);
+        EXPECT_EQ(exitCode, 1);
+        ASSERT_EQ(backend->Messages().size(), 1u);
+        EXPECT_NE(Messages()[0].find(c.message), std::string::npos) << Messages()[0];
+        EXPECT_EQ(backend->Messages()[0].Title, "Santa's Tillowmere");
+        EXPECT_TRUE(platform::Screen::Forms().empty());
+        std::filesystem::remove(dat / "init.txt");
+    }
 }
 
 TEST_F(GameStartTest, AFailedStartKeepsTheSoundSettings) {
