@@ -19,6 +19,7 @@
 #include "engine/world_script.h"
 #include "media/speech_balloon.h"
 #include "media/xb7_image_data.h"
+#include "platform/exception.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
 }
 
+constexpr const char* kQuizDamaged =
+    "The quiz file \"quiz.dat\" is damaged or empty: the show has no questions today.";
+
 std::string AnswerBoxID(int Slot) {
     return "ANS" + std::to_string(Slot);
 }
@@ -81,8 +85,14 @@ TQuizRoom::~TQuizRoom() {
 void TQuizRoom::Init(bool Restore) {
     const std::string plain = DataDir + "quiz.txt";
     const std::string scrambled = DataDir + "quiz.dat";
-    TObfText reader = TObfText::Open(plain, scrambled);
-    Questions = ReadQuizQuestions(reader, AnswerCodes, Restore);
+    Questions.clear();
+    try {
+        TObfText reader = TObfText::Open(plain, scrambled);
+        Questions = ReadQuizQuestions(reader, AnswerCodes, Restore);
+    } catch (const platform::FileException&) {
+        // A quiz file that cannot be read gives no questions: the show says so at its first
+        // question, and the room is entered all the same.
+    }
     ShuffleQuestions(Restore);
 }
 
@@ -233,7 +243,9 @@ void TQuizRoom::AskQuestion() {
     if (Step == 3) AdvanceQuestion();
     Speak(4);
     UpdateBalloon(Work());
-    if (IsPlayersTurn()) {
+    if (Questions.empty()) {
+        if (World) World->Say(kQuizDamaged);
+    } else if (IsPlayersTurn()) {
         PendingStep = Step == 3 ? 5 : 6;
         if (World) World->Say(Text(kYourQuestion));
     } else {

@@ -358,13 +358,30 @@ TEST_F(QuizRoomTest, ATallBalloonIsPushedDownIntoTheView) {
     EXPECT_LE(body.Bottom, quiz->BalloonRect.Bottom);
 }
 
-TEST_F(QuizRoomTest, AnEmptyQuizStopsAtTheFirstQuestionWithNothingToClick) {
-    Show(0);
-    quiz->RunScript("", "SPEECH");
-    quiz->RunScript("", "SPEECH");
-    EXPECT_EQ(quiz->CurrentQuestion(), nullptr);
-    EXPECT_FALSE(Enabled("SPEECH"));
-    for (int s = 1; s <= 4; ++s) EXPECT_FALSE(Enabled("ANS" + std::to_string(s)));
+TEST_F(QuizRoomTest, ADamagedOrEmptyQuizFileIsToldAtTheFirstQuestion) {
+    // How the quiz file is damaged: an empty text, no file at all, or a folder in its place.
+    for (const char* damage : {"empty", "missing", "folder"}) {
+        SCOPED_TRACE(damage);
+        const std::string how = damage;
+        Show(0);
+        if (how != "empty") {
+            std::filesystem::remove(dir + "quiz.txt");
+            std::filesystem::remove_all(dir + "quiz.dat");
+        }
+        if (how == "folder") std::filesystem::create_directory(dir + "quiz.dat");
+        world->GoRoom("STUDIO");
+        world->GoRoom("HALL");
+        EXPECT_EQ(RoomID(), "HALL");
+        quiz->RunScript("", "DELAY");
+        quiz->RunScript("", "SPEECH");
+        quiz->RunScript("", "SPEECH");
+        EXPECT_EQ(quiz->CurrentQuestion(), nullptr);
+        EXPECT_TRUE(world->MessageVisible);
+        EXPECT_NE(world->MessageText.find("quiz file \"quiz.dat\" is damaged"), std::string::npos);
+        EXPECT_FALSE(Enabled("SPEECH"));
+        for (int s = 1; s <= 4; ++s) EXPECT_FALSE(Enabled("ANS" + std::to_string(s)));
+        world.reset();
+    }
 }
 
 }  // namespace
