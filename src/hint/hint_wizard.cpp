@@ -5,6 +5,7 @@
 
 #include "core/qem_lib.h"
 #include "hint/hint_layout.h"
+#include "platform/files.h"
 
 THintWizard::THintWizard(const THintBook& book, THintMetrics& metrics, std::string imgDir)
     : book_(book), metrics_(metrics), imgDir_(std::move(imgDir)) {}
@@ -104,6 +105,8 @@ void THintWizard::BuildLines() {
                 std::vector<int> v{0, 0, 9};
                 std::string name;
                 ParseLayout("LTD", rest, name, v);
+                // A name that would lead out of the picture folder shows no picture.
+                if (!platform::IsPlainFileName(name)) break;
                 THintPictureView picture;
                 picture.Path = imgDir_ + name + ".bmp";
                 picture.Left = v[0] + 12;

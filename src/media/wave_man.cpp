@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/files.h"
+
 namespace {
 
 TSoundNode* AsSound(TQemNode* Node) {
@@ -41,6 +43,8 @@ void TWaveMan::SetSoundDir(const std::string& Path) {
 bool TWaveMan::LoadSound(const std::string& Name, uint16_t ID, uint8_t Flags) {
     if (!Enabled) return false;
     if (FindSound(ID)) return true;
+    // A name from the sound list that would lead out of the sound folder is no sound.
+    if (!platform::IsPlainFileName(Name)) return false;
     try {
         auto node = std::make_unique<TSoundNode>(
             SoundDir + Name + ".wav", ID, static_cast<uint8_t>(Flags & ~(sfPending | sfRequeue)));

@@ -60,6 +60,11 @@ std::string ProgramDir() {
     return dir.empty() ? std::string("/") : dir;
 }
 
+bool IsPlainFileName(const std::string& Name) {
+    return !Name.empty() && Name.find_first_of("/\\") == std::string::npos &&
+           Name.find("..") == std::string::npos;
+}
+
 std::string JoinPath(const std::string& A, const std::string& B) {
     if (A.empty()) return B;
     if (B.empty()) return A;

@@ -24,6 +24,9 @@ std::string CurrentDir();
 bool SetCurrentDir(const std::string& Path);
 // The folder that holds the running program, without a trailing '/'.
 std::string ProgramDir();
+// Whether Name, read from data, can stand as the name of one file inside a folder: not empty,
+// and with no path separator ('/' or '\\') and no "..".
+bool IsPlainFileName(const std::string& Name);
 // Joins two path parts with exactly one '/' between them; an empty part adds nothing.
 std::string JoinPath(const std::string& A, const std::string& B);
 

@@ -212,6 +212,14 @@ TEST_F(HintWizardTest, InputFieldsAndPictures) {
     EXPECT_EQ(View().Focus, THintFocus::Edit1);
 }
 
+TEST_F(HintWizardTest, APictureNameThatLeadsOutOfThePictureFolderShowsNoPicture) {
+    for (const char* name : {"../map", "sub/map", "..", "a\\b"}) {
+        metrics.Pictures["/img/" + std::string(name) + ".bmp"] = {100, 50};
+        Load({"#Q", std::string("P ") + name, "L text", "@"});
+        EXPECT_FALSE(View().Picture) << name;
+    }
+}
+
 TEST_F(HintWizardTest, BadLayoutValueStopsThePage) {
     Load({"#Q", "L first", "L L=x2 second", "L third", "+Q", "@"});
     EXPECT_EQ(View().Labels.size(), 1u);

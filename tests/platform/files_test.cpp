@@ -66,4 +66,16 @@ TEST(Files, JoinPath) {
     }
 }
 
+TEST(Files, PlainFileNamesHoldNoWayOutOfTheirFolder) {
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    for (const Case& c : {Case{"ding", true}, Case{"door.open", true}, Case{"", false},
+                          Case{"../ding", false}, Case{"..", false}, Case{"a/b", false},
+                          Case{"/etc/passwd", false}, Case{"a\\b", false}, Case{"x..y", false}}) {
+        EXPECT_EQ(platform::IsPlainFileName(c.name), c.plain) << c.name;
+    }
+}
+
 }  // namespace
