@@ -64,7 +64,10 @@ bool THintBook::FindSpecialPages() {
 }
 
 std::string THintBook::LoadIncompleteText() const {
-    return "Load incomplete. Last page loaded: " + PageName[kHintMaxPages];
+    // The last page that the file named, however many pages it holds.
+    std::string last;
+    for (int p = kHintMaxPages; p >= 1 && last.empty(); --p) last = PageName[p];
+    return "Load incomplete. Last page loaded: " + last;
 }
 
 bool THintBook::LoadHintFile(const std::string& dataDir) {

@@ -34,7 +34,7 @@ class THintBook {
     // Looks up the special pages and NoContinuePages; returns false when the page "EOH" that
     // ends the hints is missing.
     bool FindSpecialPages();
-    // The warning shown when the page "EOH" is missing.
+    // The warning shown when the page "EOH" is missing; it names the last named page.
     std::string LoadIncompleteText() const;
 
     // Sets Lines from the hint file's lines as read: empty lines and ";" comments are dropped.

@@ -230,7 +230,7 @@ TEST_F(FormTLMHintTest, WarnsWhenTheEndOfHintsIsMissing) {
     Open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, THintMessageKind::Warning);
-    EXPECT_EQ(messages[0].text, "Load incomplete. Last page loaded: ");
+    EXPECT_EQ(messages[0].text, "Load incomplete. Last page loaded: INTRODUCTION");
     EXPECT_TRUE(form->Labels[0]->isVisible());
 }
 

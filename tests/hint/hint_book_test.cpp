@@ -73,7 +73,25 @@ TEST(HintBook, SpecialPagesAndTheMissingEndOfHints) {
     EXPECT_TRUE(book.NoContinuePages.test(2) && book.NoContinuePages.test(3) &&
                 book.NoContinuePages.test(4));
     EXPECT_FALSE(book.NoContinuePages.test(1));
-    EXPECT_EQ(book.LoadIncompleteText(), "Load incomplete. Last page loaded: ");
+}
+
+TEST(HintBook, TheMissingEndOfHintsNamesTheLastPageLoaded) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* last;
+    };
+    const Case cases[] = {
+        {{"#INTRODUCTION", "@", "#BADCODE", "@", "L text", "@"}, "BADCODE"},
+        {{"#ONE", "L cut off here"}, "ONE"},
+        {{"L no name"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        THintBook book = MakeBook(c.lines);
+        EXPECT_FALSE(book.FindSpecialPages());
+        EXPECT_EQ(book.LoadIncompleteText(),
+                  std::string("Load incomplete. Last page loaded: ") + c.last);
+    }
 }
 
 TEST(HintBook, MoreThan160PagesWithoutEndNameThePage160) {
