@@ -2,8 +2,12 @@
 // cursors, labels, message boxes, settings and the single instance.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
@@ -222,6 +226,29 @@ TEST_F(QtWindows, ASecondStartReachesTheFirstCopy) {
     EXPECT_FALSE(ClaimSingleInstance(name, [] {}));
     WaitUntil([&] { return told > 0; });
     EXPECT_EQ(told, 1);
+}
+
+TEST_F(QtWindows, TheInstanceSocketIsPrivateAndAnotherUsersSocketIsNoRunningCopy) {
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const std::string runtime = QDir::tempPath().toStdString() + "/tlm_runtime_" +
+                                std::to_string(QCoreApplication::applicationPid());
+    QDir().mkpath(QString::fromStdString(runtime));
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    const std::string name = "TLM other user " + std::to_string(QCoreApplication::applicationPid());
+    const std::string path = platform::qt::InstanceSocketPath(name);
+    EXPECT_EQ(path.rfind(runtime + "/", 0), 0u) << path;
+
+    // Another user listens under the name: this copy still starts.
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(QString::fromStdString(path)));
+    if (::chown(path.c_str(), 65534, 65534) == 0) {
+        EXPECT_TRUE(ClaimSingleInstance(name, [] {}));
+    } else {
+        ADD_FAILURE() << "cannot give the socket to another user";
+    }
+    other.close();
+    QDir(QString::fromStdString(runtime)).removeRecursively();
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window back end on Qt Widgets.
 #include "platform/qt/qt_backend.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QCursor>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -411,14 +413,12 @@ class QtBackend : public WindowBackend {
         return std::make_unique<QtSettingsStorage>();
     }
     bool ClaimInstance(const std::string& name, std::function<void()> onSecondStart) override {
-        // The socket's name is private to this user: it carries the user id, and the socket
-        // is made accessible to its owner only.
-        QByteArray hash =
-            QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
-                .toHex()
-                .left(16);
-        QString socketName =
-            QString("tlm-%1-%2").arg(QString::number(getuid()), QString::fromLatin1(hash));
+        const QString socketName = QString::fromStdString(InstanceSocketPath(name));
+        // A name held by another user's socket is no running copy of this user's game; it
+        // cannot be taken over either, so this copy runs without the guard.
+        struct stat info;
+        if (::lstat(socketName.toLocal8Bit().constData(), &info) == 0 && info.st_uid != getuid())
+            return true;
         {
             QLocalSocket probe;
             probe.connectToServer(socketName);
@@ -505,6 +505,23 @@ void InstallForTests() {
     static char name[] = "tlm-test";
     static char* argv[] = {name, nullptr};
     Install(argc, argv);
+}
+
+std::string InstanceSocketPath(const std::string& name) {
+    // The user's private runtime folder where there is one, else the temporary folder; the
+    // name carries the user id either way.
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    const QString file =
+        QString("tlm-%1-%2").arg(QString::number(getuid()), QString::fromLatin1(hash));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat info;
+    const bool privateFolder = !runtime.isEmpty() &&
+                               ::stat(runtime.toLocal8Bit().constData(), &info) == 0 &&
+                               S_ISDIR(info.st_mode) && info.st_uid == getuid();
+    return ((privateFolder ? runtime : QDir::tempPath()) + "/" + file).toStdString();
 }
 
 }  // namespace platform::qt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/window_backend.h"
 
@@ -19,5 +20,9 @@ void InstallForTests();
 // The cursor picture of a compiled-in cursor resource (3000 to 3021) as 32-bit ARGB rows,
 // with its hot spot; false when there is no such resource.
 bool CursorPicture(int resourceId, RgbImage& picture, TPoint& hotSpot);
+
+// Where the running copy listens under Name: a socket in the user's private runtime folder
+// (XDG_RUNTIME_DIR, when it is a folder of this user's), else in the temporary folder.
+std::string InstanceSocketPath(const std::string& name);
 
 }  // namespace platform::qt
