@@ -39,10 +39,11 @@ TEST(DataSounds, EverySlotIsAPcmWaveFile) {
 }
 
 // The plain sound list beside the .dat keeps the same names in the same slots.
-TEST(DataSounds, PlainListIsInstalledAndNotNewerThanItsDat) {
-    EXPECT_TRUE(platform::FileExists(GamePath("dat/sounds.txt")));
-    EXPECT_FALSE(platform::FileIsNewer(GamePath("dat/sounds.txt"), GamePath("dat/sounds.dat")));
-    EXPECT_FALSE(platform::FileIsNewer(GamePath("dat/init.txt"), GamePath("dat/init.dat")));
+TEST(DataFiles, TheInstallationHoldsOnlyTheScrambledFiles) {
+    for (const char* name : {"init", "sounds", "quiz", "wizard"}) {
+        EXPECT_TRUE(platform::FileExists(GamePath(std::string("dat/") + name + ".dat"))) << name;
+        EXPECT_FALSE(platform::FileExists(GamePath(std::string("dat/") + name + ".txt"))) << name;
+    }
 }
 
 // The song table's names, each a Standard MIDI File that plays notes.

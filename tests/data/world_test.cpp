@@ -2,6 +2,8 @@
 // every picture it names is in game.xb7 at its size, and every hint it names has its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -95,13 +97,22 @@ namespace {
 // The scrambled script holds every line of the source, whole: none cut at 254 characters and
 // the last one not lost.
 TEST(DataWorld, ScrambledScriptHoldsEverySourceLineWhole) {
-    std::ifstream in(gamedata::GamePath("dat/init.txt"));
+    // The sources: data/init.txt, then the areas of data/world/ in name order.
+    std::vector<std::filesystem::path> parts;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(gamedata::SourcePath("data/world")))
+        if (entry.path().extension() == ".txt") parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    parts.insert(parts.begin(), gamedata::SourcePath("data/init.txt"));
     std::vector<std::string> source;
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        source.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+    for (const auto& part : parts) {
+        std::ifstream in(part);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto first = line.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            source.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+        }
     }
     EXPECT_EQ(gamedata::DatLines(gamedata::GamePath("dat/init.dat")), source);
 }

@@ -38,8 +38,8 @@ namespace e2e {
 
 class GameDriver {
   public:
-    // A private folder for this run: the install copy, and the temporary and settings folders
-    // (so the single-instance socket and the stored settings are this run's own).
+    // A private folder for this run: the install copy, and the temporary, settings and runtime
+    // folders (so the single-instance socket and the stored settings are this run's own).
     // The engine's tests play the starter world; the story's tests ask for the shipped one.
     enum class Script { Starter, Story };
     explicit GameDriver(const std::string& name, Script world = Script::Starter) {
@@ -50,12 +50,15 @@ class GameDriver {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "tmp");
         std::filesystem::create_directories(root_ / "config");
+        std::filesystem::create_directories(root_ / "runtime");
+        std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
         std::filesystem::copy(TLM_GAME_DIR, root_ / "game",
                               std::filesystem::copy_options::recursive);
         if (world == Script::Starter) fixtures::UseStarterWorld(root_ / "game");
         if (world == Script::Story) RegisterContentClasses();  // as the program's main does
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         oldDir_ = platform::CurrentDir();
         platform::SetCurrentDir(GameDir());

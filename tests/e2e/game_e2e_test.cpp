@@ -144,4 +144,54 @@ TEST_F(GameTest, AWorldScriptThatCannotBeLoadedEndsWithItsMessage) {
     EXPECT_NE(run.errors.find("ExtractBounds: invalid rectangle"), std::string::npos) << run.errors;
 }
 
+TEST_F(GameTest, DamagedDataFilesEndTheStartWithOneMessageAndAFailingExitCode) {
+    // The shipped data as installed: scrambled files only.
+    game.reset();
+    game = std::make_unique<e2e::GameDriver>(TestName(), e2e::GameDriver::Script::Story);
+    const std::filesystem::path dat = game->Root() / "game" / "dat";
+    ASSERT_FALSE(std::filesystem::exists(dat / "init.txt"));
+    auto read = [](const std::filesystem::path& Path) {
+        std::ifstream in(Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string damages[] = {"missing", "empty", "cut in half", "garbled", "a folder"};
+    const std::filesystem::path files[] = {dat / "init.dat", dat / "sounds.dat",
+                                           game->Root() / "game" / "dirudo.dat"};
+    for (const std::filesystem::path& file : files) {
+        const bool present = std::filesystem::exists(file);
+        const std::string whole = present ? read(file) : "";
+        for (const std::string& damage : damages) {
+            // Only a folder in its place damages the letter file (the others are texts).
+            const bool letter = file.filename() == "dirudo.dat";
+            // A sound list that is there, in any shape, is played from as well as it reads.
+            const bool sounds = file.filename() == "sounds.dat";
+            if ((letter || sounds) && damage != "a folder" && !(sounds && damage == "missing"))
+                continue;
+            SCOPED_TRACE(file.filename().string() + ": " + damage);
+            std::filesystem::remove_all(file);
+            if (damage == "a folder") {
+                std::filesystem::create_directory(file);
+            } else if (damage != "missing") {
+                std::string bytes = damage == "empty" ? "" : whole;
+                if (damage == "cut in half") bytes.resize(bytes.size() / 2);
+                if (damage == "garbled")
+                    for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = char(bytes[i] * 7 + 1);
+                std::ofstream(file, std::ios::binary) << bytes;
+            }
+            const auto run = game->RunProgram(game->GameDir());
+            ASSERT_TRUE(run.finished);  // a window would keep it running
+            EXPECT_NE(run.exitCode, 0);
+            size_t boxes = 0;
+            for (size_t at = run.errors.find("Santa's Tillowmere: "); at != std::string::npos;
+                 at = run.errors.find("Santa's Tillowmere: ", at + 1))
+                ++boxes;
+            EXPECT_EQ(boxes, 1u) << run.errors;
+            EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
+            EXPECT_EQ(run.errors.find("runtime error"), std::string::npos) << run.errors;
+            std::filesystem::remove_all(file);
+            if (present) std::ofstream(file, std::ios::binary) << whole;
+        }
+    }
+}
+
 }  // namespace
