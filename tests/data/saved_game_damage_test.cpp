@@ -9,39 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "content/content_classes.h"
 #include "content/items.h"
 #include "core/recreate.h"
-#include "engine/engine_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/save_game.h"
 #include "engine/world.h"
 #include "game_data.h"
-#include "media/xb7_font.h"
 #include "media/xb7_image.h"
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
+#include "story_engine_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class SavedGameDamageTest : public enginetest::EngineTest {
+class SavedGameDamageTest : public gamedata::StoryEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        RegisterContentClasses();
-        RegisterBuiltInFontMetrics();
-        library.Close();
-        library.Open(gamedata::GamePath("game.xb7"));
-        DataDir = gamedata::GamePath("dat/");
-        world = std::make_unique<TWorld>(panel.get());
-        world->Initialize();
-        world->Start();
-    }
-
     // The whole saved game of the world as it is, written from the load/save room.
     Bytes SavedFile() {
         platform::MemoryStream stream;

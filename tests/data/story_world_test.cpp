@@ -2,25 +2,11 @@
 // loads without a script error and starts on the title page.
 #include <gtest/gtest.h>
 
-#include "content/content_classes.h"
-#include "engine/engine_fixture.h"
-#include "game_data.h"
+#include "story_engine_fixture.h"
 
 namespace {
 
-class StoryWorldTest : public enginetest::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        RegisterContentClasses();
-        library.Close();
-        library.Open(gamedata::GamePath("game.xb7"));
-        DataDir = gamedata::GamePath("dat/");
-        world = std::make_unique<TWorld>(panel.get());
-        world->Initialize();
-        world->Start();
-    }
-};
+using StoryWorldTest = gamedata::StoryEngineTest;
 
 TEST_F(StoryWorldTest, LoadsWithoutErrorsAndOpensOnTheTitlePage) {
     EXPECT_EQ(Messages(), std::vector<std::string>{});
