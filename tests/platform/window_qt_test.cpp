@@ -121,6 +121,16 @@ TEST_F(QtWindows, AWindowThatHoldsThePlayAreaTwiceShowsTheFormScaledByTwo) {
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0], (TPoint{5, 3}));
 
+    // Released just left of the window, the mouse is off the box: no click.
+    int clicks = 0;
+    box.OnClick = [&](Control&) { ++clicks; };
+    box.SetBounds(0, 30, 40, 20);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 67));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(-1, 67));
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 67));
+    EXPECT_EQ(clicks, 1);
+
     window->resize(300, 250);  // less than twice as wide: no scaling
     ProcessMessages();
     EXPECT_EQ(form->ClientWidth(), 300);
@@ -194,6 +204,42 @@ TEST_F(QtWindows, TheTwentyTwoCursorPicturesAreCompiledIn) {
     Screen::SetCursor(crHourGlass);
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     Screen::SetCursor(crDefault);
+}
+
+TEST_F(QtWindows, OnAFormScaledByTwoTheCursorIsTwiceTheSizeWithItsHotSpotDoubled) {
+    RgbImage picture;
+    TPoint hot;
+    ASSERT_TRUE(qt::CursorPicture(3001, picture, hot));
+    Screen::SetCursorShape(1, LoadCursorResource(3001));
+    PaintBox box(form.get());
+    box.SetBounds(0, 0, 160, 120);
+    box.SetCursor(1);
+    form->SetMinClientSize(160, 120);
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, QPoint(13, 17));
+    ProcessMessages();
+    EXPECT_EQ(window->cursor().pixmap().size(), QSize(picture.Width, picture.Height));
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(hot.X, hot.Y));
+
+    for (int scale : {2, 3, 1}) {
+        SCOPED_TRACE(scale);
+        window->resize(160 * scale + 5, 120 * scale + 5);
+        ProcessMessages();
+        const QCursor shown = window->cursor();
+        ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(shown.pixmap().size(), QSize(picture.Width * scale, picture.Height * scale));
+        EXPECT_EQ(shown.hotSpot(), QPoint(hot.X * scale, hot.Y * scale));
+        // Each pixel of the picture is a square of Scale pixels.
+        const QImage image = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.Height; y += 7)
+            for (int x = 0; x < picture.Width; x += 5)
+                ASSERT_EQ(image.pixel(x * scale + scale - 1, y * scale + scale - 1),
+                          picture.Pixels[y * picture.Width + x])
+                    << x << "," << y;
+    }
+    Screen::SetCursorShape(1, 0);
 }
 
 TEST_F(QtWindows, OffscreenMessageBoxesAnswerAtOnce) {

@@ -23,9 +23,11 @@
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/cp1252.h"
@@ -91,21 +93,26 @@ bool ButtonOf(Qt::MouseButton b, MouseButton& out) {
     }
 }
 
-QCursor CursorFor(Cursor cursor) {
+// A numbered cursor drawn at Scale times its size, each pixel a square, its hot spot moved
+// with it: on a form drawn scaled the cursor keeps its size against the picture.
+QCursor CursorFor(Cursor cursor, int scale) {
     if (cursor == crHourGlass) return QCursor(Qt::WaitCursor);
     if (cursor <= 0) return QCursor(Qt::ArrowCursor);
-    static std::map<int, QCursor> cache;
-    int resource = Screen::CursorShape(cursor);
+    static std::map<std::pair<int, int>, QCursor> cache;
+    const int resource = Screen::CursorShape(cursor);
     if (resource == 0) return QCursor(Qt::ArrowCursor);
-    auto it = cache.find(resource);
+    const auto key = std::make_pair(resource, scale);
+    auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     RgbImage picture;
     TPoint hot;
     if (!CursorPicture(resource, picture, hot)) return QCursor(Qt::ArrowCursor);
-    QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
-                 picture.Height, picture.Width * 4, QImage::Format_ARGB32);
-    QCursor made(QPixmap::fromImage(image.copy()), hot.X, hot.Y);
-    cache.emplace(resource, made);
+    const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
+                       picture.Height, picture.Width * 4, QImage::Format_ARGB32);
+    const QImage scaled = image.scaled(picture.Width * scale, picture.Height * scale,
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QCursor made(QPixmap::fromImage(scaled), hot.X * scale, hot.Y * scale);
+    cache.emplace(key, made);
     return made;
 }
 
@@ -126,6 +133,10 @@ class FormWidget : public QWidget {
         quiet_ = false;
     }
     bool HasSize(int w, int h) const { return width() == w * scale_ && height() == h * scale_; }
+    void ShowCursor(Cursor cursor) {
+        cursor_ = cursor;
+        setCursor(CursorFor(cursor_, scale_));
+    }
     void SetPlayArea(int w, int h) {
         playArea_ = QSize(w, h);
         setMinimumSize(playArea_);
@@ -194,24 +205,30 @@ class FormWidget : public QWidget {
 
   private:
     void Rescale() {
-        scale_ = 1;
+        int scale = 1;
         if (!playArea_.isEmpty())
-            scale_ =
+            scale =
                 std::max(1, std::min(width() / playArea_.width(), height() / playArea_.height()));
+        if (scale == scale_) return;
+        scale_ = scale;
+        ShowCursor(cursor_);
     }
     // The client size in the form's pixels: the window divided by the scale, rounded up, so
     // that the form covers the whole window.
     QSize FormSize() const {
         return QSize((width() + scale_ - 1) / scale_, (height() + scale_ - 1) / scale_);
     }
+    // The form pixel under the pointer, rounded down also left of and above the window, where
+    // a held button still reports the mouse.
     QPoint FormPoint(const QMouseEvent* e) const {
-        const QPoint p = e->position().toPoint();
-        return QPoint(p.x() / scale_, p.y() / scale_);
+        const QPointF p = e->position();
+        return QPoint(int(std::floor(p.x() / scale_)), int(std::floor(p.y() / scale_)));
     }
 
     Form& form_;
     QSize playArea_;
     int scale_ = 1;
+    Cursor cursor_ = crDefault;
     bool quiet_ = false;
 };
 
@@ -235,7 +252,7 @@ class QtFormPeer : public FormPeer {
     void SetMinClientSize(int width, int height) override { widget_->SetPlayArea(width, height); }
     void RequestUpdate() override { widget_->update(); }
     void UpdateNow() override { widget_->repaint(); }
-    void SetCursor(Cursor cursor) override { widget_->setCursor(CursorFor(cursor)); }
+    void SetCursor(Cursor cursor) override { widget_->ShowCursor(cursor); }
     void BringToFront() override {
         if (widget_->isMinimized()) widget_->showNormal();
         widget_->raise();
