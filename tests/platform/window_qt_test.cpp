@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -240,6 +242,28 @@ TEST_F(QtWindows, OnAFormScaledByTwoTheCursorIsTwiceTheSizeWithItsHotSpotDoubled
                     << x << "," << y;
     }
     Screen::SetCursorShape(1, 0);
+}
+
+TEST_F(QtWindows, AMessageBoxStandsOverTheFormAndIsDrawnAtItsFactor) {
+    const MessageBoxRequest quit{"Quit?", MsgDlgType::Confirmation, MsgDlgButtons::YesNo};
+    form->SetMinClientSize(160, 120);
+    form->Show();
+    QWidget* window = WindowOf("Qt test form");
+    ASSERT_NE(window, nullptr);
+    ProcessMessages();
+    const std::unique_ptr<QMessageBox> plain = qt::MakeMessageBox(quit, "Test");
+    EXPECT_EQ(plain->parentWidget(), window);
+    const QFontInfo plainFont(plain->font());
+
+    window->resize(330, 250);
+    ProcessMessages();
+    const std::unique_ptr<QMessageBox> scaled = qt::MakeMessageBox(quit, "Test");
+    EXPECT_EQ(scaled->parentWidget(), window);
+    EXPECT_EQ(QFontInfo(scaled->font()).pixelSize(), 2 * plainFont.pixelSize());
+    const int side = scaled->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    EXPECT_EQ(scaled->iconPixmap().width() / scaled->iconPixmap().devicePixelRatio(), 2 * side);
+    EXPECT_EQ(scaled->text(), "Quit?");
+    EXPECT_EQ(scaled->standardButtons(), QMessageBox::Yes | QMessageBox::No);
 }
 
 TEST_F(QtWindows, OffscreenMessageBoxesAnswerAtOnce) {

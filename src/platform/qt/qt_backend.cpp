@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/cp1252.h"
@@ -125,7 +127,23 @@ class FormWidget : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setMouseTracking(true);
+        All().push_back(this);
     }
+    ~FormWidget() override { std::erase(All(), this); }
+    // Every form's widget, the first form's first.
+    static std::vector<FormWidget*>& All() {
+        static std::vector<FormWidget*> widgets;
+        return widgets;
+    }
+    // The window a dialog belongs over: the active form's, else the first shown form's.
+    static FormWidget* DialogOwner() {
+        for (FormWidget* w : All())
+            if (w->isActiveWindow()) return w;
+        for (FormWidget* w : All())
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+    int Scale() const { return scale_; }
     // Resizes to a client size of the form's pixels without telling the form.
     void ResizeQuietly(int w, int h) {
         quiet_ = true;
@@ -394,31 +412,12 @@ class QtBackend : public WindowBackend {
     }
     ModalResult ShowMessageBox(const MessageBoxRequest& request,
                                const std::string& title) override {
-        std::string text = Cp1252ToUtf8(request.Text);
         if (QGuiApplication::platformName() == "offscreen") {
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+            std::fprintf(stderr, "%s: %s\n", title.c_str(), Cp1252ToUtf8(request.Text).c_str());
             return request.Buttons == MsgDlgButtons::Ok ? ModalResult::Ok : ModalResult::No;
         }
-        QMessageBox::Icon icon = QMessageBox::Information;
-        switch (request.Type) {
-            case MsgDlgType::Error:
-                icon = QMessageBox::Critical;
-                break;
-            case MsgDlgType::Warning:
-                icon = QMessageBox::Warning;
-                break;
-            case MsgDlgType::Confirmation:
-                icon = QMessageBox::Question;
-                break;
-            case MsgDlgType::Information:
-                icon = QMessageBox::Information;
-                break;
-        }
-        QMessageBox::StandardButtons buttons = request.Buttons == MsgDlgButtons::Ok
-                                                   ? QMessageBox::StandardButtons(QMessageBox::Ok)
-                                                   : (QMessageBox::Yes | QMessageBox::No);
-        QMessageBox box(icon, ToQString(title), ToQString(text), buttons);
-        int answer = box.exec();
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, title);
+        const int answer = box->exec();
         if (request.Buttons == MsgDlgButtons::Ok) return ModalResult::Ok;
         return answer == QMessageBox::Yes ? ModalResult::Yes : ModalResult::No;
     }
@@ -511,6 +510,52 @@ class QtBackend : public WindowBackend {
 };
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
+                                            const std::string& title) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QStyle::StandardPixmap picture = QStyle::SP_MessageBoxInformation;
+    switch (request.Type) {
+        case MsgDlgType::Error:
+            icon = QMessageBox::Critical;
+            picture = QStyle::SP_MessageBoxCritical;
+            break;
+        case MsgDlgType::Warning:
+            icon = QMessageBox::Warning;
+            picture = QStyle::SP_MessageBoxWarning;
+            break;
+        case MsgDlgType::Confirmation:
+            icon = QMessageBox::Question;
+            picture = QStyle::SP_MessageBoxQuestion;
+            break;
+        case MsgDlgType::Information:
+            break;
+    }
+    const QMessageBox::StandardButtons buttons = request.Buttons == MsgDlgButtons::Ok
+                                                     ? QMessageBox::StandardButtons(QMessageBox::Ok)
+                                                     : (QMessageBox::Yes | QMessageBox::No);
+    FormWidget* owner = FormWidget::DialogOwner();
+    auto box = std::make_unique<QMessageBox>(icon, ToQString(title),
+                                             ToQString(Cp1252ToUtf8(request.Text)), buttons, owner);
+    const int scale = owner ? owner->Scale() : 1;
+    if (scale > 1) {
+        QFont font = box->font();
+        if (font.pixelSize() > 0) {
+            font.setPixelSize(font.pixelSize() * scale);
+        } else {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        }
+        box->setFont(font);
+        // The icon at the box's size times the factor, enlarged where the style has none so big.
+        const int side =
+            box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get()) * scale;
+        QPixmap pixmap = box->style()->standardIcon(picture, nullptr, box.get()).pixmap(side);
+        if (pixmap.width() < side)
+            pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        box->setIconPixmap(pixmap);
+    }
+    return box;
+}
 
 void Install(int& argc, char** argv) {
     if (!QCoreApplication::instance()) new QApplication(argc, argv);  // lives for the program

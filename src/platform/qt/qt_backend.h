@@ -7,6 +7,8 @@
 
 #include "platform/window_backend.h"
 
+class QMessageBox;
+
 namespace platform::qt {
 
 // Makes the Qt application object when there is none yet (with Argc and Argv, which must live
@@ -16,6 +18,12 @@ namespace platform::qt {
 void Install(int& argc, char** argv);
 // As Install, for tests: a Qt application with no arguments.
 void InstallForTests();
+
+// The message box that asks Request, owned by the active form's window (else the first shown
+// form's), so that it stands over that window; where the form is drawn scaled, its text and
+// icon are drawn at the same factor.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
+                                            const std::string& title);
 
 // The cursor picture of a compiled-in cursor resource (3000 to 3021) as 32-bit ARGB rows,
 // with its hot spot; false when there is no such resource.
