@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# scaled_window_test.sh GAME CURSOR_PROBE: starts GAME on Xvfb screens of 640 x 480 times 1, 2
+# and 3, the form filling the screen at 640 x 480 each time. On the larger screens the window
+# must show the picture of the first screen with every pixel a square of 2 or 3, the game's
+# cursor must be 2 or 3 times its size with its hot spot moved with it, clicks at the scaled
+# places must reach the star, the disk button and the Save button, and a window resized to
+# the unscaled size and back must show the same picture again.
+set -euo pipefail
+game=$1
+probe=$2
+for tool in Xvfb xdotool xwininfo import compare convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+work=$(mktemp -d)
+pids=()
+stop() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  pids=()
+}
+trap 'stop; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work"/*.log >&2 2>/dev/null || true
+  exit 1
+}
+export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
+export TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb
+unset XDG_RUNTIME_DIR
+mkdir -p "$HOME" "$TMPDIR"
+
+wait_for() {  # wait_for COMMAND...: up to 30 s for COMMAND to succeed
+  for _ in $(seq 150); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+window_named() { [[ $(xdotool getwindowname "$window") == "$1"* ]]; }
+# The form's pixel X, Y at the factor on the screen.
+at() { echo $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
+click_at() {
+  xdotool mousemove $(at "$1" "$2") click 1
+  sleep 0.5
+}
+# differing SHOT REFERENCE: how many pixels of the two pictures differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# In the 640 x 480 form the play area (633 x 453) stands at 3, 13: the title's star at 82, 297,
+# the disk button at 31, 433, the load/save room's Save button at 81, 291.
+for scale in 1 2 3; do
+  width=$((640 * scale)) height=$((480 * scale))
+  echo "screen $width x $height"
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  wait_for test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=:$(cat "$work/display")
+  run=$work/run$scale
+  mkdir -p "$run"
+  (cd "$run" && exec "$game" NOSOUND) >"$work/game.log" 2>&1 &
+  pids+=($!)
+  wait_for xdotool search --onlyvisible --class tlmgame || fail "the game shows no window"
+  window=$(xdotool search --onlyvisible --class tlmgame | head -1)
+  geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [[ $geometry == "${width}x$height" ]] || fail "the window is $geometry on a $width x $height screen"
+
+  xdotool mousemove $(at 82 297)
+  sleep 0.5
+  read -r cw ch hx hy < <("$probe") || fail "no cursor image"
+  if ((scale == 1)); then
+    base=($cw $ch $hx $hy)
+  else
+    [[ "$cw $ch $hx $hy" == "$((base[0] * scale)) $((base[1] * scale)) $((base[2] * scale)) $((base[3] * scale))" ]] ||
+      fail "the star's cursor is $cw x $ch at $hx, $hy; at 1 it is ${base[*]}"
+  fi
+
+  click_at 82 297
+  wait_for window_named "At Home" || fail "a click on the star did not start the game"
+  click_at 31 433
+  wait_for window_named "Load and Save" || fail "a click on the disk button did not open the load/save room"
+  xdotool mousemove $(at 400 470)
+  sleep 1
+  import -window root "$work/shot$scale.png"
+  if ((scale > 1)); then
+    # Every pixel of the form a square of Scale: the picture sampled down and up again is the same.
+    convert "$work/shot$scale.png" -sample 640x480! -sample ${width}x$height! "$work/blocks.png"
+    [[ $(differing "$work/shot$scale.png" "$work/blocks.png") == 0 ]] ||
+      fail "the picture at $scale is not made of $scale x $scale squares"
+    convert "$work/shot$scale.png" -sample 640x480! "$work/down.png"
+    # The room's own thumbnail of the game may catch the fire in another frame.
+    n=$(differing "$work/down.png" "$work/shot1.png")
+    ((n < 3000)) || fail "the picture at $scale differs from the one at 1 in $n pixels"
+
+    xdotool windowsize "$window" 700 520
+    wait_for test "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" = 700
+    sleep 0.5
+    xdotool windowsize "$window" "$width" "$height"
+    sleep 1
+    import -window root "$work/again.png"
+    n=$(differing "$work/again.png" "$work/shot$scale.png")
+    ((n == 0)) || fail "resized to the unscaled size and back, $n pixels differ"
+  fi
+  click_at 81 291
+  wait_for test -f "$run/TLM_sg1.dat" || fail "a click on Save saved no game"
+  stop
+done
+echo "the form fills screens of 1, 2 and 3 times its size, drawn and clicked at its factor"
