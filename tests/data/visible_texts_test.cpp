@@ -86,11 +86,9 @@ void ReadPictures(SourceData& Data) {
     for (const auto& file : manifests)
         for (const auto& line : FileLines(file)) {
             std::istringstream words(line);
-            std::string keyword, name, source;
+            std::string keyword, name;
             if (!(words >> keyword >> name) || (keyword != "image" && keyword != "font")) continue;
             Data.Pictures.insert(name);
-            if (keyword == "image" && words >> source)
-                Data.Pictures.insert(fs::path(source).stem().string());
         }
 }
 
