@@ -1,6 +1,6 @@
-// Fuzz target of the sound list: the bytes as the scrambled "sounds.dat", and as a plain
-// "sounds.txt" that the loading converts first. Every line is a slot, in order, and every
-// sound code finds its slot's name.
+// Fuzz target of the sound list: the bytes as the scrambled "sounds.dat" (read, or refused as
+// damaged), and as a plain "sounds.txt" that the loading converts first. Every line is a slot, in
+// order, and every sound code finds its slot's name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "../check.h"
 #include "../scratch_folder.h"
 #include "engine/sound_list.h"
+#include "platform/exception.h"
 
 namespace {
 
@@ -45,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = folder.Dir();
     std::filesystem::remove(dir + "sounds.txt");
     Write(dir + "sounds.dat", data, size);
-    LoadAndLookUp(dir, false);
+    try {
+        LoadAndLookUp(dir, false);
+    } catch (const platform::FileException&) {
+        // A file that is not whole, as the converter writes it, is refused as damaged.
+    }
 
     std::filesystem::remove(dir + "sounds.dat");
     Write(dir + "sounds.txt", data, size);

@@ -18,12 +18,32 @@ std::vector<uint8_t> ContentIfPresent(const std::string& FileName) {
     return platform::ReadDataFile(FileName, TObfText::kMaxFileSize);
 }
 
+// Whether Size bytes of unscrambled content are records that end exactly in zero padding.
+bool RecordsEndInPadding(const uint8_t* Data, size_t Size) {
+    size_t at = 0;
+    bool padded = false;
+    while (at < Size) {
+        const uint8_t length = Data[at];
+        if (length == 255 || length > Size - at - 1) return false;
+        padded = length == 0;
+        at += 1 + length;
+    }
+    return padded;
+}
+
 }  // namespace
 
 TObfText::TObfText(const std::string& FileName) : TObfText(ContentIfPresent(FileName)) {}
 
 TObfText::TObfText(std::vector<uint8_t> Content) : content_(std::move(Content)) {
-    Unscramble(content_.Memory(), static_cast<size_t>(content_.Size()));
+    const size_t size = static_cast<size_t>(content_.Size());
+    Unscramble(content_.Memory(), size);
+    whole_ = size % BlockCount(size) == 0 && RecordsEndInPadding(content_.Memory(), size);
+}
+
+TObfText::TObfText(std::vector<uint8_t> Content, const std::string& FileName)
+    : TObfText(std::move(Content)) {
+    if (!whole_) throw platform::FileException("The file \"" + FileName + "\" is damaged.");
 }
 
 void TObfText::ReadLine(std::string& S) {
@@ -79,7 +99,10 @@ bool TObfText::NeedsMake(const std::string& PlainFile, const std::string& ObfFil
 
 TObfText TObfText::Open(const std::string& PlainFile, const std::string& ObfFile,
                         const TFilter& Filter) {
-    if (!NeedsMake(PlainFile, ObfFile)) return TObfText(ObfFile);
+    if (!NeedsMake(PlainFile, ObfFile)) {
+        if (!platform::PathExists(ObfFile)) return TObfText(std::vector<uint8_t>());
+        return TObfText(platform::ReadDataFile(ObfFile, kMaxFileSize), ObfFile);
+    }
     std::vector<uint8_t> content = Convert(PlainFile, Filter);
     try {
         platform::ReplaceFile(ObfFile, content.data(), content.size());

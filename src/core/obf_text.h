@@ -36,6 +36,10 @@ class TObfText {
     void ReadLine(std::string& S);
     // The read position has reached the end of the content.
     bool Eof();
+    // The content is as MakeFile writes it: its size is a multiple of its block count, and its
+    // records, none with a length byte of 255, run exactly to its end and end in zero padding.
+    // An empty, cut or garbled file is not whole.
+    bool Whole() const { return whole_; }
 
     // The scrambled form of PlainFile, converted line by line (ReadNextTextLine, so a last
     // line without a line feed is kept). Without a filter a line is trimmed of blanks
@@ -53,7 +57,8 @@ class TObfText {
     static bool NeedsMake(const std::string& PlainFile, const std::string& ObfFile);
     // The reading of every user: when NeedsMake, PlainFile is converted and written into
     // ObfFile, and read from memory (so a folder that cannot be written still gives the
-    // lines); otherwise ObfFile is read.
+    // lines); otherwise ObfFile is read. A missing ObfFile reads as empty; one that is there
+    // but not Whole raises platform::FileException naming it as damaged.
     static TObfText Open(const std::string& PlainFile, const std::string& ObfFile,
                          const TFilter& Filter = nullptr);
 
@@ -69,5 +74,10 @@ class TObfText {
     static void Unscramble(uint8_t* Data, size_t Size);
 
   private:
+    // The content of the file FileName, which must be Whole: raises platform::FileException
+    // naming it as damaged otherwise.
+    TObfText(std::vector<uint8_t> Content, const std::string& FileName);
+
     platform::MemoryStream content_;
+    bool whole_ = false;
 };

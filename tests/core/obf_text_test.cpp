@@ -245,12 +245,49 @@ TEST(ObfText, EveryReadEndsOnDamagedContent) {
     for (const Case& c : cases) {
         std::vector<uint8_t> stored = c.records.size() % 4 == 0 ? Stored(c.records) : c.records;
         TObfText text(stored);
+        EXPECT_FALSE(text.Whole());
         EXPECT_EQ(ReadAll(text), c.lines);
         std::string line = "junk";
         text.ReadLine(line);
         EXPECT_EQ(line, "");
         EXPECT_TRUE(text.Eof());
     }
+}
+
+TEST_F(ObfTextTest, WhatMakeFileWritesIsWholeAndADamagedCopyIsRefusedByOpen) {
+    std::string large;
+    for (int i = 0; i < 3000; ++i)
+        large += "line " + std::to_string(i) + std::string(i % 200, '#') + "\n";
+    const TObfText::TFilter keepAll = [](std::string&) { return true; };
+    for (const std::string& plain :
+         {std::string(), std::string("AB\nC\n"), std::string("\n\nx\n"), large}) {
+        TempDir::Write(txt, plain);
+        TObfText::MakeFile(txt, dat, keepAll);
+        const std::vector<uint8_t> whole = FileBytes(dat);
+        EXPECT_TRUE(TObfText(whole).Whole()) << whole.size();
+        std::filesystem::remove(txt);
+        EXPECT_NO_THROW(TObfText::Open(txt, dat)) << whole.size();
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + whole.size() / 2);
+        std::vector<uint8_t> garbled = whole;
+        for (size_t i = 0; i < garbled.size(); i += 3) garbled[i] = uint8_t(garbled[i] * 7 + 1);
+        std::vector<std::vector<uint8_t>> damages = {{}, cut};
+        // A few bytes garbled may well be another whole file.
+        if (whole.size() > 8) damages.push_back(garbled);
+        for (const std::vector<uint8_t>& damaged : damages) {
+            SCOPED_TRACE(std::to_string(whole.size()) + " -> " + std::to_string(damaged.size()));
+            EXPECT_FALSE(TObfText(damaged).Whole());
+            TempDir::Write(dat, std::string(damaged.begin(), damaged.end()));
+            try {
+                TObfText::Open(txt, dat);
+                ADD_FAILURE() << "a damaged file is read";
+            } catch (const platform::FileException& e) {
+                EXPECT_EQ(std::string(e.what()), "The file \"" + dat + "\" is damaged.");
+            }
+        }
+    }
+    // A missing file reads as empty, as ever.
+    std::filesystem::remove(dat);
+    EXPECT_TRUE(TObfText::Open(txt, dat).Eof());
 }
 
 TEST_F(ObfTextTest, FreshnessRuleConvertsOnlyWhenThePlainFileIsNewer) {

@@ -162,11 +162,7 @@ TEST_F(GameTest, DamagedDataFilesEndTheStartWithOneMessageAndAFailingExitCode) {
         const std::string whole = present ? read(file) : "";
         for (const std::string& damage : damages) {
             // Only a folder in its place damages the letter file (the others are texts).
-            const bool letter = file.filename() == "dirudo.dat";
-            // A sound list that is there, in any shape, is played from as well as it reads.
-            const bool sounds = file.filename() == "sounds.dat";
-            if ((letter || sounds) && damage != "a folder" && !(sounds && damage == "missing"))
-                continue;
+            if (file.filename() == "dirudo.dat" && damage != "a folder") continue;
             SCOPED_TRACE(file.filename().string() + ": " + damage);
             std::filesystem::remove_all(file);
             if (damage == "a folder") {

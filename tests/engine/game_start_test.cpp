@@ -83,9 +83,9 @@ TEST_F(GameStartTest, ADamagedWorldScriptEndsWithOneTitledMessageAndExitOne) {
     std::string garbled = whole;
     for (size_t i = 0; i < garbled.size(); i += 3) garbled[i] = char(garbled[i] * 7 + 1);
     const Case cases[] = {
-        {"empty", "", "names no start room"},
-        {"cut in half", whole.substr(0, whole.size() / 2), "errors in the world script"},
-        {"garbled", garbled, "errors in the world script"},
+        {"empty", "", "init.dat\" is damaged."},
+        {"cut in half", whole.substr(0, whole.size() / 2), "init.dat\" is damaged."},
+        {"garbled", garbled, "init.dat\" is damaged."},
         {"script errors", "",
          "Script Error:\r\n\r\nUnknown command \"PIC\" in prologue\r\nUnknown command \"PIC\" "
          "in prologue\r\n\r\n2 errors in the world script."},

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <cstdio>
+
 std::function<void(THintMessageKind kind, const QString& text)> HintMessageHook;
 std::function<void(QDialog& dialog)> HintModalHook;
 std::function<void(const QString& url)> HintOpenUrlHook;
@@ -16,6 +18,11 @@ void HintMessage(QWidget* parent, THintMessageKind kind, const QString& text) {
         return;
     }
     const QString title = kHintTitle;
+    // The offscreen platform has no one to answer a box: the message goes to the error output.
+    if (QGuiApplication::platformName() == "offscreen") {
+        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
+        return;
+    }
     if (kind == THintMessageKind::Error) {
         QMessageBox::critical(parent, title, text);
     } else {

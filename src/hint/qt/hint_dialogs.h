@@ -12,7 +12,8 @@ inline const char kHintTitle[] = "Santa's Tillowmere Hint Utility";
 
 enum class THintMessageKind { Error, Warning };
 
-// A message box with an OK button over parent.
+// A message box with an OK button over parent; on the offscreen platform, a line on the error
+// output.
 void HintMessage(QWidget* parent, THintMessageKind kind, const QString& text);
 // Shows dialog modally.
 void HintExecModal(QDialog& dialog);

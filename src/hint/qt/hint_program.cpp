@@ -23,5 +23,6 @@ int RunHintBrowser() {
     window.show();
     const int result = QApplication::exec();
     form = nullptr;
-    return result;
+    // A hint file that could not be read closed the window at once: a failed start.
+    return window.LinesLoaded ? result : 1;
 }
