@@ -94,7 +94,10 @@ bool TWaveMan::PlaySound(uint16_t ID, uint8_t Flags, bool Loop) {
             if (!Loop && (Flags & spNoRequeue)) cur->BreakLoop();
             result = true;
         } else {
-            if (!(Flags & spNoRequeue)) cur->Flags |= sfRequeue;
+            // A loop that was stopped already (its output is closed, its "done" is on the way)
+            // has been ended on purpose, by StopLoops, StopCurrent or UnloadSound: it must not
+            // come back after the new sound.
+            if (!(Flags & spNoRequeue) && cur->Device) cur->Flags |= sfRequeue;
             if (Flags & spCutLoop) {
                 cur->Stop();
             } else {

@@ -351,6 +351,23 @@ TEST_F(WaveManTest, StopLoopsUnloadsEveryLoop) {
     EXPECT_EQ(PlayingOnDevice(), 1);
 }
 
+// An effect asked for while the stopped loop waits for its "done" (a room left, and the next
+// room's first sound) plays alone: the loop does not come back after it.
+TEST_F(WaveManTest, EffectAfterStopLoopsDoesNotBringTheLoopBack) {
+    LoadAll();
+    man_->PlaySound(3, spLoop, true);
+    man_->StopLoops();
+    man_->PlaySound(1, spNormal, false);
+    EXPECT_EQ(FlagsOf(3), sfAutoFree);
+    EXPECT_TRUE(device_.DeliverDone());  // the stopped loop
+    EXPECT_EQ(man_->FindSound(3), nullptr);
+    EXPECT_EQ(PlayingOnDevice(), 1);
+    device_.ClearCalls();
+    EXPECT_EQ(Finish(), 1);
+    EXPECT_EQ(PlayingOnDevice(), 0);
+    EXPECT_EQ(device_.CallText(), "reset close");
+}
+
 TEST_F(WaveManTest, PurgeLoopsKeepsPlayingAndNamedLoops) {
     LoadAll(0);
     ASSERT_TRUE(man_->LoadSound("c", 5, 0));
