@@ -29,6 +29,9 @@
 
 namespace seams {
 
+// Added to the slot of a sound that was written to the wave device as a loop.
+constexpr int kLooped = 1000;
+
 // What a room is at one moment, as far as the player and a saved game can tell.
 struct RoomShot {
     std::vector<uint8_t> State;    // the room's saved state
@@ -149,19 +152,39 @@ class SeamWorldTest : public ::testing::Test {
         midi.ClearCalls();
         slots_.clear();
         callsSeen_ = 0;
+        lastLoop_ = -1;
+        lastLoopRoom_ = nullptr;
     }
     // Notes the slot of each sound written to the wave device since the last note, while the
-    // manager still holds its sound.
+    // manager still holds its sound; a loop is noted as its slot plus kLooped. A loop that
+    // starts again in the same room after an effect broke into it is the same request and is
+    // not noted again.
     void NoteSounds() {
         const auto& calls = wave.Calls();
         for (; callsSeen_ < calls.size(); ++callsSeen_) {
-            if (calls[callsSeen_].kind != platform::HeadlessWaveDevice::Call::Write) continue;
+            const auto& call = calls[callsSeen_];
+            if (call.kind != platform::HeadlessWaveDevice::Call::Write) continue;
             int slot = -1;
             for (TQemNode* n = WaveMan->Sounds.Head; n; n = n->Next)
-                if (static_cast<void*>(n) == calls[callsSeen_].user)
-                    slot = static_cast<TSoundNode*>(n)->ID;
+                if (static_cast<void*>(n) == call.user) slot = static_cast<TSoundNode*>(n)->ID;
+            if (call.loops > 1) {
+                if (slot == lastLoop_ && World->CurrentRoom == lastLoopRoom_) continue;
+                lastLoop_ = slot;
+                lastLoopRoom_ = World->CurrentRoom;
+                slot += kLooped;
+            }
             slots_.push_back(slot);
         }
+    }
+    // Whether the buffer that the wave device plays was written as a loop.
+    bool PlayingLoop() const {
+        void* playing = wave.PlayingUser();
+        if (!playing) return false;
+        const auto& calls = wave.Calls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->kind == platform::HeadlessWaveDevice::Call::Write && call->user == playing)
+                return call->loops > 1;
+        return false;
     }
     // The sound slots written to the wave device since ForgetSounds, in order.
     std::vector<int> SlotsPlayed() {
@@ -208,6 +231,8 @@ class SeamWorldTest : public ::testing::Test {
     platform::headless::HeadlessBackend* backend = nullptr;
     std::vector<int> slots_;
     size_t callsSeen_ = 0;
+    int lastLoop_ = -1;  // the loop noted last, and the room it was noted in
+    const TRoom* lastLoopRoom_ = nullptr;
     platform::HeadlessWaveDevice wave;
     platform::HeadlessMidiDevice midi;
     std::string oldDir;
