@@ -107,6 +107,17 @@ class RoomSounds : public SeamWorldTest, public ::testing::WithParamInterface<So
             }
         FAIL() << "every point of " << RoomID() << " is covered";
     }
+    // The song that plays reaches its end, as the MIDI device tells the main window.
+    void EndTheSong() {
+        ASSERT_TRUE(midi.EndSong());
+        ASSERT_TRUE(midi.DeliverNotify());
+        NoteSounds();
+    }
+    // A click with no tick after it.
+    void Press(const std::string& ID) {
+        ClickBox(ID);
+        NoteSounds();
+    }
     using SeamWorldTest::Current;
     using SeamWorldTest::EnabledBoxes;
     using SeamWorldTest::RoomID;
@@ -134,7 +145,19 @@ void Use(const char* ID) {
 }
 
 std::vector<SoundCase> CoversSounds() {
-    return {{"TitleTune", "TITLE", "STORY", {}, 2, {}, {0}, true}};
+    return {
+        {"TitleTune", "TITLE", "STORY", {}, 2, {}, {0}, true},
+        {"TitleTuneRepeats",
+         "TITLE",
+         "STORY",
+         {},
+         2,
+         {},
+         {0, 0},
+         true,
+         nullptr,
+         [](RoomSounds& T) { T.EndTheSong(); }},
+    };
 }
 
 std::vector<SoundCase> HomeSounds() {
@@ -172,6 +195,33 @@ std::vector<SoundCase> HomeSounds() {
          2,
          {18, 3},
          {4, 5, 6, 7, 8}},
+        // The last tune's end opens the lock at once, before the buttons' timer does.
+        {"BottomLastTuneEnds",
+         "BOTTOM",
+         "CAVE",
+         {"LOCKBTN0", "LOCKBTN1", "LOCKBTN2", "LOCKBTN3"},
+         0,
+         {18},
+         {4, 5, 6, 7, 8},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("LOCKBTN4");
+             T.EndTheSong();
+         }},
+        {"CellarEntranceLastTuneEnds",
+         "CELLAR_ENTRANCE",
+         "LIVINGROOM2",
+         {"LOCKBTN0", "LOCKBTN1", "LOCKBTN2", "LOCKBTN3"},
+         0,
+         {18},
+         {9, 10, 11, 12, 13},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("LOCKBTN4");
+             T.EndTheSong();
+         }},
         {"CellarEntranceButtonTunes",
          "CELLAR_ENTRANCE",
          "LIVINGROOM2",
@@ -489,6 +539,22 @@ std::vector<SoundCase> CastleSounds() {
              T.Listen(30);
              T.Click("GATE");
          }},
+        {"GateClosesAgain",
+         "CASTLEGATE",
+         "F35",
+         {},
+         2,
+         {46, Loop(45)},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             PullToTheCode(T);
+             T.Listen(30);
+             T.Afresh();
+             T.Click("L1");
+             T.Listen(5);
+         }},
         // The first bird call comes 4 to 23 ticks after the entry, the next 20 ticks or more
         // after it.
         {"InnerGateBirdCall", "INNERGATE", "CASTLEGATE", {}, 22, {47}, {}, true},
@@ -621,6 +687,31 @@ std::vector<SoundCase> JourneySounds() {
          false,
          [] { Give<TBell>("BELL", "bell_i"); },
          [](RoomSounds&) { Use("BELL"); }},
+        {"SleighSongRepeats",
+         "RUNWAY",
+         "MOUNTAIN",
+         {},
+         2,
+         {},
+         {3, 3},
+         true,
+         nullptr,
+         [](RoomSounds& T) { T.EndTheSong(); }},
+        // At Santa's home the sleigh song ends for good.
+        {"SleighSongEndsAtHome",
+         "HOME",
+         "SNOWFIELD1",
+         {},
+         2,
+         {},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             PlayMusic(3);
+             T.Afresh();
+             T.EndTheSong();
+         }},
         {"SantasCabin",
          "HOME",
          "SNOWFIELD1",
