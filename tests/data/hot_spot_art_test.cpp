@@ -7,10 +7,13 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTransform>
-#include <cmath>
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,7 +27,7 @@ namespace {
 // The drawn object of one hot spot: its name and its bounds in the picture's pixels.
 struct TDrawnObject {
     std::string HotSpot;
-    QRectF Bounds;
+    TRect Pixels;
 };
 
 // The SVG sources of game.xb7's pictures by picture name, from its manifests.
@@ -41,6 +44,29 @@ std::map<std::string, std::string> PictureSources() {
     return sources;
 }
 
+// The pixels an element paints, as the art builder keeps them (alpha of at least one half).
+TRect PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
+    const QRectF bounds = Renderer.transformForElement(Id).mapRect(Renderer.boundsOnElement(Id));
+    const QRect area = bounds.toAlignedRect();
+    if (area.isEmpty()) return {};
+    QImage canvas(area.size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        Renderer.render(&painter, Id, bounds.translated(-area.topLeft()));
+    }
+    TRect painted{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (qAlpha(canvas.pixel(x, y)) >= 128) {
+                painted.Left = std::min(painted.Left, area.left() + x);
+                painted.Top = std::min(painted.Top, area.top() + y);
+                painted.Right = std::max(painted.Right, area.left() + x + 1);
+                painted.Bottom = std::max(painted.Bottom, area.top() + y + 1);
+            }
+    return painted.Left == INT32_MAX ? TRect{} : painted;
+}
+
 // The objects a picture's source marks for hot spots.
 std::vector<TDrawnObject> DrawnObjects(const std::string& Source) {
     QFile file(QString::fromStdString(Source));
@@ -51,24 +77,16 @@ std::vector<TDrawnObject> DrawnObjects(const std::string& Source) {
     std::vector<TDrawnObject> objects;
     for (auto it = kHotId.globalMatch(QString::fromUtf8(data)); it.hasNext();) {
         const QString name = it.next().captured(1);
-        const QString id = "hot-" + name;
-        const QRectF bounds =
-            renderer.transformForElement(id).mapRect(renderer.boundsOnElement(id));
-        objects.push_back({name.toStdString(), bounds});
+        objects.push_back({name.toStdString(), PaintedPixels(renderer, "hot-" + name)});
     }
     return objects;
 }
 
-// The pixels a drawn object covers: its bounds rounded outward, less the half pixel of
-// antialiasing that the palette mapping drops at each edge.
-TRect Pixels(const QRectF& r) {
-    return {int32_t(std::floor(r.left() + 0.5)), int32_t(std::floor(r.top() + 0.5)),
-            int32_t(std::ceil(r.right() - 0.5)), int32_t(std::ceil(r.bottom() - 0.5))};
-}
-
+// True when Outer covers Inner but for the outermost pixel of Inner's outline on each side, where
+// the strokes of neighbouring objects meet.
 bool Covers(const TRect& Outer, const TRect& Inner) {
-    return Outer.Left <= Inner.Left && Outer.Top <= Inner.Top && Outer.Right >= Inner.Right &&
-           Outer.Bottom >= Inner.Bottom;
+    return Outer.Left <= Inner.Left + 1 && Outer.Top <= Inner.Top + 1 &&
+           Outer.Right >= Inner.Right - 1 && Outer.Bottom >= Inner.Bottom - 1;
 }
 
 // True when the two rectangles overlap or share an edge.
@@ -108,12 +126,12 @@ TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
             SCOPED_TRACE(room->ID + " in " + source->second + ": hot spot " + object.HotSpot);
             THitBox* box = room->FindHitBox(object.HotSpot);
             ASSERT_TRUE(box) << "the picture marks an object for a hot spot the room lacks";
-            const TRect drawn = Pixels(object.Bounds);
+            const TRect& drawn = object.Pixels;
             EXPECT_TRUE(Covers(box->Bounds, drawn))
                 << "hot spot " << Text(box->Bounds) << " leaves out part of the object at "
                 << Text(drawn);
             for (const auto& [other, otherBox] : placed) {
-                if (!Meet(drawn, Pixels(other.Bounds))) continue;
+                if (!Meet(drawn, other.Pixels)) continue;
                 EXPECT_TRUE(Meet(box->Bounds, otherBox))
                     << "a gap lies between it and the hot spot of its neighbour " << other.HotSpot;
             }
