@@ -110,6 +110,7 @@ class HotSpotArtTest : public gamedata::StoryEngineTest {
             app_ = std::make_unique<QGuiApplication>(argc, argv);
         }
     }
+    static void TearDownTestSuite() { app_.reset(); }
     static inline std::unique_ptr<QGuiApplication> app_;
 };
 
