@@ -163,22 +163,27 @@ class GameDriver {
         return qRgb(e.Red, e.Green, e.Blue) & 0xFFFFFF;
     }
 
-    // Runs the tlmgame program in a folder and waits for it to end.
+    // Runs Program of the install folder Folder and waits for it to end, at most TimeoutMs; when
+    // Until is given, only until its error output holds that text, and a program still running
+    // then is ended.
     struct Run {
         bool finished = false;
         int exitCode = -1;
         std::string errors;
     };
-    Run RunProgram(const std::string& folder, int timeoutMs = 15000) {
+    Run RunProgram(const std::string& folder, int timeoutMs = 15000,
+                   const std::string& program = "tlmgame", const std::string& until = "") {
         QProcess process;
         process.setWorkingDirectory(QString::fromStdString(folder));
-        process.start(QString::fromStdString(folder + "/tlmgame"), {});
+        process.start(QString::fromStdString(folder + "/" + program), {});
         Run run;
         // The event loop keeps running, so a running game here answers the program.
         for (int waited = 0; waited < timeoutMs && process.state() != QProcess::NotRunning;
              waited += 20) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             process.waitForFinished(20);
+            run.errors += process.readAllStandardError().toStdString();
+            if (!until.empty() && run.errors.find(until) != std::string::npos) break;
         }
         run.finished = process.state() == QProcess::NotRunning;
         if (!run.finished) {
@@ -186,7 +191,7 @@ class GameDriver {
             process.waitForFinished(2000);
         }
         run.exitCode = process.exitCode();
-        run.errors = process.readAllStandardError().toStdString();
+        run.errors += process.readAllStandardError().toStdString();
         return run;
     }
 
