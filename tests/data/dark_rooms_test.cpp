@@ -1,6 +1,7 @@
 // The light going off and on in every room of the shipped world that can be dark, in each state
 // the player can bring it to: in the dark only what the room's rules leave to be found by touch
-// is clickable and the view is the dark picture; with the light back the room is as it was.
+// is clickable, the view is the dark picture and the end of any sound changes nothing; with the
+// light back the room is as it was.
 #include <map>
 #include <set>
 #include <string>
@@ -72,6 +73,17 @@ class DarkRoomSweep : public SeamWorldTest, public ::testing::WithParamInterface
             }
             EXPECT_EQ(back.Hot, lit.Hot) << "light back on, " << at;
         }
+        // The room's animations run on in the dark (the slowest steps every 20 to 69 ticks)
+        // and show nothing of the lit room.
+        World->SetLight(false);
+        Ticks(70);
+        CheckDark(State + ", 70 ticks in the dark");
+        World->SetLight(true);
+        RoomShot back = Shot();
+        std::erase(back.Hot, "SPEECH");
+        std::erase(lit.Hot, "SPEECH");
+        EXPECT_EQ(back.Hot, lit.Hot) << "light back on after 70 ticks in the dark, " << State;
+        if (!GreetsTheLight()) ExpectWholeView("light back on after 70 ticks, " + State);
     }
     void CheckDark(const std::string& State) {
         const auto allowed = ClickableInTheDark().find(GetParam());
@@ -80,6 +92,11 @@ class DarkRoomSweep : public SeamWorldTest, public ::testing::WithParamInterface
                 << id << " is clickable in the dark, " << State;
         EXPECT_FALSE(World->CanSee());
         ExpectWholeView("in the dark, " + State);
+        const RoomShot dark = Shot();
+        for (int slot = 0; slot <= 50; ++slot) {
+            World->SoundFinished(slot);
+            ASSERT_TRUE(Shot() == dark) << "end of sound " << slot << " in the dark, " << State;
+        }
     }
 
     std::vector<uint8_t> start_;

@@ -1,11 +1,15 @@
 // Every timed sequence of the shipped world's rooms, walked tick by tick: a visit to the
 // load/save room at any step (with a save and a load there) leaves the sequence to end as it
 // does without the visit, and every room's saved state comes back from the saved game byte for
-// byte; at every state reached, the end of any sound changes nothing.
+// byte; at every state reached, the end of any sound changes nothing, and the room's state read
+// back into the room is written out again byte for byte. Chance is seeded before every tick
+// from the room's saved state at that moment, so that a room that follows chance takes the same way
+// from the same state, with or without a visit.
 #include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/random.h"
@@ -38,12 +42,16 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         // Step 0 is the start; every tick that changes the room's state or timers is a step.
         std::vector<int> steps;
         reached_.clear();
+        states_.clear();
         bool visited = false;
         std::vector<uint8_t> last;
         std::vector<int32_t> lastTimers;
         std::string lastRoom;
         for (int tick = 0; tick <= seq.Ticks; ++tick) {
-            if (tick > 0) Ticks(1);
+            if (tick > 0) {
+                Seed(last);  // the room's state after the last tick
+                Ticks(1);
+            }
             std::vector<uint8_t> now = SavedState(*Current());
             std::vector<int32_t> timers = PendingTimers(*Current());
             if (tick > 0 && now == last && timers == lastTimers && RoomID() == lastRoom) continue;
@@ -55,6 +63,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
                 if (::testing::Test::HasFailure()) return steps;
             }
             if (VisitAt < 0 || visited) reached_.insert(EnabledBoxes(*Current()));
+            if (VisitAt < 0) states_.emplace(RoomID(), last);
             if (int(steps.size()) == VisitAt) {
                 VisitWithSaveAndLoad();
                 visited = true;
@@ -63,6 +72,27 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
             steps.push_back(tick);
         }
         return steps;
+    }
+
+    // Seeds chance from a room's saved state.
+    static void Seed(const std::vector<uint8_t>& State) {
+        uint32_t hash = 2166136261u;
+        for (uint8_t b : State) hash = (hash ^ b) * 16777619u;
+        platform::SetRandSeed(hash);
+    }
+
+    // Every state that the last run reached, read back into its room (which is not the current
+    // one then) and written out again: the same bytes.
+    void StatesComeBackByteForByte() {
+        World->GoRoom("DISK");
+        for (const auto& [id, state] : states_) {
+            TRoom* room = World->FindRoom(id);
+            ASSERT_NE(room, nullptr) << id;
+            platform::MemoryStream stream(state);
+            room->LoadState(stream);
+            ASSERT_TRUE(SavedState(*room) == state)
+                << id << " reads back a state of " << state.size() << " bytes otherwise";
+        }
     }
 
     // The end of every sound slot, delivered as the main window does: the room's state, hot spots,
@@ -93,6 +123,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         for (size_t i = 0; i < states.size(); ++i)
             ASSERT_TRUE(loaded[i] == states[i]) << "room " << i << " of the world after a save "
                                                 << "and a load in " << room;
+        Seed(SavedState(*World->FindRoom(room)));
         World->DiskButton();
         ASSERT_EQ(RoomID(), room);
     }
@@ -109,6 +140,8 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
     std::vector<uint8_t> start_;
     // The sets of enabled hot spots of the last run (after its visit, when it had one).
     std::set<std::vector<std::string>> reached_;
+    // The rooms and saved states that the last run without a visit reached.
+    std::set<std::pair<std::string, std::vector<uint8_t>>> states_;
 };
 
 TEST_P(TimedRoomSweep, AVisitAtAnyStepLeavesTheSameEnd) {
@@ -118,11 +151,14 @@ TEST_P(TimedRoomSweep, AVisitAtAnyStepLeavesTheSameEnd) {
     const std::string endRoom = RoomID();
     const RoomShot end = Shot();
     const std::set<std::vector<std::string>> reached = reached_;
+    const auto states = states_;
     if (!seq.Endless) {
         EXPECT_EQ(PendingTimers(*Current()), std::vector<int32_t>{})
             << seq.Room << " has not come to its end in " << seq.Ticks << " ticks";
     }
     if (!seq.Random && !seq.Overlaps) ExpectWholeView("without a visit");
+    StatesComeBackByteForByte();
+    ASSERT_FALSE(HasFailure());
     // Long sequences are visited at forty steps spread over them.
     const size_t stride = steps.size() / 40 + 1;
     for (size_t k = 0; k < steps.size(); k += stride) {
@@ -134,7 +170,6 @@ TEST_P(TimedRoomSweep, AVisitAtAnyStepLeavesTheSameEnd) {
         const RoomShot after = Shot();
         // An idle animation may stop at a passing picture (a balloon); one that rests may not.
         if (!seq.Random && !seq.Endless) ExpectWholeView(at);
-        if (seq.Random) continue;
         if (seq.Endless) {
             // After the visit the room offers only hot spots that it offers without one (an
             // idle animation may run on at another phase).
@@ -145,6 +180,7 @@ TEST_P(TimedRoomSweep, AVisitAtAnyStepLeavesTheSameEnd) {
         } else if (!seq.LeavingEndsIt) {
             EXPECT_EQ(after.Hot, end.Hot) << at;
             EXPECT_TRUE(after.State == end.State) << "saved state differs, " << at;
+            // The sky draws random stars on every redraw.
             if (!seq.Random) {
                 EXPECT_TRUE(after.View == end.View) << "view differs, " << at;
             }
@@ -156,7 +192,5 @@ TEST_P(TimedRoomSweep, AVisitAtAnyStepLeavesTheSameEnd) {
 INSTANTIATE_TEST_SUITE_P(Rooms, TimedRoomSweep, ::testing::ValuesIn(TimedSequences()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Whether a room runs timed steps: it has frame sets, or timers run once it is entered or once
-// one of its hot spots is clicked (each click on a fresh entry).
 }  // namespace
 }  // namespace seams
