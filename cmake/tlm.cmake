@@ -82,31 +82,48 @@ function(tlm_qt_headers out target)
   set(${out} "${headers}" PARENT_SCOPE)
 endfunction()
 
-# tlm_library(NAME DEPS...): a static library of every .cpp in the current folder.
+# tlm_sources(OUT RECURSE): the .cpp files of the current folder, and if RECURSE is true those of
+# its subfolders too.
+function(tlm_sources out recurse)
+  if(recurse)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  set(${out} "${sources}" PARENT_SCOPE)
+endfunction()
+
+# tlm_library(NAME [WITH_SUBFOLDERS] DEPS...): a static library of every .cpp in the current
+# folder (and its subfolders).
 function(tlm_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WITH_SUBFOLDERS" "" "")
+  tlm_sources(sources ${arg_WITH_SUBFOLDERS})
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${deps})
     tlm_qt_headers(qt_headers ${name})
     tlm_precompile(${name} library ${TLM_PCH_STD} ${qt_headers})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${deps})
   endif()
 endfunction()
 
-# tlm_test_suite(NAME DEPS...): one GoogleTest binary of every .cpp in the current folder.
+# tlm_test_suite(NAME [WITH_SUBFOLDERS] DEPS...): one GoogleTest binary of every .cpp in the
+# current folder (and its subfolders).
 function(tlm_test_suite name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WITH_SUBFOLDERS" "" "")
+  tlm_sources(sources ${arg_WITH_SUBFOLDERS})
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TLM_GAME_DIR="${TLM_GAME_DIR}")
   tlm_qt_headers(qt_headers ${name})
