@@ -2,7 +2,7 @@
 
 #include "content/cab_ride.h"
 #include "content/castle_gates.h"
-#include "content/covers.h"
+#include "content/covers/covers.h"
 #include "content/elevator.h"
 #include "content/fair.h"
 #include "content/forest.h"

@@ -1,4 +1,4 @@
-#include "content/covers.h"
+#include "content/covers/covers.h"
 
 #include "core/recreate.h"
 #include "engine/image_access.h"

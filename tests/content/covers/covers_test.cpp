@@ -1,10 +1,10 @@
-#include "content/covers.h"
+#include "content/covers/covers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "content_fixture.h"
+#include "content/content_fixture.h"
 #include "core/recreate.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
