@@ -12,7 +12,7 @@
 #include "content/jigsaw.h"
 #include "content/library.h"
 #include "content/main_street.h"
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "content/quiz_show.h"
 #include "content/railway.h"
 #include "content/rat_maze.h"

@@ -1,6 +1,6 @@
 #include "content/items.h"
 
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "content/rat_maze.h"
 #include "content/tdil.h"
 #include "core/load_save.h"

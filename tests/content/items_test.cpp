@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "content/rat_maze.h"
 #include "content/tdil.h"
 #include "content_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/items.h"
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "content/rat_maze.h"
 #include "media/xb7_image_data.h"
 #include "story_fixture.h"

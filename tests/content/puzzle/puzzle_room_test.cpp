@@ -1,4 +1,4 @@
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "engine/engine_classes.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "content_fixture.h"
+#include "content/content_fixture.h"
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"

@@ -1,4 +1,4 @@
-#include "content/puzzle_room.h"
+#include "content/puzzle/puzzle_room.h"
 
 #include <algorithm>
 #include <cstdlib>
