@@ -7,7 +7,7 @@
 #include "content/fair.h"
 #include "content/forest.h"
 #include "content/great_halls.h"
-#include "content/home.h"
+#include "content/home/home.h"
 #include "content/items.h"
 #include "content/jigsaw.h"
 #include "content/library.h"

@@ -4,10 +4,10 @@
 // tunnel.
 #include <gtest/gtest.h>
 
-#include "content/button_lock_room.h"
-#include "content/cave_room.h"
+#include "content/home/button_lock_room.h"
+#include "content/home/cave_room.h"
+#include "content/home/living_room.h"
 #include "content/items.h"
-#include "content/living_room.h"
 #include "engine/pack.h"
 #include "story_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "content/cave_room.h"
+#include "content/home/cave_room.h"
 
 #include "content/items.h"
 #include "core/load_save.h"

@@ -1,4 +1,4 @@
-#include "content/living_room.h"
+#include "content/home/living_room.h"
 
 #include "core/load_save.h"
 #include "core/qem_lib.h"

@@ -1,4 +1,4 @@
-#include "content/cellar_room.h"
+#include "content/home/cellar_room.h"
 
 #include "content/items.h"
 #include "engine/frame_set.h"

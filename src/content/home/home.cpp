@@ -1,11 +1,11 @@
-#include "content/home.h"
+#include "content/home/home.h"
 
 #include <memory>
 
-#include "content/button_lock_room.h"
-#include "content/cave_room.h"
-#include "content/cellar_room.h"
-#include "content/living_room.h"
+#include "content/home/button_lock_room.h"
+#include "content/home/cave_room.h"
+#include "content/home/cellar_room.h"
+#include "content/home/living_room.h"
 #include "engine/room_types.h"
 
 void RegisterHomeClasses() {

@@ -1,4 +1,4 @@
-#include "content/button_lock_room.h"
+#include "content/home/button_lock_room.h"
 
 #include "core/load_save.h"
 #include "engine/frame_set.h"

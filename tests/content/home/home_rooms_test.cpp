@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "content/button_lock_room.h"
-#include "content/cave_room.h"
-#include "content/cellar_room.h"
+#include "content/content_fixture.h"
+#include "content/home/button_lock_room.h"
+#include "content/home/cave_room.h"
+#include "content/home/cellar_room.h"
+#include "content/home/living_room.h"
 #include "content/items.h"
-#include "content/living_room.h"
-#include "content_fixture.h"
 #include "core/util.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
