@@ -3,7 +3,6 @@
 #include "content/cab_ride.h"
 #include "content/castle_gates.h"
 #include "content/covers/covers.h"
-#include "content/elevator.h"
 #include "content/fair.h"
 #include "content/forest.h"
 #include "content/great_halls.h"
@@ -18,9 +17,10 @@
 #include "content/rat_maze.h"
 #include "content/shops.h"
 #include "content/sleigh.h"
-#include "content/tdil.h"
-#include "content/tunnels.h"
 #include "content/twelve_days.h"
+#include "content/underground/elevator.h"
+#include "content/underground/translocation_device.h"
+#include "content/underground/tunnels.h"
 
 // Each area of the story registers its own classes.
 void RegisterContentClasses() {

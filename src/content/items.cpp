@@ -2,7 +2,7 @@
 
 #include "content/puzzle/puzzle_room.h"
 #include "content/rat_maze.h"
-#include "content/tdil.h"
+#include "content/underground/translocation_device.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "core/recreate.h"

@@ -7,7 +7,7 @@
 
 #include "content/puzzle/puzzle_room.h"
 #include "content/rat_maze.h"
-#include "content/tdil.h"
+#include "content/underground/translocation_device.h"
 #include "content_fixture.h"
 #include "core/recreate.h"
 #include "core/util.h"

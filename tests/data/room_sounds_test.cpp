@@ -17,7 +17,7 @@
 #include "content/midway_room.h"
 #include "content/quiz_question.h"
 #include "content/quiz_room.h"
-#include "content/tdil.h"
+#include "content/underground/translocation_device.h"
 #include "engine/music.h"
 #include "engine/sound_list.h"
 #include "platform/random.h"

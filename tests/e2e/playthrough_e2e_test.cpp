@@ -16,7 +16,6 @@
 
 #include "content/cabin_room.h"
 #include "content/castle_gates.h"
-#include "content/den_room.h"
 #include "content/end_room.h"
 #include "content/fish_room.h"
 #include "content/forest.h"
@@ -28,10 +27,11 @@
 #include "content/po_room.h"
 #include "content/quiz_room.h"
 #include "content/rat_maze.h"
-#include "content/tdil.h"
 #include "content/telescope_room.h"
-#include "content/tunnel_room.h"
 #include "content/twelve_days.h"
+#include "content/underground/den_room.h"
+#include "content/underground/translocation_device.h"
+#include "content/underground/tunnel_room.h"
 #include "story_fixture.h"
 
 namespace {

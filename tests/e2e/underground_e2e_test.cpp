@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "content/den_room.h"
 #include "content/items.h"
-#include "content/tdil.h"
-#include "content/tunnel_room.h"
+#include "content/underground/den_room.h"
+#include "content/underground/translocation_device.h"
+#include "content/underground/tunnel_room.h"
 #include "engine/pack.h"
 #include "platform/memory_stream.h"
 #include "story_fixture.h"

@@ -1,4 +1,4 @@
-#include "content/den_room.h"
+#include "content/underground/den_room.h"
 
 #include "content/items.h"
 #include "core/load_save.h"

@@ -1,4 +1,4 @@
-#include "content/lobby_room.h"
+#include "content/underground/lobby_room.h"
 
 #include "core/util.h"
 #include "engine/cursor_codes.h"

@@ -1,7 +1,7 @@
 // The rooms of the tunnel labyrinth.
 #pragma once
 
-#include "content/tunnel_room.h"
+#include "content/underground/tunnel_room.h"
 
 // Makes the type word TUNNEL known to the world script.
 void RegisterTunnelClasses();

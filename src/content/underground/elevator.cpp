@@ -1,4 +1,4 @@
-#include "content/elevator.h"
+#include "content/underground/elevator.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "content/tunnels.h"
+#include "content/underground/tunnels.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"

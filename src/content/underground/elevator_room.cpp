@@ -1,4 +1,4 @@
-#include "content/elevator_room.h"
+#include "content/underground/elevator_room.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "content/elevator.h"
+#include "content/underground/elevator.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "content_fixture.h"
+#include "content/content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"

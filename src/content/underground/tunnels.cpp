@@ -1,4 +1,4 @@
-#include "content/tunnels.h"
+#include "content/underground/tunnels.h"
 
 #include <memory>
 

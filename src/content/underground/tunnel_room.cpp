@@ -1,4 +1,4 @@
-#include "content/tunnel_room.h"
+#include "content/underground/tunnel_room.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "content/tdil.h"
+#include "content/underground/translocation_device.h"
 
 #include <cstdio>
 #include <memory>
