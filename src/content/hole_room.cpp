@@ -1,6 +1,6 @@
 #include "content/hole_room.h"
 
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "engine/world.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "content/items.h"
 
 #include "content/puzzle/puzzle_room.h"
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "content/underground/translocation_device.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"

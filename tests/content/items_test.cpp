@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "content/puzzle/puzzle_room.h"
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "content/underground/translocation_device.h"
 #include "content_fixture.h"
 #include "core/recreate.h"

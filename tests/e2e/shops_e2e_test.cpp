@@ -8,7 +8,7 @@
 #include "content/items.h"
 #include "content/library_room.h"
 #include "content/po_room.h"
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "engine/thing.h"
 #include "story_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "content/items.h"
 #include "content/puzzle/puzzle_room.h"
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "media/xb7_image_data.h"
 #include "story_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "content/main_street.h"
+#include "content/town/main_street.h"
 
 #include <memory>
 
 #include "content/items.h"
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "core/recreate.h"

@@ -1,4 +1,4 @@
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 
 #include <algorithm>
 #include <memory>

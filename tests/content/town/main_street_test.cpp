@@ -1,13 +1,13 @@
-#include "content/main_street.h"
+#include "content/town/main_street.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content/rat_maze.h"
-#include "content_fixture.h"
+#include "content/town/rat_maze.h"
 #include "core/exceptions.h"
 #include "engine/cursor_codes.h"
 #include "engine/hit_box.h"

@@ -1,12 +1,12 @@
-#include "content/rat_maze.h"
+#include "content/town/rat_maze.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content_fixture.h"
 #include "core/exceptions.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
