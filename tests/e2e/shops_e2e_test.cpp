@@ -3,11 +3,11 @@
 // and the box in the study.
 #include <gtest/gtest.h>
 
-#include "content/book_room.h"
-#include "content/curio_room.h"
 #include "content/items.h"
-#include "content/library_room.h"
-#include "content/po_room.h"
+#include "content/shops/book_room.h"
+#include "content/shops/curio_room.h"
+#include "content/shops/library_room.h"
+#include "content/shops/post_office_room.h"
 #include "content/town/rat_maze.h"
 #include "engine/thing.h"
 #include "story_fixture.h"

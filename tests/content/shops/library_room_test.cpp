@@ -1,8 +1,8 @@
-#include "content/library_room.h"
+#include "content/shops/library_room.h"
 
-#include "content/book_room.h"
-#include "content/bookshelf_room.h"
 #include "content/items.h"
+#include "content/shops/book_room.h"
+#include "content/shops/bookshelf_room.h"
 #include "core/exceptions.h"
 #include "shops_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "content/bookshelf_room.h"
+#include "content/shops/bookshelf_room.h"
 
 #include <memory>
 

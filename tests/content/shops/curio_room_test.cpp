@@ -1,4 +1,4 @@
-#include "content/curio_room.h"
+#include "content/shops/curio_room.h"
 
 #include "content/items.h"
 #include "shops_fixture.h"

@@ -1,4 +1,4 @@
-#include "content/cab_room.h"
+#include "content/shops/cab_room.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "content/study_room.h"
+#include "content/shops/study_room.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "content/library_room.h"
+#include "content/shops/library_room.h"
 
-#include "content/book_room.h"
+#include "content/shops/book_room.h"
 #include "core/exceptions.h"
 #include "engine/world.h"
 #include "media/xb7_image_data.h"

@@ -1,12 +1,12 @@
-#include "content/shops.h"
+#include "content/shops/shops.h"
 
 #include <memory>
 
-#include "content/cab_room.h"
-#include "content/curio_room.h"
-#include "content/hole_room.h"
-#include "content/po_room.h"
-#include "content/study_room.h"
+#include "content/shops/cab_room.h"
+#include "content/shops/curio_room.h"
+#include "content/shops/hole_room.h"
+#include "content/shops/post_office_room.h"
+#include "content/shops/study_room.h"
 #include "engine/room_types.h"
 
 void RegisterShopsClasses() {

@@ -1,4 +1,4 @@
-#include "content/book_room.h"
+#include "content/shops/book_room.h"
 
 #include "core/load_save.h"
 #include "core/util.h"

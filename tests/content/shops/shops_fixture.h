@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/content_classes.h"
-#include "content_fixture.h"
+#include "content/content_fixture.h"
 #include "core/util.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"

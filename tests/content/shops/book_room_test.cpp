@@ -1,4 +1,4 @@
-#include "content/book_room.h"
+#include "content/shops/book_room.h"
 
 #include "shops_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "content/hole_room.h"
+#include "content/shops/hole_room.h"
 
 #include "content/town/rat_maze.h"
 #include "shops_fixture.h"

@@ -1,10 +1,10 @@
-#include "content/library.h"
+#include "content/shops/library.h"
 
 #include <memory>
 
-#include "content/book_room.h"
-#include "content/bookshelf_room.h"
-#include "content/library_room.h"
+#include "content/shops/book_room.h"
+#include "content/shops/bookshelf_room.h"
+#include "content/shops/library_room.h"
 #include "engine/room_types.h"
 
 void RegisterLibraryClasses() {

@@ -1,4 +1,4 @@
-#include "content/po_room.h"
+#include "content/shops/post_office_room.h"
 
 #include <memory>
 
