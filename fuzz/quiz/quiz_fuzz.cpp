@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/quiz_question.h"
+#include "content/quiz_forest/quiz_question.h"
 #include "core/exceptions.h"
 #include "core/obf_text.h"
 #include "platform/random.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "content/forest.h"
+#include "content/quiz_forest/forest.h"
 #include "core/exceptions.h"
 #include "core/qem_lib.h"
 #include "core/qem_list.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "content/forest.h"
-#include "content/telescope_room.h"
+#include "content/quiz_forest/forest.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "content_fixture.h"
 #include "engine/engine_fixture.h"
 #include "platform/memory_stream.h"

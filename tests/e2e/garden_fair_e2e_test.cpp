@@ -4,11 +4,11 @@
 
 #include "content/fair_room.h"
 #include "content/fish_room.h"
-#include "content/forest.h"
 #include "content/items.h"
 #include "content/jigsaw_room.h"
 #include "content/midway_room.h"
-#include "content/telescope_room.h"
+#include "content/quiz_forest/forest.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "media/xb7_image_data.h"
 #include "story_fixture.h"
 

@@ -2,10 +2,10 @@
 // script: through the maze to the fuse, a ducat's worth of telescope, and one quiz game won.
 #include <gtest/gtest.h>
 
-#include "content/forest.h"
 #include "content/items.h"
-#include "content/quiz_room.h"
-#include "content/telescope_room.h"
+#include "content/quiz_forest/forest.h"
+#include "content/quiz_forest/quiz_room.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "engine/hit_box.h"
 #include "engine/thing.h"
 #include "story_fixture.h"

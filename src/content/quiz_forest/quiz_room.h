@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/quiz_question.h"
+#include "content/quiz_forest/quiz_question.h"
 #include "core/counted_text.h"
 #include "engine/room.h"
 #include "platform/geometry.h"

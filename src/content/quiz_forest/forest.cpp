@@ -1,9 +1,9 @@
-#include "content/forest.h"
+#include "content/quiz_forest/forest.h"
 
 #include <memory>
 
-#include "content/forest_room.h"
-#include "content/lookout_room.h"
+#include "content/quiz_forest/forest_room.h"
+#include "content/quiz_forest/lookout_room.h"
 #include "engine/room_types.h"
 
 uint8_t StripVariant(const TTelescopeRoom& TelescopeRoom, int Strip) {

@@ -1,4 +1,4 @@
-#include "content/forest.h"
+#include "content/quiz_forest/forest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <cstring>
 #include <set>
 
-#include "../engine/engine_fixture.h"
 #include "content/castle_gates.h"
-#include "content/forest_room.h"
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content/lookout_room.h"
-#include "content/telescope_room.h"
-#include "content_fixture.h"
+#include "content/quiz_forest/forest_room.h"
+#include "content/quiz_forest/lookout_room.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "core/exceptions.h"
 #include "core/util.h"
+#include "engine/engine_fixture.h"
 #include "media/hot_image.h"
 #include "media/image_node.h"
 #include "platform/memory_stream.h"

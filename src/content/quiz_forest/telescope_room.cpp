@@ -1,4 +1,4 @@
-#include "content/telescope_room.h"
+#include "content/quiz_forest/telescope_room.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "content/forest_room.h"
+#include "content/quiz_forest/forest_room.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "content/lookout_room.h"
+#include "content/quiz_forest/lookout_room.h"
 
-#include "content/telescope_room.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "core/util.h"
 #include "engine/pack.h"
 #include "engine/sound_services.h"

@@ -1,4 +1,4 @@
-#include "content/quiz_room.h"
+#include "content/quiz_forest/quiz_room.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content/quiz_question.h"
-#include "content/quiz_show.h"
-#include "content_fixture.h"
+#include "content/quiz_forest/quiz_question.h"
+#include "content/quiz_forest/quiz_show.h"
 #include "core/exceptions.h"
 #include "core/obf_text.h"
 #include "core/util.h"

@@ -1,8 +1,8 @@
-#include "content/quiz_show.h"
+#include "content/quiz_forest/quiz_show.h"
 
 #include <memory>
 
-#include "content/quiz_room.h"
+#include "content/quiz_forest/quiz_room.h"
 #include "engine/room_types.h"
 
 void RegisterQuizClasses() {

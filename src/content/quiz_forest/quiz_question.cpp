@@ -1,4 +1,4 @@
-#include "content/quiz_question.h"
+#include "content/quiz_forest/quiz_question.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "content/quiz_room.h"
+#include "content/quiz_forest/quiz_room.h"
 
 #include <cctype>
 #include <cstdlib>

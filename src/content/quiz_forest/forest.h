@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "content/telescope_room.h"
+#include "content/quiz_forest/telescope_room.h"
 
 // The variant 0..3 that Strip (0..5) shows in the direction TelescopeRoom points now.
 uint8_t StripVariant(const TTelescopeRoom& TelescopeRoom, int Strip);
