@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "content/castle_gates.h"
+#include "content/castle/castle_gates.h"
+#include "content/castle/great_halls.h"
 #include "content/fish_room.h"
-#include "content/great_halls.h"
 #include "content/items.h"
 #include "content/midway_room.h"
 #include "content/quiz_forest/quiz_question.h"

@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "content/castle_gates.h"
-#include "content/great_halls.h"
+#include "content/castle/castle_gates.h"
+#include "content/castle/great_halls.h"
+#include "content/castle/twelve_days.h"
 #include "content/items.h"
-#include "content/twelve_days.h"
 #include "engine/hit_box.h"
 #include "engine/thing.h"
 #include "story_fixture.h"

@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "content/cabin_room.h"
-#include "content/castle_gates.h"
+#include "content/castle/castle_gates.h"
+#include "content/castle/great_halls.h"
+#include "content/castle/twelve_days.h"
 #include "content/end_room.h"
 #include "content/fish_room.h"
-#include "content/great_halls.h"
 #include "content/home/living_room.h"
 #include "content/items.h"
 #include "content/jigsaw_room.h"
@@ -28,7 +29,6 @@
 #include "content/quiz_forest/telescope_room.h"
 #include "content/shops/post_office_room.h"
 #include "content/town/rat_maze.h"
-#include "content/twelve_days.h"
 #include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
 #include "content/underground/tunnel_room.h"

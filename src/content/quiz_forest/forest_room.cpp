@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content/castle_gates.h"
+#include "content/castle/castle_gates.h"
 #include "content/items.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"

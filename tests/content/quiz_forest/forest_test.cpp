@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "content/castle_gates.h"
+#include "content/castle/castle_gates.h"
 #include "content/content_fixture.h"
 #include "content/items.h"
 #include "content/quiz_forest/forest_room.h"

@@ -1,4 +1,4 @@
-#include "content/twelve_days.h"
+#include "content/castle/twelve_days.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/castle_gates.h"
+#include "content/castle/castle_gates.h"
 
 #include <gtest/gtest.h>
 

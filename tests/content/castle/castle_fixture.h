@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "content/castle_gates.h"
-#include "content/great_halls.h"
-#include "content/twelve_days.h"
-#include "content_fixture.h"
+#include "content/castle/castle_gates.h"
+#include "content/castle/great_halls.h"
+#include "content/castle/twelve_days.h"
+#include "content/content_fixture.h"
 #include "core/exceptions.h"
 #include "media/hot_image.h"
 #include "platform/tick_count.h"

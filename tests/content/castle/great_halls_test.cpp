@@ -1,4 +1,4 @@
-#include "content/great_halls.h"
+#include "content/castle/great_halls.h"
 
 #include <gtest/gtest.h>
 
