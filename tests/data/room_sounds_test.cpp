@@ -12,9 +12,9 @@
 
 #include "content/castle/castle_gates.h"
 #include "content/castle/great_halls.h"
-#include "content/fish_room.h"
+#include "content/garden_fair/fish_room.h"
+#include "content/garden_fair/midway_room.h"
 #include "content/items.h"
-#include "content/midway_room.h"
 #include "content/quiz_forest/quiz_question.h"
 #include "content/quiz_forest/quiz_room.h"
 #include "content/underground/translocation_device.h"

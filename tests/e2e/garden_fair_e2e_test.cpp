@@ -2,11 +2,11 @@
 // shipped world script.
 #include <gtest/gtest.h>
 
-#include "content/fair_room.h"
-#include "content/fish_room.h"
+#include "content/garden_fair/fair_room.h"
+#include "content/garden_fair/fish_room.h"
+#include "content/garden_fair/jigsaw_room.h"
+#include "content/garden_fair/midway_room.h"
 #include "content/items.h"
-#include "content/jigsaw_room.h"
-#include "content/midway_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
 #include "media/xb7_image_data.h"

@@ -1,4 +1,4 @@
-#include "content/midway_room.h"
+#include "content/garden_fair/midway_room.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "content/fish_room.h"
+#include "content/garden_fair/fish_room.h"
 
 #include <cstdio>
 

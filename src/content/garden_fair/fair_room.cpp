@@ -1,4 +1,4 @@
-#include "content/fair_room.h"
+#include "content/garden_fair/fair_room.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
-#include "content/jigsaw_room.h"
+#include "content/garden_fair/jigsaw_room.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "content/content_fixture.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
-#include "content_fixture.h"
 #include "engine/engine_fixture.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"

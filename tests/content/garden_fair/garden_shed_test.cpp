@@ -1,4 +1,4 @@
-#include "content/garden_shed.h"
+#include "content/garden_fair/garden_shed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "content/fair.h"
+#include "content/garden_fair/fair.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "content/fair_room.h"
-#include "content/fish_room.h"
+#include "content/content_fixture.h"
+#include "content/garden_fair/fair_room.h"
+#include "content/garden_fair/fish_room.h"
+#include "content/garden_fair/midway_room.h"
 #include "content/items.h"
-#include "content/midway_room.h"
-#include "content_fixture.h"
 #include "media/xb7_font.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"

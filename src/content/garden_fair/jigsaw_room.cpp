@@ -1,4 +1,4 @@
-#include "content/jigsaw_room.h"
+#include "content/garden_fair/jigsaw_room.h"
 
 #include <algorithm>
 #include <utility>
