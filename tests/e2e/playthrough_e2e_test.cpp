@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "content/cabin_room.h"
 #include "content/castle/castle_gates.h"
 #include "content/castle/great_halls.h"
 #include "content/castle/twelve_days.h"
-#include "content/end_room.h"
 #include "content/garden_fair/fish_room.h"
 #include "content/garden_fair/jigsaw_room.h"
 #include "content/home/living_room.h"
 #include "content/items.h"
+#include "content/journey/cabin_room.h"
+#include "content/journey/end_room.h"
 #include "content/platform_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/quiz_room.h"

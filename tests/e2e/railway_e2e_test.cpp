@@ -4,9 +4,9 @@
 // North Star (with a wrong turn and a landing in the snow), the talk in Santa's cabin and the end.
 #include <gtest/gtest.h>
 
-#include "content/cabin_room.h"
-#include "content/end_room.h"
 #include "content/items.h"
+#include "content/journey/cabin_room.h"
+#include "content/journey/end_room.h"
 #include "content/platform_room.h"
 #include "engine/pack.h"
 #include "story_fixture.h"

@@ -1,9 +1,9 @@
-#include "content/sleigh.h"
+#include "content/journey/sleigh.h"
 
 #include <memory>
 
-#include "content/end_room.h"
-#include "content/sky_room.h"
+#include "content/journey/end_room.h"
+#include "content/journey/sky_room.h"
 #include "engine/room_types.h"
 
 void RegisterSleighClasses() {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/sky_room.h"
+#include "content/journey/sky_room.h"
 
 class TEndRoom : public TSkyRoom {
   public:

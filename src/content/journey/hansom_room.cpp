@@ -1,4 +1,4 @@
-#include "content/hansom_room.h"
+#include "content/journey/hansom_room.h"
 
 #include <algorithm>
 

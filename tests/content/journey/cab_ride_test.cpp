@@ -1,4 +1,4 @@
-#include "content/cab_ride.h"
+#include "content/journey/cab_ride.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "content/cabin_room.h"
-#include "content/hansom_room.h"
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content/mountain_room.h"
-#include "content_fixture.h"
+#include "content/journey/cabin_room.h"
+#include "content/journey/hansom_room.h"
+#include "content/journey/mountain_room.h"
 #include "engine/pack.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"

@@ -1,4 +1,4 @@
-#include "content/sky_room.h"
+#include "content/journey/sky_room.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "content/sleigh.h"
+#include "content/journey/sleigh.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/end_room.h"
-#include "content/sky_room.h"
-#include "content_fixture.h"
+#include "content/content_fixture.h"
+#include "content/journey/end_room.h"
+#include "content/journey/sky_room.h"
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "platform/memory_stream.h"

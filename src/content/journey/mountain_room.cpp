@@ -1,4 +1,4 @@
-#include "content/mountain_room.h"
+#include "content/journey/mountain_room.h"
 
 #include "core/load_save.h"
 #include "engine/hit_box.h"

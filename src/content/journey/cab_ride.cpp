@@ -1,10 +1,10 @@
-#include "content/cab_ride.h"
+#include "content/journey/cab_ride.h"
 
 #include <memory>
 
-#include "content/cabin_room.h"
-#include "content/hansom_room.h"
-#include "content/mountain_room.h"
+#include "content/journey/cabin_room.h"
+#include "content/journey/hansom_room.h"
+#include "content/journey/mountain_room.h"
 #include "engine/room_types.h"
 
 void RegisterCabRideClasses() {

@@ -1,4 +1,4 @@
-#include "content/end_room.h"
+#include "content/journey/end_room.h"
 
 #include "engine/image_access.h"
 #include "engine/sound_services.h"

@@ -1,4 +1,4 @@
-#include "content/cabin_room.h"
+#include "content/journey/cabin_room.h"
 
 #include "core/util.h"
 #include "engine/format_text.h"
