@@ -13,7 +13,7 @@
 #include "content/puzzle/puzzle_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/quiz_show.h"
-#include "content/railway.h"
+#include "content/railway/railway.h"
 #include "content/shops/library.h"
 #include "content/shops/shops.h"
 #include "content/town/main_street.h"

@@ -7,7 +7,7 @@
 #include "content/items.h"
 #include "content/journey/cabin_room.h"
 #include "content/journey/end_room.h"
-#include "content/platform_room.h"
+#include "content/railway/platform_room.h"
 #include "engine/pack.h"
 #include "story_fixture.h"
 

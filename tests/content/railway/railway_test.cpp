@@ -1,4 +1,4 @@
-#include "content/railway.h"
+#include "content/railway/railway.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/content_fixture.h"
 #include "content/items.h"
-#include "content/platform_room.h"
-#include "content/station_room.h"
-#include "content/train_room.h"
-#include "content_fixture.h"
+#include "content/railway/platform_room.h"
+#include "content/railway/station_room.h"
+#include "content/railway/train_room.h"
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/pack.h"

@@ -1,4 +1,4 @@
-#include "content/platform_room.h"
+#include "content/railway/platform_room.h"
 
 #include <algorithm>
 

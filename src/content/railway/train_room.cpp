@@ -1,4 +1,4 @@
-#include "content/train_room.h"
+#include "content/railway/train_room.h"
 
 #include <cstdlib>
 

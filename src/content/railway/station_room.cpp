@@ -1,4 +1,4 @@
-#include "content/station_room.h"
+#include "content/railway/station_room.h"
 
 #include "content/items.h"
 #include "core/exceptions.h"

@@ -1,10 +1,10 @@
-#include "content/railway.h"
+#include "content/railway/railway.h"
 
 #include <memory>
 
-#include "content/platform_room.h"
-#include "content/station_room.h"
-#include "content/train_room.h"
+#include "content/railway/platform_room.h"
+#include "content/railway/station_room.h"
+#include "content/railway/train_room.h"
 #include "engine/room_types.h"
 
 void RegisterRailwayClasses() {
