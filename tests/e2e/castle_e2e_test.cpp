@@ -110,7 +110,7 @@ TEST_F(CastleGameTest, TheFuseLightsTheHallsAndTheYuleTreeOpensTheMusicRoom) {
     Walk("BACK", "GREAT_HALL1");
     ClickBox("SWITCH");
     EXPECT_TRUE(hall1->LightOn);
-    game->Wait(600);
+    game->Ticks(3);
     EXPECT_GT(hall1->FlashStep, 0);
     Shot("castle_great_hall1_lit");
 

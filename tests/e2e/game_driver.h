@@ -1,10 +1,12 @@
 // Drives the game's main window as a player would: a fresh copy of the install folder, the real
 // start-up on the Qt back end (offscreen), clicks and mouse moves on the window, real timer
-// ticks, answered message boxes, and what the game shows: room, flags, pack and pixels.
+// ticks (counted, so a busy machine makes a walk slower, never different), answered message
+// boxes, and what the game shows: room, flags, pack and pixels.
 #pragma once
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
@@ -87,7 +89,14 @@ class GameDriver {
     // The start-up of the program, up to the shown window.
     TFormTLM* Start(const std::vector<std::string>& params = {}) {
         Form = StartGame(wave_, midi_, params, ExitCode);
-        if (Form) Wait(100);
+        if (Form) {
+            // Every tick the form's timer gives the world is counted for Ticks.
+            Form->tmrTick.OnTimer = [this, tick = Form->tmrTick.OnTimer](platform::Timer& timer) {
+                tick(timer);
+                ++ticksDone_;
+            };
+            Wait(100);
+        }
         return Form.get();
     }
 
@@ -108,7 +117,20 @@ class GameDriver {
 
     // Lets the event loop run for a while: the 55 ms timer ticks the world.
     void Wait(int milliseconds) { QTest::qWait(milliseconds); }
-    void Ticks(int n) { Wait(55 * n + 20); }
+    // Lets the event loop run until the form's timer has ticked the world n more times, however
+    // long a loaded machine takes for it (a minute at the most). Without a running timer (no
+    // game, or one that has closed) the event loop runs as long as n ticks take.
+    void Ticks(int n) {
+        if (!Form || !Form->tmrTick.Enabled()) {
+            Wait(55 * n + 20);
+            return;
+        }
+        const long target = ticksDone_ + n;
+        QElapsedTimer waited;
+        waited.start();
+        while (ticksDone_ < target && Form && Form->tmrTick.Enabled() && waited.elapsed() < 60000)
+            Wait(5);
+    }
 
     // The view's top-left corner in window coordinates.
     QPoint ViewOrigin() const {
@@ -204,6 +226,7 @@ class GameDriver {
     std::deque<platform::ModalResult> Answers;
 
   private:
+    long ticksDone_ = 0;
     std::filesystem::path root_;
     std::string oldDir_;
     platform::HeadlessWaveDevice wave_;

@@ -58,8 +58,7 @@ TEST_F(GardenFairGameTest, TheMatchedJigsawSlidesUpAndShowsTheFishingCode) {
         ClickBox("B" + n);
     }
     EXPECT_TRUE(World->HasFlag(wfJigsawSolved));
-    game->Wait(1300);
-    EXPECT_EQ(jigsaw->TrayRise, TJigsawRoom::kTrayHeight);
+    EXPECT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
     Shot("jigsaw_solved");
 
     // The three digits 7, 2 and 4 stand on the raised tray, as the sheet draws them.

@@ -582,7 +582,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
         ClickBox("B" + n);
     }
     ASSERT_TRUE(World->HasFlag(wfJigsawSolved));
-    game->Wait(1300);
+    ASSERT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
     Shot("play_jigsaw");
     const int fishCode = World->FishCode;
     Walk("BACK", "MUSIC");
