@@ -12,20 +12,14 @@
 #include <vector>
 
 #include "content/content_classes.h"
-#include "engine/form_tlm.h"
-#include "engine/game_start.h"
+#include "engine/form_tlm_fixture.h"
 #include "engine/room.h"
 #include "engine/world.h"
 #include "media/midi_player.h"
 #include "media/sound_node.h"
 #include "media/wave_man.h"
 #include "media/xb7_image_data.h"
-#include "platform/files.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless_midi_device.h"
-#include "platform/headless_wave_device.h"
 #include "platform/memory_stream.h"
-#include "platform/screen.h"
 
 namespace seams {
 
@@ -41,38 +35,21 @@ struct RoomShot {
     bool operator==(const RoomShot&) const = default;
 };
 
-class SeamWorldTest : public ::testing::Test {
+class SeamWorldTest : public formtest::HeadlessFormTest {
   protected:
     // The game started in the install folder on the shipped world; no slot file is ever written.
     void SetUp() override {
-        backend = &platform::headless::Install();
-        platform::Screen::Reset();
-        oldDir = platform::CurrentDir();
+        HeadlessFormTest::SetUp();
         ASSERT_TRUE(platform::SetCurrentDir(TLM_GAME_DIR));
         RegisterContentClasses();
-        form = StartGame(wave, midi, {}, exitCode);
-        ASSERT_TRUE(form);
+        ASSERT_TRUE(Start());
         ASSERT_TRUE(World);
         ASSERT_EQ(Messages(), std::vector<std::string>{});
         WaveMan->SetEnabled(true);
         MidiPlayer->SetEnabled(true);
     }
-    void TearDown() override {
-        form.reset();
-        platform::SetCurrentDir(oldDir);
-    }
 
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& m : backend->Messages()) texts.push_back(m.Request.Text);
-        return texts;
-    }
     TRoom* Current() const { return World->CurrentRoom; }
-    std::string RoomID() const { return Current() ? Current()->ID : "(none)"; }
-    // N intervals of the window's 55 ms timer, each one tick of the world; no waiting.
-    void Ticks(int N) {
-        for (int i = 0; i < N; ++i) backend->AdvanceClock(55);
-    }
     // A click of the left button at a point of the view.
     void ClickAt(int X, int Y) {
         World->ViewMouseDown(platform::mbLeft, 0, X, Y);
@@ -228,16 +205,10 @@ class SeamWorldTest : public ::testing::Test {
                             << At;
     }
 
-    platform::headless::HeadlessBackend* backend = nullptr;
     std::vector<int> slots_;
     size_t callsSeen_ = 0;
     int lastLoop_ = -1;  // the loop noted last, and the room it was noted in
     const TRoom* lastLoopRoom_ = nullptr;
-    platform::HeadlessWaveDevice wave;
-    platform::HeadlessMidiDevice midi;
-    std::string oldDir;
-    std::unique_ptr<TFormTLM> form;
-    int exitCode = -1;
 };
 
 }  // namespace seams

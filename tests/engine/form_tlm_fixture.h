@@ -1,5 +1,5 @@
-// The game's main window on the headless back end, started in a fresh copy of the install
-// folder (with the starter world) and recording sound devices.
+// The game's main window on the headless back end with recording sound devices, started in the
+// folder a test picks or in a fresh copy of the install folder (with the starter world).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,24 +23,17 @@
 
 namespace formtest {
 
-class FormTest : public ::testing::Test {
+// The window on the headless back end and the recording devices; the test picks the folder.
+class HeadlessFormTest : public ::testing::Test {
   protected:
     void SetUp() override {
         backend = &platform::headless::Install();
         platform::Screen::Reset();
         oldDir = platform::CurrentDir();
-        dir = std::filesystem::temp_directory_path() /
-              ("tlm_form_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(TLM_GAME_DIR, dir, std::filesystem::copy_options::recursive);
-        fixtures::UseStarterWorld(dir);
-        ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
     }
     void TearDown() override {
         form.reset();
         platform::SetCurrentDir(oldDir);
-        std::filesystem::remove_all(dir);
     }
 
     // StartGame with these parameters; the form (nil when the start ended) stays in `form`.
@@ -56,16 +49,36 @@ class FormTest : public ::testing::Test {
     std::string RoomID() const {
         return World && World->CurrentRoom ? World->CurrentRoom->ID : "(none)";
     }
-    // One 55 ms interval of the clock; the tick timer fires once.
-    void Tick(int intervals = 1) { backend->AdvanceClock(55 * intervals); }
+    // N intervals of the window's 55 ms timer, each one tick of the world; no waiting.
+    void Ticks(int N) { backend->AdvanceClock(55 * N); }
 
     platform::headless::HeadlessBackend* backend = nullptr;
     platform::HeadlessWaveDevice wave;
     platform::HeadlessMidiDevice midi;
-    std::filesystem::path dir;
     std::string oldDir;
     std::unique_ptr<TFormTLM> form;
     int exitCode = -1;
+};
+
+// The same in a fresh copy of the install folder with the starter world.
+class FormTest : public HeadlessFormTest {
+  protected:
+    void SetUp() override {
+        HeadlessFormTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("tlm_form_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(TLM_GAME_DIR, dir, std::filesystem::copy_options::recursive);
+        fixtures::UseStarterWorld(dir);
+        ASSERT_TRUE(platform::SetCurrentDir(dir.string()));
+    }
+    void TearDown() override {
+        HeadlessFormTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
 };
 
 }  // namespace formtest

@@ -86,9 +86,9 @@ TEST_F(FormTLMTest, FormResizeCentresThePlayAreaOnTheMaximisedWindow) {
 TEST_F(FormTLMTest, TheTimerDrivesTheWorldClockInWholeIntervals) {
     ASSERT_TRUE(Start());
     const int32_t clock = World->Clock;
-    Tick();  // the first event only starts the count
+    Ticks(1);  // the first event only starts the count
     EXPECT_EQ(World->Clock, clock);
-    Tick(10);
+    Ticks(10);
     EXPECT_EQ(World->Clock, clock + 10);
     EXPECT_EQ(form->TickCounter.LastTick, backend->Now());
 }
@@ -96,11 +96,11 @@ TEST_F(FormTLMTest, TheTimerDrivesTheWorldClockInWholeIntervals) {
 TEST_F(FormTLMTest, CapsLockShowsTheVersionLabel) {
     ASSERT_TRUE(Start());
     backend->SetCapsLock(true);
-    Tick();
+    Ticks(1);
     EXPECT_TRUE(form->lblVersion->Visible());
     EXPECT_EQ(form->lblVersion->Caption(), "V1.0");
     backend->SetCapsLock(false);
-    Tick();
+    Ticks(1);
     EXPECT_FALSE(form->lblVersion->Visible());
 }
 
@@ -119,7 +119,7 @@ TEST_F(FormTLMTest, ClosingAsksUnlessTheGameAskedToQuit) {
 TEST_F(FormTLMTest, AQuitRequestedByTheGameClosesAtTheNextTickWithoutAsking) {
     ASSERT_TRUE(Start());
     World->SetFlag(wfQuitRequested);
-    Tick();
+    Ticks(1);
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(backend->Window(*form).Visible);
     EXPECT_TRUE(backend->QuitRequested());
