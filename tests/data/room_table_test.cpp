@@ -60,9 +60,12 @@ TEST_F(EveryRoom, LetsTheEndOfEverySoundPass) {
         if (Current() != room) continue;  // a room that sends the player on at once
         const RoomShot before = Shot();
         const std::vector<int32_t> timers = PendingTimers(*room);
+        const size_t asked = Messages().size();
         for (int slot = 0; slot <= 50; ++slot) {
             World->SoundFinished(slot);
             ASSERT_EQ(Current(), room) << "end of sound " << slot;
+            ASSERT_EQ(Messages().size(), asked)
+                << room->ID << " asked or told, end of sound " << slot << ": " << Messages().back();
             ASSERT_TRUE(Shot() == before) << room->ID << ", end of sound " << slot;
             ASSERT_EQ(PendingTimers(*room), timers) << room->ID << ", end of sound " << slot;
         }

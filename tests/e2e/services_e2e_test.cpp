@@ -1,5 +1,5 @@
-// The world's services through the real window on the story's world script: the hint bell, the
-// letter read from the pack and the end of every sound in every room.
+// The world's services through the real window on the story's world script: the hint bell and
+// the letter read from the pack.
 #include <gtest/gtest.h>
 
 #include "content/items.h"
@@ -67,34 +67,6 @@ TEST_F(ServicesGameTest, TheLetterFromThePackIsDrawnOverTheRoom) {
             if (game->ViewPixel(shown, x, y) != game->ViewPixel(before, x, y)) ++changed;
     EXPECT_GT(changed, 64 * 40 / 4);  // the letter covers much of the room
     game->SaveView("letter");
-}
-
-// The end of every sound slot reaches every room of the story while the player is in it: no
-// room raises an error or asks a question for a sound that is not its own.
-TEST_F(ServicesGameTest, EveryRoomTakesTheEndOfEverySound) {
-    std::vector<std::string> failures;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
-        const std::string id = static_cast<TRoom*>(n)->ID;
-        try {
-            World->GoRoom(id);
-        } catch (const std::exception& e) {
-            failures.push_back(id + " entered: " + e.what());
-            continue;
-        }
-        for (int slot = 0; slot <= 50 && World->CurrentRoom == n; ++slot) {
-            try {
-                World->SoundFinished(slot);
-            } catch (const std::exception& e) {
-                failures.push_back(id + " slot " + std::to_string(slot) + ": " + e.what());
-            }
-            if (!game->Messages.empty()) {
-                failures.push_back(id + " slot " + std::to_string(slot) +
-                                   " asked: " + game->Messages.front());
-                game->Messages.clear();
-            }
-        }
-    }
-    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 }  // namespace
