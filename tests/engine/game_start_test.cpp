@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/obf_text.h"
+#include "core/temp_dir.h"
 #include "core/util.h"
 #include "form_tlm_fixture.h"
 
@@ -14,11 +15,6 @@ namespace {
 
 using formtest::FormTest;
 using GameStartTest = FormTest;
-
-std::string TempRead(const std::filesystem::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST_F(GameStartTest, AMonochromeDisplayEndsWithAnError) {
     backend->SetBitsPerPixel(1);
@@ -74,7 +70,7 @@ TEST_F(GameStartTest, ADamagedWorldScriptEndsWithOneTitledMessageAndExitOne) {
     const auto dat = dir / "dat";
     TObfText::MakeFile((dat / "init.txt").string(), (dat / "init.dat").string());
     std::filesystem::remove(dat / "init.txt");
-    const std::string whole = TempRead(dat / "init.dat");
+    const std::string whole = TempDir::Read((dat / "init.dat").string());
     struct Case {
         const char* name;
         std::string content;  // none: a folder in the file's place
