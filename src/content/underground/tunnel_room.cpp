@@ -20,9 +20,6 @@ namespace {
 constexpr int kTrapSound = 21;
 constexpr int kTakeSound = 13;
 
-// The go boxes of the four ways out of a cell.
-constexpr const char* kWayBoxes[] = {"LEFT", "MIDDLE", "RIGHT", "BACK"};
-
 constexpr int kFeatureGroups[] = {0, 4, 8, 12, 16, 20, 36, 43, 47, 51, 55};
 
 // Bits of Visible.
@@ -55,6 +52,18 @@ enum : int {
     vbWelk = 29,
     vbPindel = 30,
 };
+
+// The go boxes of the four ways out of a cell: the exit each leads to, relative to the facing,
+// and the passage that must be seen for it (-1: none).
+struct TWay {
+    const char* ID;
+    int Relative;
+    int Passage;
+};
+constexpr TWay kWays[] = {{"LEFT", 1, vbPassLeft},
+                          {"MIDDLE", 2, vbPassAhead},
+                          {"RIGHT", 3, vbPassRight},
+                          {"BACK", 0, -1}};
 
 struct TPiece {
     TRect Source;
@@ -139,7 +148,7 @@ void TTunnelRoom::Customize(int16_t Step, const std::string& Text) {
 void TTunnelRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
     // The boxes the cell's code relies on, as the classes it uses them as.
-    for (const char* id : kWayBoxes) HitBoxes.GetBoxAs<TGoBox>(id);
+    for (const TWay& way : kWays) HitBoxes.GetBoxAs<TGoBox>(way.ID);
     HitBoxes.GetBox("TRAP");
     ReadBool(Stream, TrapOpen);
     ReadByte(Stream, Facing);
@@ -229,16 +238,7 @@ static bool CanSeeIn(const TRoom& Room) {
 
 void TTunnelRoom::UpdateHotSpots() {
     const bool see = CanSeeIn(*this);
-    struct TWay {
-        const char* ID;
-        int Relative;
-        int Passage;  // -1: none needed
-    };
-    const TWay ways[] = {{"LEFT", 1, vbPassLeft},
-                         {"MIDDLE", 2, vbPassAhead},
-                         {"RIGHT", 3, vbPassRight},
-                         {"BACK", 0, -1}};
-    for (const TWay& way : ways) {
+    for (const TWay& way : kWays) {
         auto* box = HitBoxes.GetBoxAs<TGoBox>(way.ID);
         const std::string& target = Exits[Relative(way.Relative)];
         box->SetTarget(target);
