@@ -1,7 +1,13 @@
 // The exception classes of the program's recoverable errors.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/exception.h"
+
+// The string-table text "NIL pointer detected": what the game's data lacks (a room, a hot spot,
+// a frame set, the picture library) raised as an AdvException.
+constexpr uint16_t kNilPointer = 1350;
 
 // Root of the program's recoverable errors; never raised itself.
 class QemException : public platform::Exception {

@@ -80,6 +80,6 @@ void TFrameSet::SetFrameMaybeDraw(TXB7ImageData* Target, int32_t Index, bool Dra
 
 TFrameSet* TFrameSetList::FindOrRaise(std::string_view ID) const {
     auto* frameSet = dynamic_cast<TFrameSet*>(Find(ID));
-    if (!frameSet) throw AdvException(LoadStr(1350));
+    if (!frameSet) throw AdvException(LoadStr(kNilPointer));
     return frameSet;
 }

@@ -10,12 +10,6 @@
 #include "engine/sound_services.h"
 #include "engine/world.h"
 
-namespace {
-
-constexpr uint16_t kNilPointer = 1350;
-
-}  // namespace
-
 // --- THitBox ---
 
 THitBox::THitBox(std::string_view Name, const TRect& Rect) : TIDNode(Name), Bounds(Rect) {

@@ -7,7 +7,7 @@
 TXB7Library* ImageLibrary = nullptr;
 
 TXB7Library& GameLibrary() {
-    if (!ImageLibrary) throw AdvException(LoadStr(1350));
+    if (!ImageLibrary) throw AdvException(LoadStr(kNilPointer));
     return *ImageLibrary;
 }
 

@@ -33,8 +33,6 @@ TRoom* CurrentRoom() {
 
 namespace {
 
-constexpr uint16_t kNilPointer = 1350;
-
 // A plain message box with an OK button.
 void ShowMessage(const std::string& Text) {
     platform::MessageDlg(Text, platform::MsgDlgType::Information, platform::MsgDlgButtons::Ok);

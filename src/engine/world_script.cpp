@@ -353,7 +353,7 @@ bool CompileWorldLine(std::string& Line) {
 }
 
 TRoom* ParseWorldLine(const std::string& Line, TRoom* CurrentRoom) {
-    if (!World) throw AdvException(LoadStr(1350));
+    if (!World) throw AdvException(LoadStr(kNilPointer));
     return ParseWorldLine(*World, Line, CurrentRoom);
 }
 
@@ -396,7 +396,7 @@ TRoom* ParseWorldLine(TWorld& World, const std::string& Line, TRoom* CurrentRoom
 }
 
 void LoadWorldScript() {
-    if (!World) throw AdvException(LoadStr(1350));
+    if (!World) throw AdvException(LoadStr(kNilPointer));
     LoadWorldScript(*World, DataDir);
 }
 

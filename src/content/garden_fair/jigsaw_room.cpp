@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kNilPointer = 1350;
-
 // Rectangles of the sheet "jig_gfx" (left, top, right, bottom) and points of the view.
 constexpr TRect kBoardClip{163, 14, 349, 200};
 constexpr TPoint kCellPos[6] = {{163, 14},  {225, 14},  {287, 14},

@@ -2,6 +2,7 @@
 
 #include "content/shops/book_room.h"
 #include "core/exceptions.h"
+#include "core/util.h"
 #include "engine/world.h"
 #include "media/xb7_image_data.h"
 
@@ -46,7 +47,7 @@ void TLibraryRoom::TakeBook(int N) {
     if (!World) return;
     // The book room is part of the library: a world without it is a data error.
     auto* bookRoom = dynamic_cast<TBookRoom*>(World->FindRoom("BOOK"));
-    if (!bookRoom) throw AdvException("NIL pointer detected");
+    if (!bookRoom) throw AdvException(LoadStr(kNilPointer));
     int32_t delay = 1;
     TXB7ImageData* work = HasFlag(rfShown) ? Work() : nullptr;
     if (World->TakenBook != 0) {

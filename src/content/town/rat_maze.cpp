@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kNilPointer = 1350;
 constexpr int kLeverSound = 57;
 constexpr int kNoPath = 1000;
 
