@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "check.h"
 
 namespace fuzzing {
 
@@ -26,6 +30,15 @@ class ScratchFolder {
 
     // The folder with a trailing '/'.
     std::string Dir() const { return path_.string() + "/"; }
+    // Writes Size bytes of Data as the file Name in the folder, every step checked; its path.
+    std::string Write(const std::string& Name, const uint8_t* Data, size_t Size) const {
+        const std::string path = Dir() + Name;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        FUZZ_CHECK(file != nullptr);
+        FUZZ_CHECK(Size == 0 || std::fwrite(Data, 1, Size, file) == Size);
+        FUZZ_CHECK(std::fclose(file) == 0);
+        return path;
+    }
 
   private:
     std::filesystem::path path_;

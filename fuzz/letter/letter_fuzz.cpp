@@ -2,7 +2,6 @@
 // by the world's initialisation and drawn as Santa's letter over the view.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    std::FILE* file = std::fopen("dirudo.dat", "wb");
-    FUZZ_CHECK(file != nullptr);
-    FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, file) == size);
-    FUZZ_CHECK(std::fclose(file) == 0);
+    folder.Write("dirudo.dat", data, size);
 
     TWorld world(nullptr);
     world.Initialize();

@@ -3,7 +3,6 @@
 // order, and every sound code finds its slot's name.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,13 +13,6 @@
 #include "platform/exception.h"
 
 namespace {
-
-void Write(const std::string& Path, const uint8_t* Data, size_t Size) {
-    std::FILE* file = std::fopen(Path.c_str(), "wb");
-    FUZZ_CHECK(file != nullptr);
-    FUZZ_CHECK(Size == 0 || std::fwrite(Data, 1, Size, file) == Size);
-    FUZZ_CHECK(std::fclose(file) == 0);
-}
 
 void LoadAndLookUp(const std::string& Dir, bool FromText) {
     TSoundList list;
@@ -45,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzing::ScratchFolder folder("soundlist");
     const std::string dir = folder.Dir();
     std::filesystem::remove(dir + "sounds.txt");
-    Write(dir + "sounds.dat", data, size);
+    folder.Write("sounds.dat", data, size);
     try {
         LoadAndLookUp(dir, false);
     } catch (const platform::FileException&) {
@@ -53,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     std::filesystem::remove(dir + "sounds.dat");
-    Write(dir + "sounds.txt", data, size);
+    folder.Write("sounds.txt", data, size);
     LoadAndLookUp(dir, true);
     return 0;
 }

@@ -1,22 +1,17 @@
 // Fuzz entry: an image archive is opened, its directory scanned and every image loaded, decoded
 // and read through its drawing surface.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "../scratch_folder.h"
 #include "core/exceptions.h"
 #include "media/xb7_library.h"
 #include "platform/exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The library reads archives from files.
-    static const std::string path = "/tmp/tlm_xb7archive_fuzz_" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static const fuzzing::ScratchFolder folder("xb7archive");
+    const std::string path = folder.Write("archive.xb7", data, size);
 
     TXB7Library library;
     try {
@@ -38,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const QemException&) {
     } catch (const platform::Exception&) {
     }
-    std::remove(path.c_str());
     return 0;
 }
