@@ -1,7 +1,9 @@
 // Shared helpers of the data tests: where the built data lies and how to read its files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +18,26 @@ inline std::string GamePath(const std::string& Relative) {
 }
 inline std::string SourcePath(const std::string& Relative) {
     return std::string(TLM_SOURCE_DIR) + "/" + Relative;
+}
+
+// The ".txt" files of a folder of the sources, in name order.
+inline std::vector<std::string> SourceTextFiles(const std::string& Folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath(Folder)))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The lines of a text file, without their line ends (a carriage return before one too).
+inline std::vector<std::string> TextLines(const std::string& Path) {
+    std::ifstream in(Path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& Path) {

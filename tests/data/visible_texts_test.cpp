@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -14,29 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using gamedata::SourcePath;
+using gamedata::SourceTextFiles;
+using gamedata::TextLines;
 
 struct VisibleText {
     std::string Where;
     std::string Text;
 };
-
-std::vector<std::string> FileLines(const std::string& Path) {
-    std::ifstream in(Path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> SortedFiles(const std::string& Folder) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(SourcePath(Folder)))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 std::string Rest(std::istringstream& Words) {
     std::string rest;
@@ -55,9 +38,9 @@ struct SourceData {
 };
 
 void ReadWorld(SourceData& Data) {
-    for (const auto& file : SortedFiles("data/world")) {
+    for (const auto& file : SourceTextFiles("data/world")) {
         int number = 0;
-        for (const auto& line : FileLines(file)) {
+        for (const auto& line : TextLines(file)) {
             ++number;
             std::istringstream words(line);
             std::string keyword, id;
@@ -80,11 +63,11 @@ void ReadWorld(SourceData& Data) {
 }
 
 void ReadPictures(SourceData& Data) {
-    std::vector<std::string> manifests = SortedFiles("data/art/areas");
+    std::vector<std::string> manifests = SourceTextFiles("data/art/areas");
     manifests.push_back(SourcePath("data/art/game.txt"));
     manifests.push_back(SourcePath("data/art/start.txt"));
     for (const auto& file : manifests)
-        for (const auto& line : FileLines(file)) {
+        for (const auto& line : TextLines(file)) {
             std::istringstream words(line);
             std::string keyword, name;
             if (!(words >> keyword >> name) || (keyword != "image" && keyword != "font")) continue;
@@ -93,10 +76,10 @@ void ReadPictures(SourceData& Data) {
 }
 
 void ReadStrings(SourceData& Data) {
-    std::vector<std::string> files = SortedFiles("data/strings");
+    std::vector<std::string> files = SourceTextFiles("data/strings");
     files.push_back(SourcePath("data/strings.txt"));
     for (const auto& file : files)
-        for (const auto& line : FileLines(file)) {
+        for (const auto& line : TextLines(file)) {
             const auto tab = line.find('\t');
             if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
             Data.Texts.push_back({fs::path(file).filename().string() + " " + line.substr(0, tab),
@@ -106,7 +89,7 @@ void ReadStrings(SourceData& Data) {
 
 void ReadQuiz(SourceData& Data) {
     int number = 0;
-    for (const auto& line : FileLines(SourcePath("data/quiz.txt"))) {
+    for (const auto& line : TextLines(SourcePath("data/quiz.txt"))) {
         ++number;
         if (!line.empty() && line[0] != '#')
             Data.Texts.push_back({"quiz.txt:" + std::to_string(number), line});
@@ -117,7 +100,7 @@ void ReadQuiz(SourceData& Data) {
 void ReadHints(SourceData& Data) {
     int number = 0;
     bool inOptions = false;
-    for (const auto& line : FileLines(SourcePath("data/wizard.txt"))) {
+    for (const auto& line : TextLines(SourcePath("data/wizard.txt"))) {
         ++number;
         const std::string where = "wizard.txt:" + std::to_string(number);
         if (line.empty() || line[0] == ';') continue;

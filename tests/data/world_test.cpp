@@ -2,9 +2,6 @@
 // every picture it names is in game.xb7 at its size, and every hint it names has its text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -98,17 +95,11 @@ namespace {
 // the last one not lost.
 TEST(DataWorld, ScrambledScriptHoldsEverySourceLineWhole) {
     // The sources: data/init.txt, then the areas of data/world/ in name order.
-    std::vector<std::filesystem::path> parts;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(gamedata::SourcePath("data/world")))
-        if (entry.path().extension() == ".txt") parts.push_back(entry.path());
-    std::sort(parts.begin(), parts.end());
+    std::vector<std::string> parts = gamedata::SourceTextFiles("data/world");
     parts.insert(parts.begin(), gamedata::SourcePath("data/init.txt"));
     std::vector<std::string> source;
     for (const auto& part : parts) {
-        std::ifstream in(part);
-        std::string line;
-        while (std::getline(in, line)) {
+        for (const std::string& line : gamedata::TextLines(part)) {
             const auto first = line.find_first_not_of(' ');
             if (first == std::string::npos) continue;
             source.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
