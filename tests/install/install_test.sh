@@ -85,7 +85,6 @@ wait_file() {
 }
 click() {
   xdotool mousemove "$1" "$2" click 1
-  sleep 1
 }
 
 cd "$work/empty"
@@ -103,6 +102,8 @@ left=$(((1024 - 633) / 2))
 top=$(((768 - 453) / 2))
 sleep 1
 click $((left + 8 + 20)) $((top + 400 + 20))
+# The window is called after the room it shows.
+wait_window --name "^Load and Save$" || fail "the disk button does not open the load/save room"
 click $((left + 8 + 70)) $((top + 8 + 270))
 wait_file "$saves/TLM_sg1.dat" || fail "the saved game is not in $saves"
 [[ -z $(ls -A "$work/empty") ]] || fail "the game wrote into the folder it was started from"
