@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # scaled_window_test.sh GAME CURSOR_PROBE: starts GAME on Xvfb screens of 640 x 480 times 1, 2
-# and 3, the form filling the screen at 640 x 480 each time. On the larger screens the window
-# must show the picture of the first screen with every pixel a square of 2 or 3, the game's
-# cursor must be 2 or 3 times its size with its hot spot moved with it, clicks at the scaled
-# places must reach the star, the disk button and the Save button, and a window resized to
-# the unscaled size and back must show the same picture again.
+# and 3, and on the last once more with Qt drawing every window pixel as 1.5 screen pixels (as
+# a desktop set to 150% does); the form fills the screen at 640 x 480 each time. On the larger
+# screens the window must show the picture of the first screen with every pixel a square of 2
+# or 3, the game's cursor must be 2 or 3 times its size with its hot spot moved with it,
+# clicks at the scaled places must reach the star, the disk button and the Save button, and a
+# window resized to the unscaled size and back must show the same picture again.
 set -euo pipefail
 game=$1
 probe=$2
@@ -48,18 +49,19 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 # In the 640 x 480 form the play area (633 x 453) stands at 3, 13: the title's star at 82, 297,
 # the disk button at 31, 433, the load/save room's Save button at 81, 291.
-for scale in 1 2 3; do
+for screen in "1 1" "2 1" "3 1" "3 1.5"; do
+  read -r scale desktop <<<"$screen"
   width=$((640 * scale)) height=$((480 * scale))
-  echo "screen $width x $height"
+  echo "screen $width x $height, desktop scale $desktop"
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   wait_for test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$work/display")
-  run=$work/run$scale
+  run=$work/run$scale-$desktop
   mkdir -p "$run"
-  (cd "$run" && exec "$game" NOSOUND) >"$work/game.log" 2>&1 &
+  (cd "$run" && QT_SCALE_FACTOR=$desktop exec "$game" NOSOUND) >"$work/game.log" 2>&1 &
   pids+=($!)
   wait_for xdotool search --onlyvisible --class tlmgame || fail "the game shows no window"
   window=$(xdotool search --onlyvisible --class tlmgame | head -1)
@@ -82,15 +84,16 @@ for scale in 1 2 3; do
   wait_for window_named "Load and Save" || fail "a click on the disk button did not open the load/save room"
   xdotool mousemove $(at 400 470)
   sleep 1
-  import -window root "$work/shot$scale.png"
+  shot=$work/shot$scale-$desktop.png
+  import -window root "$shot"
   if ((scale > 1)); then
     # Every pixel of the form a square of Scale: the picture sampled down and up again is the same.
-    convert "$work/shot$scale.png" -sample 640x480! -sample ${width}x$height! "$work/blocks.png"
-    [[ $(differing "$work/shot$scale.png" "$work/blocks.png") == 0 ]] ||
+    convert "$shot" -sample 640x480! -sample ${width}x$height! "$work/blocks.png"
+    [[ $(differing "$shot" "$work/blocks.png") == 0 ]] ||
       fail "the picture at $scale is not made of $scale x $scale squares"
-    convert "$work/shot$scale.png" -sample 640x480! "$work/down.png"
+    convert "$shot" -sample 640x480! "$work/down.png"
     # The room's own thumbnail of the game may catch the fire in another frame.
-    n=$(differing "$work/down.png" "$work/shot1.png")
+    n=$(differing "$work/down.png" "$work/shot1-1.png")
     ((n < 3000)) || fail "the picture at $scale differs from the one at 1 in $n pixels"
 
     xdotool windowsize "$window" 700 520
@@ -99,7 +102,7 @@ for scale in 1 2 3; do
     xdotool windowsize "$window" "$width" "$height"
     sleep 1
     import -window root "$work/again.png"
-    n=$(differing "$work/again.png" "$work/shot$scale.png")
+    n=$(differing "$work/again.png" "$shot")
     ((n == 0)) || fail "resized to the unscaled size and back, $n pixels differ"
   fi
   click_at 81 291

@@ -23,6 +23,7 @@
 #include "platform/paint_box.h"
 #include "platform/palette.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt_form_fixture.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
@@ -38,13 +39,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-QWidget* WindowOf(const std::string& caption) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowTitle() == QString::fromStdString(caption)) return w;
-    }
-    return nullptr;
-}
-
 void WaitUntil(const std::function<bool()>& done, int ms = 2000) {
     QElapsedTimer clock;
     clock.start();
@@ -54,20 +48,7 @@ void WaitUntil(const std::function<bool()>& done, int ms = 2000) {
     }
 }
 
-class QtWindows : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        qt::InstallForTests();
-        Screen::Reset();
-        form = std::make_unique<Form>();
-        form->SetCaption("Qt test form");
-        form->SetClientSize(160, 120);
-        form->SetColor(0x204060);
-    }
-    void TearDown() override { form.reset(); }
-    std::unique_ptr<Form> form;
-};
+using QtWindows = QtFormTest;
 
 TEST_F(QtWindows, FormShowsItsPaintBoxThroughThePaletteAndTakesClicks) {
     PaintBox box(form.get());
@@ -98,13 +79,9 @@ TEST_F(QtWindows, FormShowsItsPaintBoxThroughThePaletteAndTakesClicks) {
 }
 
 TEST_F(QtWindows, AWindowThatHoldsThePlayAreaTwiceShowsTheFormScaledByTwo) {
-    PaintBox box(form.get());
-    box.SetBounds(20, 30, 40, 20);
-    box.OnPaint = [](PaintBox& b) { b.Canvas().Fill(255); };
-    std::vector<TPoint> downs;
-    box.OnMouseDown = [&](Control&, MouseButton, ShiftState, int x, int y) {
-        downs.push_back(TPoint{x, y});
-    };
+    PressedBox pressed(form.get());
+    PaintBox& box = pressed.box;
+    std::vector<TPoint>& downs = pressed.downs;
     form->SetMinClientSize(160, 120);
     form->Show();
     QWidget* window = WindowOf("Qt test form");
@@ -209,13 +186,9 @@ TEST_F(QtWindows, TheTwentyTwoCursorPicturesAreCompiledIn) {
 }
 
 TEST_F(QtWindows, OnAFormScaledByTwoTheCursorIsTwiceTheSizeWithItsHotSpotDoubled) {
-    RgbImage picture;
-    TPoint hot;
-    ASSERT_TRUE(qt::CursorPicture(3001, picture, hot));
-    Screen::SetCursorShape(1, LoadCursorResource(3001));
-    PaintBox box(form.get());
-    box.SetBounds(0, 0, 160, 120);
-    box.SetCursor(1);
+    CursorBox cursor(form.get());
+    const RgbImage& picture = cursor.picture;
+    const TPoint hot = cursor.hot;
     form->SetMinClientSize(160, 120);
     form->Show();
     QWidget* window = WindowOf("Qt test form");
@@ -241,7 +214,6 @@ TEST_F(QtWindows, OnAFormScaledByTwoTheCursorIsTwiceTheSizeWithItsHotSpotDoubled
                           picture.Pixels[y * picture.Width + x])
                     << x << "," << y;
     }
-    Screen::SetCursorShape(1, 0);
 }
 
 TEST_F(QtWindows, AMessageBoxStandsOverTheFormAndIsDrawnAtItsFactor) {

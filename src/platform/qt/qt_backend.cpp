@@ -24,10 +24,11 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
-#include <cmath>
+#include <QtMath>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -95,15 +96,16 @@ bool ButtonOf(Qt::MouseButton b, MouseButton& out) {
     }
 }
 
-// A numbered cursor drawn at Scale times its size, each pixel a square, its hot spot moved
-// with it: on a form drawn scaled the cursor keeps its size against the picture.
-QCursor CursorFor(Cursor cursor, int scale) {
+// A numbered cursor drawn at Factor screen pixels a pixel, its hot spot moved with it, for a
+// screen of Ratio screen pixels a window pixel: on a form drawn scaled the cursor keeps its
+// size against the picture.
+QCursor CursorFor(Cursor cursor, int factor, qreal ratio) {
     if (cursor == crHourGlass) return QCursor(Qt::WaitCursor);
     if (cursor <= 0) return QCursor(Qt::ArrowCursor);
-    static std::map<std::pair<int, int>, QCursor> cache;
+    static std::map<std::tuple<int, int, qreal>, QCursor> cache;
     const int resource = Screen::CursorShape(cursor);
     if (resource == 0) return QCursor(Qt::ArrowCursor);
-    const auto key = std::make_pair(resource, scale);
+    const auto key = std::make_tuple(resource, factor, ratio);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     RgbImage picture;
@@ -111,16 +113,21 @@ QCursor CursorFor(Cursor cursor, int scale) {
     if (!CursorPicture(resource, picture, hot)) return QCursor(Qt::ArrowCursor);
     const QImage image(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width,
                        picture.Height, picture.Width * 4, QImage::Format_ARGB32);
-    const QImage scaled = image.scaled(picture.Width * scale, picture.Height * scale,
-                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QCursor made(QPixmap::fromImage(scaled), hot.X * scale, hot.Y * scale);
+    QPixmap scaled =
+        QPixmap::fromImage(image.scaled(picture.Width * factor, picture.Height * factor,
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    scaled.setDevicePixelRatio(ratio);
+    // X takes the hot spot in the picture's own pixels, other platforms in window pixels.
+    const qreal spot = QGuiApplication::platformName() == "xcb" ? factor : factor / ratio;
+    QCursor made(scaled, qRound(hot.X * spot), qRound(hot.Y * spot));
     cache.emplace(key, made);
     return made;
 }
 
 // Shows a form's picture. With a minimum client size (the form's play area) the whole form is
-// drawn scaled by the largest whole factor at which that area fits the window, as on a high
-// resolution screen; the form's client size and the mouse positions are in unscaled pixels.
+// drawn scaled by the largest whole factor at which that area fits the window's screen pixels,
+// as on a high resolution screen; without, a form pixel is a window pixel (which the desktop
+// may draw larger). The form's client size and the mouse positions are in form pixels.
 class FormWidget : public QWidget {
   public:
     explicit FormWidget(Form& form) : form_(form) {
@@ -143,17 +150,18 @@ class FormWidget : public QWidget {
             if (w->isVisible()) return w;
         return nullptr;
     }
-    int Scale() const { return scale_; }
+    // Window pixels a form pixel.
+    qreal Unit() const { return unit_; }
     // Resizes to a client size of the form's pixels without telling the form.
     void ResizeQuietly(int w, int h) {
         quiet_ = true;
-        resize(w * scale_, h * scale_);
+        resize(qCeil(w * unit_ - kSlack), qCeil(h * unit_ - kSlack));
         quiet_ = false;
     }
-    bool HasSize(int w, int h) const { return width() == w * scale_ && height() == h * scale_; }
+    bool HasSize(int w, int h) const { return FormSize() == QSize(w, h); }
     void ShowCursor(Cursor cursor) {
         cursor_ = cursor;
-        setCursor(CursorFor(cursor_, scale_));
+        setCursor(CursorFor(cursor_, qRound(unit_ * devicePixelRatioF()), devicePixelRatioF()));
     }
     void SetPlayArea(int w, int h) {
         playArea_ = QSize(w, h);
@@ -171,12 +179,16 @@ class FormWidget : public QWidget {
         }
         QImage image(reinterpret_cast<const uchar*>(pixels.data()), form_.Width(), form_.Height(),
                      form_.Width() * 4, QImage::Format_RGB32);
-        // The form's pixels under the damaged part, each drawn as a square of scale_ pixels.
+        // The form's pixels under the damaged part, each drawn as a square of unit_ pixels.
         const QRect damaged = event->rect();
-        const QRect source(QPoint(damaged.left() / scale_, damaged.top() / scale_),
-                           QPoint(damaged.right() / scale_, damaged.bottom() / scale_));
+        const int left = qFloor(damaged.left() / unit_ + kSlack);
+        const int top = qFloor(damaged.top() / unit_ + kSlack);
+        const QRect source(left, top, qCeil((damaged.right() + 1) / unit_ - kSlack) - left,
+                           qCeil((damaged.bottom() + 1) / unit_ - kSlack) - top);
         QPainter painter(this);
-        painter.drawImage(QRect(source.topLeft() * scale_, source.size() * scale_), image, source);
+        painter.drawImage(QRectF(source.left() * unit_, source.top() * unit_,
+                                 source.width() * unit_, source.height() * unit_),
+                          image, source);
     }
     void mousePressEvent(QMouseEvent* e) override {
         MouseButton b;
@@ -223,29 +235,34 @@ class FormWidget : public QWidget {
 
   private:
     void Rescale() {
-        int scale = 1;
-        if (!playArea_.isEmpty())
-            scale =
-                std::max(1, std::min(width() / playArea_.width(), height() / playArea_.height()));
-        if (scale == scale_) return;
-        scale_ = scale;
+        qreal unit = 1;
+        if (!playArea_.isEmpty()) {
+            const qreal ratio = devicePixelRatioF();
+            const int factor = std::max(1, std::min(qRound(width() * ratio) / playArea_.width(),
+                                                    qRound(height() * ratio) / playArea_.height()));
+            unit = factor / ratio;
+        }
+        if (unit == unit_) return;
+        unit_ = unit;
         ShowCursor(cursor_);
     }
-    // The client size in the form's pixels: the window divided by the scale, rounded up, so
+    // The client size in the form's pixels: the window divided by the unit, rounded up, so
     // that the form covers the whole window.
     QSize FormSize() const {
-        return QSize((width() + scale_ - 1) / scale_, (height() + scale_ - 1) / scale_);
+        return QSize(qCeil(width() / unit_ - kSlack), qCeil(height() / unit_ - kSlack));
     }
     // The form pixel under the pointer, rounded down also left of and above the window, where
     // a held button still reports the mouse.
     QPoint FormPoint(const QMouseEvent* e) const {
         const QPointF p = e->position();
-        return QPoint(int(std::floor(p.x() / scale_)), int(std::floor(p.y() / scale_)));
+        return QPoint(qFloor(p.x() / unit_ + kSlack), qFloor(p.y() / unit_ + kSlack));
     }
+    // Room for the rounding of window pixels that are fractions of screen pixels.
+    static constexpr qreal kSlack = 1e-6;
 
     Form& form_;
     QSize playArea_;
-    int scale_ = 1;
+    qreal unit_ = 1;
     Cursor cursor_ = crDefault;
     bool quiet_ = false;
 };
@@ -262,6 +279,12 @@ class QtFormPeer : public FormPeer {
         if (!visible) {
             widget_->hide();
         } else if (maximized) {
+            // The work area is in window pixels, which may be more than one form pixel each:
+            // the window takes it itself, and its resize tells the form its size.
+            if (!widget_->isMaximized()) {
+                if (QScreen* screen = widget_->screen())
+                    widget_->setGeometry(screen->availableGeometry());
+            }
             widget_->showMaximized();
         } else {
             widget_->show();
@@ -537,18 +560,18 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
     FormWidget* owner = FormWidget::DialogOwner();
     auto box = std::make_unique<QMessageBox>(icon, ToQString(title),
                                              ToQString(Cp1252ToUtf8(request.Text)), buttons, owner);
-    const int scale = owner ? owner->Scale() : 1;
+    const qreal scale = owner ? owner->Unit() : 1;
     if (scale > 1) {
         QFont font = box->font();
         if (font.pixelSize() > 0) {
-            font.setPixelSize(font.pixelSize() * scale);
+            font.setPixelSize(qRound(font.pixelSize() * scale));
         } else {
             font.setPointSizeF(font.pointSizeF() * scale);
         }
         box->setFont(font);
         // The icon at the box's size times the factor, enlarged where the style has none so big.
-        const int side =
-            box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get()) * scale;
+        const int side = qRound(
+            box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get()) * scale);
         QPixmap pixmap = box->style()->standardIcon(picture, nullptr, box.get()).pixmap(side);
         if (pixmap.width() < side)
             pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
