@@ -38,6 +38,8 @@ wait_for() {  # wait_for COMMAND...: up to 30 s for COMMAND to succeed
   return 1
 }
 window_named() { [[ $(xdotool getwindowname "$window") == "$1"* ]]; }
+cursor_wide() { [[ $("$probe" | cut -d' ' -f1) == "$1" ]]; }
+window_wide() { [[ $(xwininfo -id "$window" | awk '/Width:/ {print $2}') == "$1" ]]; }
 # The form's pixel X, Y at the factor on the screen.
 at() { echo $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
 click_at() {
@@ -46,6 +48,17 @@ click_at() {
 }
 # differing SHOT REFERENCE: how many pixels of the two pictures differ.
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# settled SHOT: takes screenshots into SHOT until two in a row are the same (the room is drawn).
+settled() {
+  import -window root "$1"
+  for _ in $(seq 30); do
+    sleep 0.5
+    import -window root "$work/next.png"
+    [[ $(differing "$1" "$work/next.png") == 0 ]] && return 0
+    mv "$work/next.png" "$1"
+  done
+  fail "the screen does not settle"
+}
 
 # In the 640 x 480 form the play area (633 x 453) stands at 3, 13: the title's star at 82, 297,
 # the disk button at 31, 433, the load/save room's Save button at 81, 291.
@@ -68,8 +81,9 @@ for screen in "1 1" "2 1" "3 1" "3 1.5"; do
   geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   [[ $geometry == "${width}x$height" ]] || fail "the window is $geometry on a $width x $height screen"
 
+  # The game's cursors are 32 x 32.
   xdotool mousemove $(at 82 297)
-  sleep 0.5
+  wait_for cursor_wide $((32 * scale)) || fail "over the star the cursor is $("$probe")"
   read -r cw ch hx hy < <("$probe") || fail "no cursor image"
   if ((scale == 1)); then
     base=($cw $ch $hx $hy)
@@ -83,9 +97,8 @@ for screen in "1 1" "2 1" "3 1" "3 1.5"; do
   click_at 31 433
   wait_for window_named "Load and Save" || fail "a click on the disk button did not open the load/save room"
   xdotool mousemove $(at 400 470)
-  sleep 1
   shot=$work/shot$scale-$desktop.png
-  import -window root "$shot"
+  settled "$shot"
   if ((scale > 1)); then
     # Every pixel of the form a square of Scale: the picture sampled down and up again is the same.
     convert "$shot" -sample 640x480! -sample ${width}x$height! "$work/blocks.png"
@@ -97,11 +110,11 @@ for screen in "1 1" "2 1" "3 1" "3 1.5"; do
     ((n < 3000)) || fail "the picture at $scale differs from the one at 1 in $n pixels"
 
     xdotool windowsize "$window" 700 520
-    wait_for test "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" = 700
+    wait_for window_wide 700 || fail "the window cannot be resized"
     sleep 0.5
     xdotool windowsize "$window" "$width" "$height"
-    sleep 1
-    import -window root "$work/again.png"
+    wait_for window_wide "$width" || fail "the window cannot be resized back"
+    settled "$work/again.png"
     n=$(differing "$work/again.png" "$shot")
     ((n == 0)) || fail "resized to the unscaled size and back, $n pixels differ"
   fi
