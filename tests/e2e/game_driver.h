@@ -144,13 +144,27 @@ class GameDriver {
     // A click of the left button at a point of the room view (512 x 320 pixels).
     void ClickView(int x, int y) { ClickWindow(ViewOrigin() + QPoint(x, y)); }
     void ClickPack(int x, int y) { ClickWindow(PackOrigin() + QPoint(x, y)); }
-    void MoveInView(int x, int y) { QTest::mouseMove(Window(), ViewOrigin() + QPoint(x, y)); }
+    void MoveInView(int x, int y) { MoveInWindow(ViewOrigin() + QPoint(x, y)); }
+    void MoveInWindow(QPoint p) { QTest::mouseMove(Window(), OnScreen(p)); }
     void ClickWindow(QPoint p) {
         QWidget* w = Window();
-        QTest::mouseMove(w, p);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseMove(w, OnScreen(p));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, OnScreen(p));
         Ticks(2);
     }
+
+    // Shows the window at Factor times the play area, each form pixel a square of Factor window
+    // pixels; the driver's points and pictures stay in the form's pixels.
+    void ScaleWindow(int factor) {
+        QWidget* w = Window();
+        w->showNormal();
+        w->resize(TFormTLM::kClientWidth * factor, TFormTLM::kClientHeight * factor);
+        Scale = factor;
+        Ticks(1);
+    }
+    int Scale = 1;
+    // The middle of a form pixel's square on the window.
+    QPoint OnScreen(QPoint p) const { return p * Scale + QPoint(Scale / 2, Scale / 2); }
 
     std::string RoomID() const {
         return World && World->CurrentRoom ? World->CurrentRoom->ID : "(none)";
@@ -164,8 +178,19 @@ class GameDriver {
         return ids;
     }
 
-    // What the window shows now.
-    QImage Grab() const { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the window shows now, one pixel of each square on a scaled window.
+    QImage Grab() const {
+        const QImage shown = GrabWindow();
+        if (Scale == 1) return shown;
+        QImage form(shown.width() / Scale, shown.height() / Scale, QImage::Format_RGB32);
+        for (int y = 0; y < form.height(); ++y)
+            for (int x = 0; x < form.width(); ++x)
+                form.setPixel(x, y, shown.pixel(OnScreen(QPoint(x, y))));
+        return form;
+    }
+    QImage GrabWindow() const {
+        return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     // Saves what the window shows as <name>.png in the folder TLM_E2E_SHOTS names, when it is set,
     // for a person to look at.
     void SaveView(const std::string& name) const {
