@@ -1,6 +1,6 @@
 // The game played through a window drawn at two and three times its play area: a thing taken
-// into the pack and examined there, the disk button, the load/save room's Save button, its
-// slot picture and a load from it, each clicked where it is drawn; the cursor at the factor.
+// into the pack and examined there, the bell, the disk button, the load/save room's Save button,
+// its slot picture and a load from it, each clicked where it is drawn; the cursor at the factor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,9 +22,10 @@ class ScaledWindowGameTest : public ::testing::TestWithParam<int> {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { game.reset(); }
-    void ClickDiskButton() {
-        const TPoint o = game->Form->btnDisk->FormOrigin();
-        game->ClickWindow(QPoint(o.X + 20, o.Y + 20));
+    // A click on the middle of the bell or the disk button.
+    void ClickButton(platform::Control& button) {
+        const TPoint o = button.FormOrigin();
+        game->ClickWindow(QPoint(o.X + button.Width() / 2, o.Y + button.Height() / 2));
         game->Ticks(2);
     }
     std::unique_ptr<e2e::GameDriver> game;
@@ -79,8 +80,15 @@ TEST_P(ScaledWindowGameTest, EveryClickLandsWhereItIsDrawn) {
     EXPECT_TRUE(game->Form->taE->Visible());
     EXPECT_EQ(game->Form->taE->GetText(), "A present with your name on it.");
 
+    // The bell gives the room's hint in the message area.
+    ASSERT_TRUE(game->Form->btnRing->Enabled());
+    ClickButton(*game->Form->btnRing);
+    EXPECT_TRUE(game->Form->taE->Visible());
+    EXPECT_NE(game->Form->taE->GetText(), "A present with your name on it.");
+    EXPECT_EQ(game->Form->taE->GetText(), World->MessageText);
+
     // The disk button, Save, the slot's picture, Return, and a load from the slot.
-    ClickDiskButton();
+    ClickButton(*game->Form->btnDisk);
     ASSERT_EQ(game->RoomID(), "DISK");
     game->ClickView(70, 270);  // Save
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(game->GameDir()) / "TLM_sg1.dat"));
@@ -96,7 +104,7 @@ TEST_P(ScaledWindowGameTest, EveryClickLandsWhereItIsDrawn) {
     game->ClickView(430, 280);  // Return
     ASSERT_EQ(game->RoomID(), "LIVINGROOM");
     World->SetFlag(wfSackFound);
-    ClickDiskButton();
+    ClickButton(*game->Form->btnDisk);
     ASSERT_EQ(game->RoomID(), "DISK");
     game->Answers.push_back(platform::ModalResult::Yes);
     game->ClickView(70, 70);  // slot 1
