@@ -238,6 +238,22 @@ TEST_F(QtWindows, AMessageBoxStandsOverTheFormAndIsDrawnAtItsFactor) {
     EXPECT_EQ(scaled->standardButtons(), QMessageBox::Yes | QMessageBox::No);
 }
 
+TEST_F(QtWindows, AMinimisedMaximisedWindowBroughtToTheFrontIsMaximisedAgain) {
+    form->SetMinClientSize(160, 120);
+    form->Maximize();
+    form->Show();
+    QWidget* window = WindowOf(kCaption);
+    ASSERT_NE(window, nullptr);
+    ProcessMessages();
+    ASSERT_TRUE(window->isMaximized());
+    window->showMinimized();
+    ProcessMessages();
+    form->BringWindowToFront();
+    ProcessMessages();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isMaximized());
+}
+
 TEST_F(QtWindows, OffscreenMessageBoxesAnswerAtOnce) {
     EXPECT_EQ(MessageDlg("Quit?", MsgDlgType::Confirmation, MsgDlgButtons::YesNo), ModalResult::No);
     EXPECT_EQ(MessageDlg("Oops", MsgDlgType::Error, MsgDlgButtons::Ok), ModalResult::Ok);

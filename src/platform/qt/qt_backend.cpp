@@ -295,7 +295,9 @@ class QtFormPeer : public FormPeer {
     void UpdateNow() override { widget_->repaint(); }
     void SetCursor(Cursor cursor) override { widget_->ShowCursor(cursor); }
     void BringToFront() override {
-        if (widget_->isMinimized()) widget_->showNormal();
+        // Back from the task bar as it was, maximised or not.
+        if (widget_->isMinimized())
+            widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
         widget_->raise();
         widget_->activateWindow();
     }
