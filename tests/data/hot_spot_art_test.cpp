@@ -44,10 +44,11 @@ std::map<std::string, std::string> PictureSources() {
     return sources;
 }
 
-// The pixels an element paints, as the art builder keeps them (alpha of at least one half).
+// The pixels an element paints inside the picture, as the art builder keeps them (alpha of at
+// least one half).
 TRect PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
     const QRectF bounds = Renderer.transformForElement(Id).mapRect(Renderer.boundsOnElement(Id));
-    const QRect area = bounds.toAlignedRect();
+    const QRect area = bounds.toAlignedRect() & QRect(QPoint(0, 0), Renderer.defaultSize());
     if (area.isEmpty()) return {};
     QImage canvas(area.size(), QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
