@@ -27,9 +27,8 @@ class CastleGameTest : public e2e::StoryGameTest {
     void OpenGate(TPCRoom* Gate) {
         for (int i = 1; i <= 6; ++i) SetLever(Gate, i, Gate->Code[i - 1]);
         ASSERT_TRUE(Gate->LeversMatch());
-        for (int waited = 0; waited < 3000 && !Gate->GateOpen; waited += 100) game->Wait(100);
-        ASSERT_TRUE(Gate->GateOpen);
-        game->Wait(400);
+        ASSERT_TRUE(WaitFor([&] { return Gate->GateOpen; }, 55));
+        game->Ticks(7);
     }
     // A click a few pixels inside the thing's top-left corner in the pack.
     void ClickInPack(TThing* Thing) {
@@ -46,7 +45,7 @@ TEST_F(CastleGameTest, ThroughBothGatesOverTheDrawbridgeIntoTheGreatHall) {
     ASSERT_NE(outer, nullptr);
     ClickBox("L1");  // a lever off the code leaves the portcullis down
     EXPECT_EQ(outer->Lever[0], 1);
-    game->Wait(500);
+    game->Ticks(9);
     EXPECT_TRUE(World->CurrentRoom->FindHitBox("GATE")->Disabled);
     // Levers 1 and 4 stay, 2 and 6 are pulled once, 3 and 5 twice.
     OpenGate(outer);

@@ -79,7 +79,7 @@ TEST_F(GardenFairGameTest, TheMatchedJigsawSlidesUpAndShowsTheFishingCode) {
 
 TEST_F(GardenFairGameTest, TheCouponSendsTheVendorHomeAndTheBellIsTaken) {
     GoTo("FAIR");
-    game->Wait(4000);  // the vendor cries his chestnuts
+    game->Ticks(73);  // the vendor cries his chestnuts
     Shot("fair");
     auto* fair = dynamic_cast<TFairRoom*>(World->CurrentRoom);
     ASSERT_NE(fair, nullptr);
@@ -130,7 +130,7 @@ TEST_F(GardenFairGameTest, TheJigsawsCodeThrownAtTheFishWinsTheShoehorn) {
         ClickBox("B" + std::to_string(i + 1));
         ASSERT_EQ(fish->CurrentBall, i + 1);
         const int n = targets[i];
-        for (int waited = 0; fish->FishPos[n] != 1 && waited < 20000; waited += 10) game->Wait(10);
+        for (int ticks = 0; fish->FishPos[n] != 1 && ticks < 364; ++ticks) game->Ticks(1);
         ASSERT_EQ(fish->FishPos[n], 1);
         if (i == 0) Shot("fish_leaping");
         ClickBox("F" + std::to_string(n));

@@ -125,9 +125,8 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
             if (HasFatalFailure()) return;
         }
         ASSERT_TRUE(Gate->LeversMatch());
-        for (int waited = 0; waited < 3000 && !Gate->GateOpen; waited += 100) game->Wait(100);
-        ASSERT_TRUE(Gate->GateOpen);
-        game->Wait(400);
+        ASSERT_TRUE(WaitFor([&] { return Gate->GateOpen; }, 55));
+        game->Ticks(7);
     }
 
     // Walks the twelve-days maze from where the player stands to the cell (Row, Col), then turns
@@ -640,7 +639,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     for (int i = 0; i < 3; ++i) {
         ClickBox("B" + std::to_string(i + 1));
         const int n = targets[i];
-        for (int waited = 0; fish->FishPos[n] != 1 && waited < 20000; waited += 10) game->Wait(10);
+        for (int ticks = 0; fish->FishPos[n] != 1 && ticks < 364; ++ticks) game->Ticks(1);
         ASSERT_EQ(fish->FishPos[n], 1);
         ClickBox("F" + std::to_string(n));
     }
