@@ -299,14 +299,15 @@ TEST_F(QtWindows, TheInstanceSocketIsPrivateAndAnotherUsersSocketIsNoRunningCopy
     // Another user listens under the name: this copy still starts.
     QLocalServer other;
     ASSERT_TRUE(other.listen(QString::fromStdString(path)));
-    if (::chown(path.c_str(), 65534, 65534) == 0) {
+    // Only a privileged run can give the socket to another user.
+    const bool handedOver = ::chown(path.c_str(), 65534, 65534) == 0;
+    if (handedOver) {
         EXPECT_TRUE(ClaimSingleInstance(name, [] {}));
-    } else {
-        ADD_FAILURE() << "cannot give the socket to another user";
     }
     other.close();
     QDir(QString::fromStdString(runtime)).removeRecursively();
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (!handedOver) GTEST_SKIP() << "cannot give the socket to another user: not run as root";
 }
 
 }  // namespace
