@@ -12,12 +12,6 @@ namespace {
 
 constexpr size_t kMaxBlock = 65280;
 
-// The file's content; nothing when there is no file of that name.
-std::vector<uint8_t> ContentIfPresent(const std::string& FileName) {
-    if (!platform::PathExists(FileName)) return {};
-    return platform::ReadDataFile(FileName, TObfText::kMaxFileSize);
-}
-
 // Whether Size bytes of unscrambled content are records that end exactly in zero padding.
 bool RecordsEndInPadding(const uint8_t* Data, size_t Size) {
     size_t at = 0;
@@ -33,7 +27,8 @@ bool RecordsEndInPadding(const uint8_t* Data, size_t Size) {
 
 }  // namespace
 
-TObfText::TObfText(const std::string& FileName) : TObfText(ContentIfPresent(FileName)) {}
+TObfText::TObfText(const std::string& FileName)
+    : TObfText(platform::ReadDataFileIfPresent(FileName, kMaxFileSize)) {}
 
 TObfText::TObfText(std::vector<uint8_t> Content) : content_(std::move(Content)) {
     const size_t size = static_cast<size_t>(content_.Size());

@@ -118,10 +118,8 @@ void TWorld::Initialize() {
 }
 
 void TWorld::ReadLetter() {
-    Letter.clear();
     // A file that is there but cannot be read (a folder, a file far too large) is an error.
-    if (platform::PathExists(kLetterFile))
-        Letter = LetterLines(platform::ReadDataFile(kLetterFile, kMaxLetterFileSize));
+    Letter = LetterLines(platform::ReadDataFileIfPresent(kLetterFile, kMaxLetterFileSize));
     if (Letter.empty()) {
         Letter = {"Dirudo",
                   "Dear Dirudo,",

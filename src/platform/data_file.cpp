@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/exception.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -53,6 +54,11 @@ std::vector<uint8_t> ReadDataFile(const std::string& Path, uint64_t MaxSize) {
     }
     bytes.resize(done);
     return bytes;
+}
+
+std::vector<uint8_t> ReadDataFileIfPresent(const std::string& Path, uint64_t MaxSize) {
+    if (!PathExists(Path)) return {};
+    return ReadDataFile(Path, MaxSize);
 }
 
 void ReplaceFile(const std::string& Path, const void* Data, size_t Size) {

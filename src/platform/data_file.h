@@ -13,6 +13,8 @@ namespace platform {
 // cannot be opened or read, is not a regular file (a folder, a device, a pipe) or is larger
 // than MaxSize bytes; nothing is read then.
 std::vector<uint8_t> ReadDataFile(const std::string& Path, uint64_t MaxSize);
+// The same, but nothing when nothing at all is found under Path.
+std::vector<uint8_t> ReadDataFileIfPresent(const std::string& Path, uint64_t MaxSize);
 
 // Replaces the file Path by Size bytes of Data: they are written to a new file beside it,
 // flushed to the disk and renamed over Path. Raises FileException naming Path when any step
