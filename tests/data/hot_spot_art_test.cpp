@@ -1,8 +1,8 @@
 // The hot spots the world script lays over the objects of a room's picture. In a picture's SVG
 // source an element whose id is "hot-" and a hot spot's name draws the object that hot spot
 // stands for; in every room that shows the picture, that hot spot covers the whole element, and
-// two such objects that touch in the picture have hot spots that touch too, so no click between
-// them falls on nothing.
+// two such objects that touch or nearly touch in the picture have hot spots that touch too, so no
+// click between them falls on nothing.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -90,10 +90,14 @@ bool Covers(const TRect& Outer, const TRect& Inner) {
            Outer.Right >= Inner.Right - 1 && Outer.Bottom >= Inner.Bottom - 1;
 }
 
-// True when the two rectangles overlap or share an edge.
-bool Meet(const TRect& a, const TRect& b) {
-    return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+// True when the two rectangles overlap or lie at most Gap pixels apart.
+bool Meet(const TRect& a, const TRect& b, int32_t Gap = 0) {
+    return a.Left <= b.Right + Gap && b.Left <= a.Right + Gap && a.Top <= b.Bottom + Gap &&
+           b.Top <= a.Bottom + Gap;
 }
+
+// Objects drawn this close together are neighbours, whatever thin seam or outline lies between.
+constexpr int32_t kNeighbourGap = 2;
 
 std::string Text(const TRect& r) {
     return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")-(" +
@@ -133,7 +137,7 @@ TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
                 << "hot spot " << Text(box->Bounds) << " leaves out part of the object at "
                 << Text(drawn);
             for (const auto& [other, otherBox] : placed) {
-                if (!Meet(drawn, other.Pixels)) continue;
+                if (!Meet(drawn, other.Pixels, kNeighbourGap)) continue;
                 EXPECT_TRUE(Meet(box->Bounds, otherBox))
                     << "a gap lies between it and the hot spot of its neighbour " << other.HotSpot;
             }
