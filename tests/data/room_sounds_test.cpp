@@ -1,5 +1,6 @@
 // Which sounds and songs the rooms' main actions play, area by area, as the wave and MIDI
-// devices are asked for them.
+// devices are asked for them; in the state each action leaves, the end of any sound changes
+// nothing; and every kind of room that plays something is in the tables.
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "content/quiz_forest/quiz_question.h"
 #include "content/quiz_forest/quiz_room.h"
 #include "content/underground/translocation_device.h"
+#include "engine/hit_box.h"
 #include "engine/music.h"
 #include "engine/sound_list.h"
 #include "platform/random.h"
@@ -464,6 +467,14 @@ std::vector<SoundCase> ForestSounds() {
          {},
          false,
          Ducats},
+        // Unpaid, the telescope turns too; at its last direction it does not turn on.
+        {"TelescopeTurnsUnpaid",
+         "SCOPE",
+         "LOOKOUT",
+         {"RIGHT", "RIGHT", "RIGHT", "RIGHT"},
+         2,
+         {61, 61, 61},
+         {}},
         // Thirty seconds of viewing, then the time is up.
         {"TelescopeTimeUp",
          "LOOKOUT",
@@ -569,6 +580,16 @@ std::vector<SoundCase> CastleSounds() {
          [] { Give<TBugle>("BUGLE", "bugle"); },
          [](RoomSounds&) { Use("BUGLE"); }},
         {"HallSwitchWithoutFuse", "GREAT_HALL1", "DRAWBRIDGE", {"SWITCH"}, 2, {49}, {}},
+        {"HallSwitchWithTheFuse",
+         "GREAT_HALL1",
+         "DRAWBRIDGE",
+         {"SWITCH"},
+         2,
+         {49},
+         {},
+         false,
+         [] { World->SetFlag(wfFuseInstalled); }},
+        {"SecondHallSwitch", "GREAT_HALL2", "GREAT_HALL1", {"SWITCH"}, 2, {49}, {}},
         {"HallDoorOpens",
          "GREAT_HALL1",
          "DRAWBRIDGE",
@@ -810,6 +831,63 @@ TEST_P(RoomSounds, PlayWhatTheRoomAsksFor) {
                       << ")";
     EXPECT_EQ(SongsPlayed(), c.Songs);
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // In the state the action leaves, the end of any sound changes nothing.
+    const RoomShot after = Shot();
+    for (int slot = 0; slot <= 50; ++slot) {
+        World->SoundFinished(slot);
+        ASSERT_TRUE(Shot() == after) << RoomID() << ", end of sound " << slot;
+    }
+}
+
+// Every table above, as one list.
+std::vector<SoundCase> AllSoundCases() {
+    std::vector<SoundCase> all;
+    for (auto table :
+         {CoversSounds, HomeSounds, UndergroundSounds, TownSounds, ShopsSounds, ForestSounds,
+          CastleSounds, FairSounds, JourneySounds, RailwaySounds, PuzzleSounds})
+        for (SoundCase& c : table()) all.push_back(std::move(c));
+    return all;
+}
+
+class SoundTable : public RoomSounds {};
+
+// A room of the world that plays a sound or starts a song once it is entered, or once one of
+// its hot spots is clicked (each click on a fresh entry), is in the tables, or a room of the
+// same class is. A say box's words (code 11) are the say box's own, in one row above.
+TEST_F(SoundTable, HoldsEveryKindOfRoomThatPlays) {
+    std::set<std::string> listed;
+    for (const SoundCase& c : AllSoundCases())
+        if (TRoom* room = World->FindRoom(c.Room)) listed.insert(typeid(*room).name());
+    World->GoRoom("DISK");
+    const std::vector<uint8_t> start = SavedGame();
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
+        auto* room = static_cast<TRoom*>(n);
+        if (room->ID == "DISK" || listed.count(typeid(*room).name())) continue;
+        std::vector<std::string> boxes = {""};
+        for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next)
+            boxes.push_back(static_cast<THitBox*>(b)->ID);
+        for (const std::string& id : boxes) {
+            if (RoomID() != "DISK") World->GoRoom("DISK");
+            LoadGame(start);
+            ForgetSounds();
+            World->GoRoom(room->ID);
+            Listen(2);
+            THitBox* box = id.empty() ? nullptr : room->FindHitBox(id);
+            if (!id.empty() && (!box || box->Disabled || Current() != room)) continue;
+            if (box) {
+                ClickBox(id);
+                Listen(2);
+            }
+            if (Current() != room) continue;
+            std::vector<int> slots = SlotsPlayed();
+            if (dynamic_cast<TSayBox*>(box)) std::erase(slots, int(MapSound(11)));
+            EXPECT_TRUE(slots.empty() && SongsPlayed().empty())
+                << room->ID << " plays " << ::testing::PrintToString(slots) << " and songs "
+                << ::testing::PrintToString(SongsPlayed())
+                << (id.empty() ? " on entry" : " after " + id) << ", but no room of its class "
+                << "is in the tables";
+        }
+    }
 }
 
 auto CaseName = [](const auto& info) { return std::string(info.param.Name); };
