@@ -566,6 +566,24 @@ std::vector<SoundCase> CastleSounds() {
              T.Click("L1");
              T.Listen(5);
          }},
+        // To the load/save room through the disk button, the open gate makes no sound.
+        {"OpenGateLeftForTheDisk",
+         "CASTLEGATE",
+         "F35",
+         {},
+         2,
+         {},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             PullToTheCode(T);
+             T.Listen(30);
+             ASSERT_FALSE(T.Current()->FindHitBox("GATE")->Disabled);
+             T.Afresh();
+             World->DiskButton();
+             ASSERT_EQ(T.RoomID(), "DISK");
+         }},
         // The first bird call comes 4 to 23 ticks after the entry, the next 20 ticks or more
         // after it.
         {"InnerGateBirdCall", "INNERGATE", "CASTLEGATE", {}, 22, {47}, {}, true},
