@@ -275,6 +275,20 @@ std::vector<SoundCase> UndergroundSounds() {
         {"DevicePowerSwitch", "TDIL1", "MACHINE_LOBBY", {"T01"}, 2, {23}, {}},
         {"DeviceSlider", "TDIL1", "MACHINE_LOBBY", {"T01", "T02"}, 2, {23, 28}, {}},
         {"DeviceStageLightsUp", "TDIL1", "MACHINE_LOBBY", {"T01"}, 12, {23, 25}, {}},
+        // A sound asked for again while it plays is not heard twice.
+        {"DeviceSliderTwiceAtOnce",
+         "TDIL1",
+         "MACHINE_LOBBY",
+         {},
+         2,
+         {28},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("T02");
+             T.Press("T02");
+         }},
         {"DeviceSwitchedOff", "TDIL1", "MACHINE_LOBBY", {"T01", "T01"}, 2, {23, 23, 27}, {}},
         // At stage 1 the dial and the selector do nothing more; a counter shuts down.
         {"DeviceControlsOutOfTurn",
@@ -392,6 +406,19 @@ std::vector<SoundCase> TownSounds() {
 std::vector<SoundCase> ShopsSounds() {
     return {
         {"PostOfficeBell", "POSTOFFICE", "MAINSTREET", {"BELL"}, 2, {58}, {}},
+        {"PostOfficeBellTwiceAtOnce",
+         "POSTOFFICE",
+         "MAINSTREET",
+         {},
+         2,
+         {58, 58},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("BELL");
+             T.Press("BELL");
+         }},
         {"StudyBoxLocked", "STUDY", "HOUSE", {"BOX"}, 2, {12}, {}},
         {"StudyBoxGivesTheCoupon",
          "STUDY",
@@ -475,6 +502,19 @@ std::vector<SoundCase> ForestSounds() {
          2,
          {61, 61, 61},
          {}},
+        {"TelescopeTurnsTwiceAtOnce",
+         "SCOPE",
+         "LOOKOUT",
+         {},
+         2,
+         {61, 61},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("RIGHT");
+             T.Press("RIGHT");
+         }},
         // Thirty seconds of viewing, then the time is up.
         {"TelescopeTimeUp",
          "LOOKOUT",
@@ -534,6 +574,20 @@ void PullToTheCode(RoomSounds& T) {
 std::vector<SoundCase> CastleSounds() {
     return {
         {"GateLever", "CASTLEGATE", "F35", {"L1"}, 2, {46}, {}},
+        // The lever's sound cuts itself off: two pulls at once are heard twice.
+        {"GateLeverTwiceAtOnce",
+         "CASTLEGATE",
+         "F35",
+         {},
+         2,
+         {46, 46},
+         {},
+         false,
+         nullptr,
+         [](RoomSounds& T) {
+             T.Press("L1");
+             T.Press("L1");
+         }},
         // The outer code takes six pulls; the portcullis rises, and it sounds as the player
         // passes through.
         {"GateOpensAndIsPassed",
@@ -587,6 +641,19 @@ std::vector<SoundCase> CastleSounds() {
         // The first bird call comes 4 to 23 ticks after the entry, the next 20 ticks or more
         // after it.
         {"InnerGateBirdCall", "INNERGATE", "CASTLEGATE", {}, 22, {47}, {}, true},
+        {"BugleTwiceAtOnce",
+         "INNERGATE",
+         "CASTLEGATE",
+         {},
+         2,
+         {37, 37},
+         {},
+         false,
+         [] { Give<TBugle>("BUGLE", "bugle"); },
+         [](RoomSounds&) {
+             Use("BUGLE");
+             Use("BUGLE");
+         }},
         {"BugleLowersTheBridge",
          "DRAWBRIDGE",
          "INNERGATE",
