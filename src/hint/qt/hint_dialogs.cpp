@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <cstdio>
+#include "platform/qt/qt_backend.h"
 
 std::function<void(THintMessageKind kind, const QString& text)> HintMessageHook;
 std::function<void(QDialog& dialog)> HintModalHook;
@@ -18,11 +18,7 @@ void HintMessage(QWidget* parent, THintMessageKind kind, const QString& text) {
         return;
     }
     const QString title = kHintTitle;
-    // The offscreen platform has no one to answer a box: the message goes to the error output.
-    if (QGuiApplication::platformName() == "offscreen") {
-        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), text.toUtf8().constData());
-        return;
-    }
+    if (platform::qt::WriteMessageIfOffscreen(title.toStdString(), text.toStdString())) return;
     if (kind == THintMessageKind::Error) {
         QMessageBox::critical(parent, title, text);
     } else {

@@ -437,10 +437,8 @@ class QtBackend : public WindowBackend {
     }
     ModalResult ShowMessageBox(const MessageBoxRequest& request,
                                const std::string& title) override {
-        if (QGuiApplication::platformName() == "offscreen") {
-            std::fprintf(stderr, "%s: %s\n", title.c_str(), Cp1252ToUtf8(request.Text).c_str());
+        if (WriteMessageIfOffscreen(title, Cp1252ToUtf8(request.Text)))
             return request.Buttons == MsgDlgButtons::Ok ? ModalResult::Ok : ModalResult::No;
-        }
         const std::unique_ptr<QMessageBox> box = MakeMessageBox(request, title);
         const int answer = box->exec();
         if (request.Buttons == MsgDlgButtons::Ok) return ModalResult::Ok;
@@ -535,6 +533,12 @@ class QtBackend : public WindowBackend {
 };
 
 }  // namespace
+
+bool WriteMessageIfOffscreen(const std::string& title, const std::string& text) {
+    if (QGuiApplication::platformName() != "offscreen") return false;
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    return true;
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
                                             const std::string& title) {

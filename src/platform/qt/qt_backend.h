@@ -25,6 +25,10 @@ void InstallForTests();
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
                                             const std::string& title);
 
+// On the "offscreen" platform no one can answer a box: writes "Title: Text" (UTF-8) to the error
+// output and returns true; elsewhere returns false and writes nothing.
+bool WriteMessageIfOffscreen(const std::string& title, const std::string& text);
+
 // The cursor picture of a compiled-in cursor resource (3000 to 3021) as 32-bit ARGB rows,
 // with its hot spot; false when there is no such resource.
 bool CursorPicture(int resourceId, RgbImage& picture, TPoint& hotSpot);
