@@ -1,57 +1,29 @@
 // A stream over a file on disk, on the C library's buffered files.
 #include "platform/file_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/data_file.h"
 #include "platform/exception.h"
 
 namespace platform {
 
-namespace {
-
-// Opens an existing file for reading, or reading and writing, without waiting on a named pipe
-// or device. Returns -1 with Error set when it cannot be opened or is not a regular file
-// (Error 0 then).
-int OpenRegularFile(const std::string& FileName, bool Write, int& Error) {
-    const int fd = ::open(FileName.c_str(), (Write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        Error = errno;
-        return -1;
-    }
-    struct stat info;
-    Error = 0;
-    if (::fstat(fd, &info) != 0) {
-        Error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        Error = EISDIR;
-    } else if (S_ISREG(info.st_mode)) {
-        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) return fd;
-        Error = errno;
-    }
-    ::close(fd);
-    return -1;
-}
-
-}  // namespace
-
-FileStream::FileStream(const std::string& FileName, FileMode Mode) : fileName_(FileName) {
+FileStream::FileStream(const std::string& FileName, FileMode Mode, uint64_t MaxSize)
+    : fileName_(FileName) {
     if (Mode == FileMode::Create) {
         file_ = std::fopen(FileName.c_str(), "w+b");
         if (!file_) Fail("Cannot create file", errno);
         return;
     }
     const bool write = Mode == FileMode::OpenReadWrite;
-    int error = 0;
-    const int fd = OpenRegularFile(FileName, write, error);
-    if (fd < 0) Fail("Cannot open file", error ? std::strerror(error) : "it is not a regular file");
+    uint64_t size = 0;
+    const int fd = OpenDataFile(FileName, write, MaxSize, size);
     file_ = ::fdopen(fd, write ? "r+b" : "rb");
     if (!file_) {
-        error = errno;
+        const int error = errno;
         ::close(fd);
         Fail("Cannot open file", error);
     }

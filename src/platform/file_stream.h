@@ -1,6 +1,7 @@
 // A stream over a file on disk.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,12 +15,13 @@ enum class FileMode {
     Create          // a new or truncated file, read and write
 };
 
-// Opening raises FileException naming the file when it cannot be opened or created; a file
-// opened for reading must be a regular file (a directory, named pipe or device is refused
-// without waiting on it). Every failed read, write, flush or close raises FileException.
+// Opening raises FileException naming the file when it cannot be opened or created; an
+// existing file that is opened must be a regular file of at most MaxSize bytes (a directory,
+// named pipe or device is refused without waiting on it; OpenDataFile). Every failed read,
+// write, flush or close raises FileException.
 class FileStream : public Stream {
   public:
-    FileStream(const std::string& FileName, FileMode Mode);
+    FileStream(const std::string& FileName, FileMode Mode, uint64_t MaxSize = UINT64_MAX);
     // Closes the file without a word: a writer that must know that everything reached the file
     // calls Close first.
     ~FileStream() override;

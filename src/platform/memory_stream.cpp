@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/data_file.h"
 #include "platform/exception.h"
 #include "platform/file_stream.h"
 
@@ -57,9 +58,7 @@ void MemoryStream::LoadFromFile(const std::string& FileName) {
 }
 
 void MemoryStream::SaveToFile(const std::string& FileName) const {
-    FileStream file(FileName, FileMode::Create);
-    file.WriteBuffer(data_.data(), data_.size());
-    file.Close();
+    ReplaceFile(FileName, data_.data(), data_.size());
 }
 
 void MemoryStream::LoadFromStream(Stream& Source) {

@@ -1,15 +1,13 @@
 // A world with a load/save room, run in its own folder so the slot files stay in the test.
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/file_size_limit.h"
 #include "engine/disk_ops_room.h"
 #include "engine/save_game.h"
 #include "engine_fixture.h"
@@ -17,29 +15,6 @@
 #include "platform/memory_stream.h"
 
 namespace enginetest {
-
-// While it lives, no file of this process can grow beyond Bytes: a disk that is full from there
-// on (the writes that cross the limit fail with EFBIG instead of raising SIGXFSZ).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(int64_t Bytes) {
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = rlim_t(Bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 class SaveGameTest : public EngineTest {
   protected:

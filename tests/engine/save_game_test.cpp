@@ -1,6 +1,7 @@
 // Saved games: the file layout, round trips of the world's state, the header checks, damaged
 // files that leave the game as it was, and the slot routines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/recreate.h"
 #include "engine/thing.h"
@@ -281,6 +282,28 @@ TEST_F(SaveGameFileTest, SavingReplacesTheSlotAndAFailedSaveKeepsTheOldGame) {
     EXPECT_EQ(FilesBeside("TLM_sg1.dat"), std::vector<std::string>{});
     EXPECT_FALSE(world->HasFlag(wfDiskBusy));
     EXPECT_FALSE(world->HasFlag(wfBusy));
+}
+
+// What another user may plant beside the slots in a shared folder, at the name a save once
+// wrote first, neither receives the game nor stops the save nor stays stuck to the slot.
+TEST_F(SaveGameFileTest, WhatLiesBesideTheSlotChangesNothing) {
+    StartInKitchen();
+    world->SaveGameSlot('2');
+    const std::vector<uint8_t> game = ReadFile("TLM_sg2.dat");
+    WriteFile("other", {'o', 't', 'h', 'e', 'r'});
+    std::filesystem::create_symlink("other", "TLM_sg1.dat.new~");
+    ASSERT_EQ(::mkfifo("TLM_sg3.dat.new~", 0600), 0);
+    std::filesystem::create_directory("TLM_sg4.dat.new~");
+    for (char slot : {'1', '3', '4'}) {
+        world->SaveGameSlot(slot);
+        const std::string name = std::string("TLM_sg") + slot + ".dat";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name)));
+        EXPECT_EQ(ReadFile(name), game) << name;
+        EXPECT_EQ(FilesBeside(name), std::vector<std::string>{name + ".new~"});
+    }
+    EXPECT_EQ(ReadFile("other"), (std::vector<uint8_t>{'o', 't', 'h', 'e', 'r'}));
+    EXPECT_TRUE(std::filesystem::is_symlink("TLM_sg1.dat.new~"));
+    world->LoadGameSlot('1');
 }
 
 TEST_F(SaveGameFileTest, NoSaveOrLoadWhileAnotherRuns) {
