@@ -2,6 +2,7 @@
 // cursors, labels, message boxes, settings and the single instance.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -9,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 
 #include "platform/application.h"
@@ -275,6 +278,37 @@ TEST_F(QtWindows, SettingsLiveInTheProgramsStore) {
     EXPECT_FALSE(again.ReadBool("Enable sound"));
     EXPECT_TRUE(again.ReadBool("Enable music"));
     EXPECT_FALSE(again.ValueExists("Nothing"));
+    // The file is the one QSettings keeps for the organisation and the program, in its form.
+    QSettings qt("Qem! Software", "TLM");
+    EXPECT_EQ(qt.value("Enable sound").toString(), "0");
+    EXPECT_EQ(qt.value("Enable music").toString(), "1");
+}
+
+// The program's settings file as a pipe is not waited on, and as a folder it starts with no
+// values and cannot be saved: the program is told on the error output.
+TEST_F(QtWindows, SettingsThatCannotBeReadStartEmptyAndAFailedSaveIsReported) {
+    const std::string path = QSettings("Qem! Software", "TLM").fileName().toStdString();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("Software\\Qem! Software\\TLM", true));
+        EXPECT_FALSE(store.ValueExists("Enable sound"));
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(std::filesystem::path(path) / "inside");
+    testing::internal::CaptureStderr();
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.OpenKey("Software\\Qem! Software\\TLM", true));
+        EXPECT_FALSE(store.ValueExists("Enable sound"));
+        store.WriteBool("Enable sound", false);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("The settings could not be saved"), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path) / "inside"));
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(QtWindows, ASecondStartReachesTheFirstCopy) {

@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +38,7 @@
 #include "platform/label.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "platform/settings_file.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 
@@ -318,33 +319,12 @@ class QtFormPeer : public FormPeer {
     std::unique_ptr<FormWidget> widget_;
 };
 
-class QtSettingsStorage : public SettingsStorage {
-  public:
-    QtSettingsStorage() : settings_("Qem! Software", "TLM") {}
-    std::optional<std::string> Read(const std::string& path) override {
-        QString key = ToQString(path);
-        if (!settings_.contains(key)) return std::nullopt;
-        return settings_.value(key).toString().toStdString();
-    }
-    void Write(const std::string& path, const std::string& value) override {
-        settings_.setValue(ToQString(path), ToQString(value));
-    }
-    bool KeyExists(const std::string& key) override {
-        if (key.empty()) return true;
-        QString prefix = ToQString(key) + "/";
-        for (const QString& k : settings_.allKeys()) {
-            if (k.startsWith(prefix)) return true;
-        }
-        return false;
-    }
-    void CreateKey(const std::string& key) override {
-        if (!key.empty()) settings_.setValue(ToQString(key) + "/.key", QString());
-    }
-    void Flush() override { settings_.sync(); }
-
-  private:
-    QSettings settings_;
-};
+// The settings file where QSettings keeps the organisation's and the application's settings.
+std::string SettingsFilePath() {
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/Qem! Software/TLM.conf"))
+        .toStdString();
+}
 
 // Follows Caps Lock from the key events (X11 tells its state with every key).
 class KeyWatcher : public QObject {
@@ -449,7 +429,7 @@ class QtBackend : public WindowBackend {
     }
     bool CapsLockOn() override { return keys_->capsLock; }
     std::unique_ptr<SettingsStorage> OpenSettings() override {
-        return std::make_unique<QtSettingsStorage>();
+        return std::make_unique<SettingsFile>(SettingsFilePath());
     }
     bool ClaimInstance(const std::string& name, std::function<void()> onSecondStart) override {
         const QString socketName = QString::fromStdString(InstanceSocketPath(name));
