@@ -118,8 +118,13 @@ void TWorld::Initialize() {
 }
 
 void TWorld::ReadLetter() {
-    // A file that is there but cannot be read (a folder, a file far too large) is an error.
-    Letter = LetterLines(platform::ReadDataFileIfPresent(kLetterFile, kMaxLetterFileSize));
+    // A file that cannot be read (a folder, a pipe, a file far too large) gives the default
+    // letter, as a missing one does.
+    try {
+        Letter = LetterLines(platform::ReadDataFileIfPresent(kLetterFile, kMaxLetterFileSize));
+    } catch (const platform::FileException&) {
+        Letter.clear();
+    }
     if (Letter.empty()) {
         Letter = {"Dirudo",
                   "Dear Dirudo,",

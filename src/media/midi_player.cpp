@@ -1,6 +1,6 @@
 #include "media/midi_player.h"
 
-#include "platform/files.h"
+#include "platform/data_file.h"
 
 const char* const SongNames[kSongCount] = {
     "platypus", "hollyivy", "12days", "sleigh", "xt0", "xt1", "xt2",
@@ -85,7 +85,9 @@ void TMidiPlayer::StopSong() {
 
 bool TMidiPlayer::OpenSong() {
     std::string file = Folder + CurrentName + ".mid";
-    if (!Available || !Enabled || !platform::FileExists(file)) return false;
+    // A file that is not there, not a regular file or far too large is not played.
+    if (!Available || !Enabled || !platform::IsDataFile(file, platform::kMaxSongFileSize))
+        return false;
     try {
         if (Player->IsOpen() && Player->Mode() == platform::MidiMode::Stopped) Stop();
         if (Player->IsOpen()) return false;  // another song plays

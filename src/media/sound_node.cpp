@@ -98,6 +98,8 @@ TSoundNode::TSoundNode(platform::Stream& Source, uint16_t ID, uint8_t Flags) {
 void TSoundNode::Load(platform::Stream& S) {
     try {
         int64_t fileSize = S.Size();
+        // Checked before anything is read: the data chunk lies inside the file.
+        if (fileSize > kMaxWaveFileSize) throw SoundLoadAbort();
         Chunk form;
         if (!FindWaveForm(S, fileSize, form)) throw SoundLoadAbort();
         int64_t formEnd = form.Start + form.Size;

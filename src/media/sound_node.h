@@ -21,6 +21,10 @@ constexpr uint8_t sfCutShort = 8;  // stopped before its end: goes to the head o
 constexpr uint32_t kSoundLoopForever = 1000;
 constexpr uint32_t kSoundLoopForeverCount = 10000000;
 
+// The largest wave file that is loaded: minutes of CD-quality sound, far above any sound
+// effect. A larger file, or one whose data chunk claims more, is silent as a missing one is.
+constexpr int64_t kMaxWaveFileSize = 32 << 20;
+
 // The silent end of a sound that cannot be loaded; callers swallow it.
 class SoundLoadAbort : public platform::Exception {
   public:
@@ -30,7 +34,8 @@ class SoundLoadAbort : public platform::Exception {
 class TSoundNode : public TQemNode {
   public:
     // Loads a wave file: a RIFF "WAVE" form with a PCM "fmt " chunk and a non-empty "data" chunk
-    // after it. Raises SoundLoadAbort on any failure (the file is closed in every case).
+    // after it, in a regular file of at most kMaxWaveFileSize bytes. Raises SoundLoadAbort on
+    // any failure (the file is closed in every case).
     TSoundNode(const std::string& FileName, uint16_t ID, uint8_t Flags);
     // The same from a stream holding the file's bytes.
     TSoundNode(platform::Stream& Source, uint16_t ID, uint8_t Flags);

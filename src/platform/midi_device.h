@@ -1,6 +1,7 @@
 // MIDI sequencer: plays one Standard MIDI File at a time and reports the end of the song.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,10 @@ class MidiError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The largest song file that is played: many times the longest tune. A larger file is not
+// opened, and the song is silent as a missing one is.
+constexpr uint64_t kMaxSongFileSize = 8u << 20;
+
 enum class MidiMode { NotOpen, Stopped, Playing };
 
 // One sequencer: closed, open and stopped, or playing. A song that plays to its end is stopped
@@ -21,7 +26,8 @@ enum class MidiMode { NotOpen, Stopped, Playing };
 class MidiSequencer {
   public:
     virtual ~MidiSequencer() = default;
-    // Opens the file (waiting until it is loaded); raises MidiError when it cannot.
+    // Opens the file (waiting until it is loaded): a regular file of at most kMaxSongFileSize
+    // bytes; raises MidiError when it cannot.
     virtual void Open(const std::string& path) = 0;
     // Plays the open song from its current position; with notifyAtEnd, the notification handler
     // runs when the song has played to its end. That notification arrives later, as an event

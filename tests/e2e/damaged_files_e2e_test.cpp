@@ -19,6 +19,9 @@
 #include "hint/qt/hint_dialogs.h"
 #include "hint/qt/hint_program.h"
 #include "platform/audio/fluid_midi_renderer.h"
+#include "platform/data_file.h"
+#include "platform/exception.h"
+#include "platform/midi_device.h"
 
 namespace {
 
@@ -95,9 +98,16 @@ void PlayTheWelcome(e2e::GameDriver&) {
 
 void PlayTheFirstSong(e2e::GameDriver& game) {
     PlayMusic(0);  // mid/platypus.mid, named to the game's MIDI device
-    // The file itself is read by the Qt device's synthesiser.
+    // The file itself is read as the Qt device reads it, and played by its synthesiser.
     platform::FluidMidiRenderer renderer;
-    if (renderer.Start(game.GameDir() + "/mid/platypus.mid")) {
+    std::vector<uint8_t> song;
+    try {
+        song = platform::ReadDataFile(game.GameDir() + "/mid/platypus.mid",
+                                      platform::kMaxSongFileSize);
+    } catch (const platform::FileException&) {
+        return;
+    }
+    if (renderer.Start(song)) {
         int16_t samples[2 * 1024];
         for (int i = 0; i < 64 && renderer.Render(samples, 1024) > 0; ++i) {
         }
@@ -145,10 +155,11 @@ const Row kRows[] = {
      "dat/quiz.dat",
      {{kGoesOn, kQuiz}, {kGoesOn, kQuiz}, {kGoesOn, kQuiz}, {kGoesOn, kQuiz}, {kGoesOn, kQuiz}},
      EnterQuizAndAskTheFirstQuestion},
-    // The letter is plain text: whatever it holds is the child's name, greeting and letter.
+    // The letter is plain text: whatever it holds is the child's name, greeting and letter; one
+    // that cannot be read gives the default letter, as a missing one does.
     {"tlmgame",
      "dirudo.dat",
-     {{kGoesOn, ""}, {kGoesOn, ""}, {kGoesOn, ""}, {kGoesOn, ""}, {kEnds, kNoFile}},
+     {{kGoesOn, ""}, {kGoesOn, ""}, {kGoesOn, ""}, {kGoesOn, ""}, {kGoesOn, ""}},
      nullptr,
      "Anna\r\nDear Anna,\r\nHappy adventuring!\r\n"},
     // A sound or song that cannot be read is not played.

@@ -2,6 +2,7 @@
 #include "engine/letter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -194,13 +195,26 @@ TEST_F(LetterFileTest, TheFileIsReadWholeWithEveryLineAndCharacter) {
     }
 }
 
-TEST_F(LetterFileTest, AFolderOrAFileFarTooLargeIsAnError) {
-    std::filesystem::create_directory(dir + "dirudo.dat");
-    EXPECT_THROW(MakeWorld({"BEGIN hall"}), platform::FileException);
-    world.reset();
-    std::filesystem::remove(dir + "dirudo.dat");
-    std::ofstream(dir + "dirudo.dat", std::ios::binary) << std::string(kMaxLetterFileSize + 1, 'a');
-    EXPECT_THROW(MakeWorld({"BEGIN hall"}), platform::FileException);
+// A customization file that cannot be read (a folder, a pipe, a file far too large) gives the
+// default letter, as a missing one does, and the game starts.
+TEST_F(LetterFileTest, ALetterThatCannotBeReadIsTheDefaultLetter) {
+    const std::string file = dir + "dirudo.dat";
+    for (const char* kind : {"folder", "pipe", "too large"}) {
+        std::filesystem::remove_all(file);
+        if (kind == std::string("folder")) std::filesystem::create_directory(file);
+        if (kind == std::string("pipe")) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        if (kind == std::string("too large")) {
+            std::ofstream(file, std::ios::binary) << "Ann\nDear Ann,\n";
+            std::filesystem::resize_file(file, kMaxLetterFileSize + 1);
+        }
+        MakeWorld({"BEGIN hall", "TESTROOM hall The Hall"});
+        ASSERT_EQ(world->Letter.size(), 7u) << kind;
+        EXPECT_EQ(world->Letter[0], "Dirudo") << kind;
+        EXPECT_EQ(world->Letter[6], "Santa") << kind;
+        world.reset();
+    }
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -34,22 +32,13 @@ std::vector<uint8_t> TinySong() {
 
 class FluidMidiRendererTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tlm_tiny_song_" + std::to_string(::getpid()) + ".mid");
-        auto bytes = TinySong();
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-    std::filesystem::path path_;
+    std::vector<uint8_t> song_ = TinySong();
 };
 
 TEST_F(FluidMidiRendererTest, RendersASongThatIsNotSilentAndEnds) {
     platform::FluidMidiRenderer renderer;
     ASSERT_TRUE(renderer.SoundFontLoaded()) << platform::FluidMidiRenderer::DefaultSoundFont();
-    ASSERT_TRUE(renderer.Start(path_.string()));
+    ASSERT_TRUE(renderer.Start(song_));
     const int rate = renderer.SampleRate();
     std::vector<int16_t> block(2 * 1024);
     size_t total = 0;
@@ -75,26 +64,24 @@ TEST_F(FluidMidiRendererTest, RendersASongThatIsNotSilentAndEnds) {
 
 TEST_F(FluidMidiRendererTest, RefusesFilesThatAreNotMidi) {
     platform::FluidMidiRenderer renderer;
-    auto bad = path_;
-    bad += ".txt";
-    std::ofstream(bad) << "not a song";
-    EXPECT_FALSE(platform::FluidMidiRenderer::IsMidiFile(bad.string()));
-    EXPECT_FALSE(renderer.Start(bad.string()));
-    EXPECT_FALSE(renderer.Start("/nonexistent/song.mid"));
+    const std::string text = "not a song";
+    const std::vector<uint8_t> bad(text.begin(), text.end());
+    EXPECT_FALSE(platform::FluidMidiRenderer::IsMidiSong(bad));
+    EXPECT_FALSE(renderer.Start(bad));
+    EXPECT_FALSE(renderer.Start({}));
     EXPECT_TRUE(renderer.Finished());
-    std::filesystem::remove(bad);
-    EXPECT_TRUE(platform::FluidMidiRenderer::IsMidiFile(path_.string()));
+    EXPECT_TRUE(platform::FluidMidiRenderer::IsMidiSong(song_));
 }
 
 TEST_F(FluidMidiRendererTest, WithoutSoundFontNothingPlays) {
     platform::FluidMidiRenderer renderer("/nonexistent/font.sf2");
     EXPECT_FALSE(renderer.SoundFontLoaded());
-    EXPECT_FALSE(renderer.Start(path_.string()));
+    EXPECT_FALSE(renderer.Start(song_));
 }
 
 TEST_F(FluidMidiRendererTest, StopSilencesAtOnce) {
     platform::FluidMidiRenderer renderer;
-    ASSERT_TRUE(renderer.Start(path_.string()));
+    ASSERT_TRUE(renderer.Start(song_));
     std::vector<int16_t> block(2 * 256);
     renderer.Render(block.data(), 256);
     renderer.Stop();

@@ -1,6 +1,7 @@
 #include "media/midi_player.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,22 @@ TEST_F(MidiPlayerTest, MissingFileIsSilentlyNotPlayed) {
     EXPECT_EQ(device_.CallText(), "");
     EXPECT_EQ(player_->CurrentSong, 1);
     EXPECT_EQ(player_->PlayerTag, -1);
+}
+
+// A song far larger than any tune (a sparse file), a pipe and a folder are silently not
+// played, as a missing file; they are never handed to the sequencer.
+TEST_F(MidiPlayerTest, ASongTooLargeOrNotAFileIsSilentlyNotPlayed) {
+    std::filesystem::resize_file(File("xt4"), platform::kMaxSongFileSize + 1);
+    ASSERT_EQ(::mkfifo(File("xt0").c_str(), 0600), 0);
+    std::filesystem::create_directory(File("xt1"));
+    for (auto [name, number] : {std::pair{"xt4", 8}, {"xt0", 4}, {"xt1", 5}}) {
+        player_->PlaySong(name, number);
+        EXPECT_EQ(device_.CallText(), "") << name;
+        EXPECT_EQ(player_->PlayerTag, -1);
+    }
+    std::filesystem::resize_file(File("xt4"), platform::kMaxSongFileSize);
+    player_->PlaySong("xt4", 8);
+    EXPECT_EQ(device_.CallText(), "open " + File("xt4") + ", play notify");
 }
 
 TEST_F(MidiPlayerTest, OpenErrorIsSwallowed) {

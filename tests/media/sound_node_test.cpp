@@ -1,6 +1,7 @@
 #include "media/sound_node.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -99,6 +100,28 @@ TEST(SoundNode, LoadsFromFile) {
     WriteFile(path, PcmWave(10));
     TSoundNode node(path, 3, 0);
     EXPECT_EQ(node.Header.length, 10u);
+}
+
+// A sound whose data chunk claims more than any sound effect holds (in a sparse file, so it is
+// really that large) is not read into memory, and a pipe is not waited on: both are silent.
+TEST(SoundNode, AFileTooLargeOrNotAFileIsSilent) {
+    TempDir dir;
+    const std::string large = dir.File("large.wav");
+    const std::vector<uint8_t> header =
+        Riff({Chunk("fmt ", FormatBody()), Chunk("data", {}, kMaxWaveFileSize)});
+    WriteFile(large, header);
+    std::filesystem::resize_file(large, header.size() + kMaxWaveFileSize);
+    EXPECT_THROW(TSoundNode(large, 1, 0), SoundLoadAbort);
+    const std::string pipe = dir.File("pipe.wav");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(TSoundNode(pipe, 1, 0), SoundLoadAbort);
+    // The largest sound that may be loaded is.
+    const std::vector<uint8_t> largest =
+        Riff({Chunk("fmt ", FormatBody()),
+              Chunk("data", {}, kMaxWaveFileSize - int64_t(header.size()))});
+    WriteFile(large, largest);
+    std::filesystem::resize_file(large, kMaxWaveFileSize);
+    EXPECT_EQ(TSoundNode(large, 1, 0).Header.length, kMaxWaveFileSize - header.size());
 }
 
 TEST(SoundNode, SetLoops) {

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -59,16 +60,18 @@ FluidMidiRenderer::~FluidMidiRenderer() {
     if (settings_) delete_fluid_settings(settings_);
 }
 
-bool FluidMidiRenderer::IsMidiFile(const std::string& path) {
-    return fluid_is_midifile(path.c_str()) != 0;
+bool FluidMidiRenderer::IsMidiSong(const std::vector<uint8_t>& song) {
+    static constexpr uint8_t kHeader[] = {'M', 'T', 'h', 'd'};
+    return song.size() >= sizeof kHeader && std::equal(kHeader, kHeader + 4, song.begin());
 }
 
-bool FluidMidiRenderer::Start(const std::string& path) {
+bool FluidMidiRenderer::Start(const std::vector<uint8_t>& song) {
     Stop();
-    if (!synth_ || !SoundFontLoaded() || !IsMidiFile(path)) return false;
+    if (!synth_ || !SoundFontLoaded() || !IsMidiSong(song)) return false;
     player_ = new_fluid_player(synth_);
     if (!player_) return false;
-    if (fluid_player_add(player_, path.c_str()) != FLUID_OK ||
+    // The player keeps a copy of the bytes.
+    if (fluid_player_add_mem(player_, song.data(), song.size()) != FLUID_OK ||
         fluid_player_play(player_) != FLUID_OK) {
         Stop();
         return false;

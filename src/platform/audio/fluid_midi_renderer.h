@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
@@ -26,10 +27,11 @@ class FluidMidiRenderer {
     bool SoundFontLoaded() const { return soundFont_ >= 0; }
     int SampleRate() const { return sampleRate_; }
 
-    // Tells whether the file is a Standard MIDI File.
-    static bool IsMidiFile(const std::string& path);
-    // Starts the file from its beginning; false when it is not a MIDI file or cannot be played.
-    bool Start(const std::string& path);
+    // Tells whether the bytes are a Standard MIDI File (they begin with its header chunk).
+    static bool IsMidiSong(const std::vector<uint8_t>& song);
+    // Starts the song, the whole content of a MIDI file, from its beginning; false when it is
+    // not a MIDI file or cannot be played.
+    bool Start(const std::vector<uint8_t>& song);
     // Silences the synthesiser and drops the song.
     void Stop();
     // Renders at most `frames` stereo frames (interleaved left, right) into `out`; returns the

@@ -12,8 +12,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/audio/fluid_midi_renderer.h"
+#include "platform/data_file.h"
+#include "platform/exception.h"
 
 namespace platform {
 
@@ -60,7 +63,14 @@ class QtMidiSequencer : public MidiSequencer {
 
     void Open(const std::string& path) override {
         if (!path_.empty()) throw MidiError("a song is already open");
-        if (!FluidMidiRenderer::IsMidiFile(path)) throw MidiError("not a MIDI file: " + path);
+        std::vector<uint8_t> song;
+        try {
+            song = ReadDataFile(path, kMaxSongFileSize);
+        } catch (const FileException& e) {
+            throw MidiError(e.what());
+        }
+        if (!FluidMidiRenderer::IsMidiSong(song)) throw MidiError("not a MIDI file: " + path);
+        song_ = std::move(song);
         path_ = path;
         mode_ = MidiMode::Stopped;
     }
@@ -68,7 +78,7 @@ class QtMidiSequencer : public MidiSequencer {
     void Play(bool notifyAtEnd) override {
         if (path_.empty()) throw MidiError("no song is open");
         if (mode_ == MidiMode::Playing) return;
-        if (!renderer_->Start(path_)) throw MidiError("cannot play " + path_);
+        if (!renderer_->Start(song_)) throw MidiError("cannot play " + path_);
         QAudioFormat format;
         format.setSampleRate(kSampleRate);
         format.setChannelCount(2);
@@ -102,6 +112,7 @@ class QtMidiSequencer : public MidiSequencer {
     void Close() override {
         Stop();
         path_.clear();
+        song_.clear();
         mode_ = MidiMode::NotOpen;
     }
 
@@ -144,6 +155,7 @@ class QtMidiSequencer : public MidiSequencer {
     std::unique_ptr<RenderSource> source_;
     std::unique_ptr<QAudioSink> sink_;
     std::string path_;
+    std::vector<uint8_t> song_;  // the open song's file, read whole
     MidiMode mode_ = MidiMode::NotOpen;
     bool notify_ = false;
     int serial_ = 0;  // changes on stop and close, so that an older notification is dropped
