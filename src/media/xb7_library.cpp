@@ -25,7 +25,8 @@ void TXB7Library::Open(const std::string& NewFileName) {
     Close();
     FileName = NewFileName;
     try {
-        Stream = std::make_unique<platform::FileStream>(NewFileName, platform::FileMode::OpenRead);
+        Stream = std::make_unique<platform::FileStream>(NewFileName, platform::FileMode::OpenRead,
+                                                        kMaxFileSize);
         uint8_t header[6];
         try {
             Stream->ReadBuffer(header, sizeof header);

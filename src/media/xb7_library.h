@@ -24,6 +24,9 @@ class TXB7Library {
   public:
     static constexpr int64_t kFirstRecord = 1030;
     static constexpr size_t kPaletteBytes = 1024;
+    // The largest archive that is opened: many times the game's pictures. Its directory is
+    // built from the whole file when it opens.
+    static constexpr uint64_t kMaxFileSize = uint64_t{512} << 20;
 
     TXB7Library();
     ~TXB7Library();
@@ -31,7 +34,8 @@ class TXB7Library {
     TXB7Library& operator=(const TXB7Library&) = delete;
 
     // Opens an archive and builds its directory; raises (with the library closed) when the file
-    // cannot be opened (platform::FileException) or is not an archive (XB7Exception).
+    // cannot be opened, is not a regular file or is larger than kMaxFileSize
+    // (platform::FileException) or is not an archive (XB7Exception).
     void Open(const std::string& FileName);
     void Close();
 

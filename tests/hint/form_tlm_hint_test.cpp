@@ -1,12 +1,14 @@
 // The hint browser's windows on the offscreen platform: page controls, buttons, the giveaway
 // warning, start-up messages, the about box and the single running copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -26,7 +28,10 @@
 #include "hint/qt/dlg_about.h"
 #include "hint/qt/form_tlm_hint.h"
 #include "hint/qt/hint_dialogs.h"
+#include "hint/qt/hint_picture.h"
+#include "hint/qt/hint_qt_metrics.h"
 #include "hint/qt/hint_shape.h"
+#include "platform/exception.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/single_instance.h"
 
@@ -313,6 +318,35 @@ TEST_F(FormTLMHintTest, AboutBoxLinkAndPromotionalLines) {
     }
     Screenshot(about, "about_box");
     about.hide();
+}
+
+// A page picture is read only from a regular file of sane size: a pipe in its place is no
+// picture (and not waited on), a file far too large (a sparse one) is one that cannot be
+// loaded, as a file that is no picture is.
+TEST(HintPictures, AreReadOnlyFromRegularFilesUnderTheCap) {
+    App();
+    const fs::path dir =
+        fs::temp_directory_path() / ("tlm_hint_pictures_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string picture = (dir / "elf.bmp").string();
+    ASSERT_TRUE(QImage(7, 5, QImage::Format_RGB32).save(QString::fromStdString(picture), "BMP"));
+    const std::string pipe = (dir / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = (dir / "large.bmp").string();
+    fs::copy_file(picture, large);
+    fs::resize_file(large, kMaxHintPictureSize + 1);
+
+    THintQtMetrics metrics{QFont()};
+    const auto size = metrics.PictureExtent(picture);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Width, 7);
+    EXPECT_EQ(size->Height, 5);
+    EXPECT_FALSE(LoadHintPicture(picture).isNull());
+    EXPECT_FALSE(metrics.PictureExtent(pipe));
+    EXPECT_TRUE(LoadHintPicture(pipe).isNull());
+    EXPECT_THROW(metrics.PictureExtent(large), platform::Exception);
+    EXPECT_TRUE(LoadHintPicture(large).isNull());
+    fs::remove_all(dir);
 }
 
 TEST(HintOpenUrl, RefusesAddressesThatAreNoWebPages) {

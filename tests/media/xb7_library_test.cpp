@@ -1,6 +1,7 @@
 // The image archive: opening, directory, cache and use counts, surfaces and the palette.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -68,10 +69,17 @@ TEST(XB7Library, OpenChecksTheFileHeaderAndRecords) {
     EXPECT_EQ(OpenError(xb7test::Archive({zero})), "Invalid XB7 image record size");
 }
 
-TEST(XB7Library, AMissingFileRaisesTheFileError) {
-    TXB7Library library;
-    EXPECT_THROW(library.Open("/nonexistent/folder/game.xb7"), platform::FileException);
-    EXPECT_FALSE(library.IsOpen());
+// A missing file, a folder, or an archive far larger than any (a sparse file) is not read.
+TEST(XB7Library, AFileThatCannotBeReadRaisesTheFileError) {
+    TempFile large(xb7test::Archive({Solid("a", 1)}));
+    std::filesystem::resize_file(large.Path(), TXB7Library::kMaxFileSize + 1);
+    const std::string folder = std::filesystem::path(large.Path()).parent_path().string();
+    for (const std::string& name :
+         {std::string("/nonexistent/folder/game.xb7"), folder, large.Path()}) {
+        TXB7Library library;
+        EXPECT_THROW(library.Open(name), platform::FileException) << name;
+        EXPECT_FALSE(library.IsOpen());
+    }
 }
 
 TEST(XB7Library, DirectoryAndCache) {

@@ -10,6 +10,7 @@
 
 #include "hint/qt/hint_cursor.h"
 #include "hint/qt/hint_dialogs.h"
+#include "hint/qt/hint_picture.h"
 #include "hint/qt/hint_shape.h"
 #include "platform/random.h"
 
@@ -66,7 +67,7 @@ TDlgAbout::TDlgAbout(QWidget* parent, const QString& imgDir, const THintAboutTex
     imgLogo = new QLabel(this);
     imgLogo->setGeometry(21, 22, 77, 77);
     imgLogo->setAlignment(Qt::AlignCenter);
-    const QPixmap logo(imgDir + "lifering.bmp");
+    const QPixmap logo = LoadHintPicture((imgDir + "lifering.bmp").toStdString());
     if (!logo.isNull()) imgLogo->setPixmap(logo);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;

@@ -16,6 +16,7 @@
 #include "hint/qt/dlg_about.h"
 #include "hint/qt/hint_cursor.h"
 #include "hint/qt/hint_dialogs.h"
+#include "hint/qt/hint_picture.h"
 #include "hint/qt/hint_qt_text.h"
 #include "hint/qt/hint_shape.h"
 #include "platform/exception.h"
@@ -208,7 +209,7 @@ void TFormTLMHint::ApplyView(bool rebuilt) {
         Captions[n]->show();
     }
     if (view.Picture) {
-        Image1->setPixmap(QPixmap(QString::fromStdString(view.Picture->Path)));
+        Image1->setPixmap(LoadHintPicture(view.Picture->Path));
         Image1->setGeometry(view.Picture->Left, view.Picture->Top, view.Picture->Width,
                             view.Picture->Height);
         Image1->show();

@@ -1,10 +1,12 @@
 #include "hint/qt/hint_qt_metrics.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <algorithm>
 
+#include "hint/qt/hint_picture.h"
 #include "hint/qt/hint_qt_text.h"
 #include "platform/exception.h"
 
@@ -27,9 +29,11 @@ THintSize THintQtMetrics::CaptionExtent(const std::string& text) {
 }
 
 std::optional<THintSize> THintQtMetrics::PictureExtent(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile()) return std::nullopt;
-    QImageReader reader(file);
+    // No picture where there is no file; one that is there but cannot be read is an error.
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) return std::nullopt;
+    QByteArray bytes = ReadHintPicture(path);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!size.isValid()) throw platform::Exception("Cannot load the picture " + path);
     return THintSize{size.width(), size.height()};
