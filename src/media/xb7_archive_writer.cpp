@@ -5,7 +5,8 @@
 #include "core/exceptions.h"
 #include "media/xb7_image.h"
 #include "media/xb7_image_data.h"
-#include "platform/file_stream.h"
+#include "platform/data_file.h"
+#include "platform/memory_stream.h"
 
 TXB7ArchiveWriter::TXB7ArchiveWriter() = default;
 
@@ -54,7 +55,7 @@ void TXB7ArchiveWriter::SaveToStream(platform::Stream& Stream) const {
 }
 
 void TXB7ArchiveWriter::SaveToFile(const std::string& FileName) const {
-    platform::FileStream file(FileName, platform::FileMode::Create);
-    SaveToStream(file);
-    file.Close();
+    platform::MemoryStream archive;
+    SaveToStream(archive);
+    platform::ReplaceFile(FileName, archive.Memory(), static_cast<size_t>(archive.Size()));
 }

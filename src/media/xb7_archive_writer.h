@@ -33,7 +33,8 @@ class TXB7ArchiveWriter {
     size_t ImageCount() const { return images_.size(); }
 
     void SaveToStream(platform::Stream& Stream) const;
-    // Writes a new or truncated file; raises platform::FileException when it cannot be written.
+    // Replaces the file by the archive (platform::ReplaceFile); raises platform::FileException
+    // when it cannot be written, and the file is then as it was.
     void SaveToFile(const std::string& FileName) const;
 
   private:

@@ -32,8 +32,8 @@ class MemoryStream : public Stream {
 
     // Replaces the content with the whole file; position 0. Raises FileException.
     void LoadFromFile(const std::string& FileName);
-    // Writes the whole content into a new or truncated file. Raises FileException, also when
-    // the content could not all be stored.
+    // Replaces the file by the whole content (ReplaceFile). Raises FileException, also when the
+    // content could not all be stored; the file is then as it was.
     void SaveToFile(const std::string& FileName) const;
     // Replaces the content with all of Source (from its start); position 0.
     void LoadFromStream(Stream& Source);
