@@ -78,7 +78,7 @@ TEST_F(LetterTest, TheDefaultLetterGrowsBeyondTheStartRectangle) {
         "Dirudo",
         "Dear Dirudo,",
         "",
-        "Wishing you the merriest of Christmases and happy adventuring in the "
+        "Wishing you the merriest of Christmases and happy adventuring in "
         "Tillowmere.",
         "",
         "Best wishes,",
@@ -183,7 +183,7 @@ TEST_F(LetterFileTest, TheFileIsReadWholeWithEveryLineAndCharacter) {
         {"Ann", {"Ann", ""}},
         {"",
          {"Dirudo", "Dear Dirudo,", "",
-          "Wishing you the merriest of Christmases and happy adventuring in the Tillowmere.", "",
+          "Wishing you the merriest of Christmases and happy adventuring in Tillowmere.", "",
           "Best wishes,", "Santa"}},
     };
     for (const Case& c : cases) {
