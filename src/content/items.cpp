@@ -471,7 +471,8 @@ void TBell::Click() {
 TLetter::TLetter(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
                  const TRect& Rect)
     : TInvThing(HomeRoomID, ID, PicName, Rect) {
-    SetUp(*this, cidLetter, "You picked up this letter at the Main Street branch of the TLMPO.", 0);
+    SetUp(*this, cidLetter,
+          "You picked up this letter at the Main Street branch of the Tillowmere Post Office.", 0);
 }
 
 void TLetter::Click() {

@@ -63,7 +63,7 @@ uint16_t MapSound(int Code) {
 std::string SoundText(int Code) {
     switch (Code) {
         case 33:
-            return "Welcome to the Tillowmere!";
+            return "Welcome to Tillowmere!";
         case 37:
             return "Toot!";
         case 38:

@@ -129,7 +129,7 @@ void TWorld::ReadLetter() {
         Letter = {"Dirudo",
                   "Dear Dirudo,",
                   "",
-                  "Wishing you the merriest of Christmases and happy adventuring in the "
+                  "Wishing you the merriest of Christmases and happy adventuring in "
                   "Tillowmere.",
                   "",
                   "Best wishes,",

@@ -90,7 +90,9 @@ TEST_F(ItemsTest, EachClassHasItsIdDescriptionFlagsAndFrames) {
          1},
         {[&] { return new TBell("", "K", "p", r); }, 27, "This is Santa's magic bell.", 1, 1},
         {[&] { return new TLetter("", "K", "p", r); }, 28,
-         "You picked up this letter at the Main Street branch of the TLMPO.", 0, 1},
+         "You picked up this letter at the Main Street branch of the Tillowmere Post "
+         "Office.",
+         0, 1},
         {[&] { return new TShoehorn("", "K", "p", r); }, 29,
          "You won this handy shoehorn at the fair.", 0, 1},
     };

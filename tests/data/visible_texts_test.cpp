@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game_data.h"
+#include "text_slips.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using gamedata::SourcePath;
 using gamedata::SourceTextFiles;
 using gamedata::TextLines;
+using gamedata::Words;
 
 struct VisibleText {
     std::string Where;
@@ -75,6 +77,14 @@ void ReadPictures(SourceData& Data) {
         }
 }
 
+// Strings the code uses as names (the archive's file name, the sky rooms' ID patterns) and the
+// engine's error messages, which are worded for whoever mends the data.
+bool IsNameOrErrorString(const std::string& Id) {
+    static const std::set<std::string> ids = {"1027", "1345", "1346", "1350", "1354",
+                                              "2167", "2168", "2169", "2170", "2171"};
+    return ids.count(Id) > 0;
+}
+
 void ReadStrings(SourceData& Data) {
     std::vector<std::string> files = SourceTextFiles("data/strings");
     files.push_back(SourcePath("data/strings.txt"));
@@ -82,6 +92,7 @@ void ReadStrings(SourceData& Data) {
         for (const auto& line : TextLines(file)) {
             const auto tab = line.find('\t');
             if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            if (IsNameOrErrorString(line.substr(0, tab))) continue;
             Data.Texts.push_back({fs::path(file).filename().string() + " " + line.substr(0, tab),
                                   line.substr(tab + 1)});
         }
@@ -137,20 +148,6 @@ SourceData ReadSources() {
     return data;
 }
 
-std::vector<std::string> Words(const std::string& Text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : Text + " ") {
-        if (isalnum(static_cast<unsigned char>(c)) || c == '_') {
-            word += c;
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
 // Pictures named by an ordinary word of the texts ("the cave", "a lantern").
 const std::set<std::string> kPlainWordPictures = {
     "bar",    "bear_i",   "birds", "bottom",   "bugle",    "cab",      "cabin",   "cave",
@@ -175,6 +172,38 @@ TEST(DataVisibleTexts, HoldNoPictureNameOrRoomId) {
             EXPECT_FALSE(data.RoomIds.count(word) && !IsCapitalWordOfText(word))
                 << text.Where << ": room ID \"" << word << "\" in \"" << text.Text << "\"";
         }
+}
+
+}  // namespace
+
+namespace {
+
+// No text holds a slip of the pen, an internal code in capitals or "the Tillowmere".
+TEST(DataVisibleTexts, HoldNoMisspeltWordInternalCodeOrStrayArticle) {
+    const SourceData data = ReadSources();
+    for (const auto& text : data.Texts)
+        for (const std::string& slip : gamedata::Slips(text.Text, data.RoomIds))
+            ADD_FAILURE() << text.Where << ": " << slip << " in \"" << text.Text << "\"";
+}
+
+// The check finds each kind of slip, and lets the capitals of a sign and a name of a thing of
+// Tillowmere pass.
+TEST(DataVisibleTexts, SlipsAreFoundWhereTheyAre) {
+    const std::set<std::string> rooms = {"HALL", "T48"};
+    struct Case {
+        const char* text;
+        size_t slips;
+    } cases[] = {
+        {"Ladies and genlement!", 1},
+        {"The Main Street branch of the TLMPO.", 1},
+        {"Happy adventuring in the Tillowmere.", 1},
+        {"The Tillowmere is a land.", 1},
+        {"You are in T48.", 1},
+        {"A free pass on the Tillowmere Railroad Line.", 0},
+        {"The sign says NORTH TERMINUS. You're SO tired! OK?", 0},
+        {"Tillowmere is a land of snowy hills. The great hall.", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gamedata::Slips(c.text, rooms).size(), c.slips) << c.text;
 }
 
 }  // namespace

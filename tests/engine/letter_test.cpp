@@ -79,7 +79,7 @@ TEST_F(LetterTest, TheDefaultLetterGrowsBeyondTheStartRectangle) {
         "Dirudo",
         "Dear Dirudo,",
         "",
-        "Wishing you the merriest of Christmases and happy adventuring in the "
+        "Wishing you the merriest of Christmases and happy adventuring in "
         "Tillowmere.",
         "",
         "Best wishes,",
@@ -184,7 +184,7 @@ TEST_F(LetterFileTest, TheFileIsReadWholeWithEveryLineAndCharacter) {
         {"Ann", {"Ann", ""}},
         {"",
          {"Dirudo", "Dear Dirudo,", "",
-          "Wishing you the merriest of Christmases and happy adventuring in the Tillowmere.", "",
+          "Wishing you the merriest of Christmases and happy adventuring in Tillowmere.", "",
           "Best wishes,", "Santa"}},
     };
     for (const Case& c : cases) {

@@ -103,7 +103,7 @@ TEST(MapSoundTest, CodesWithFourSlotsPickAtRandom) {
 
 TEST(SoundTextTest, OnlyAFewCodesHaveAText) {
     EXPECT_EQ(SoundText(54), "Ding!");
-    EXPECT_EQ(SoundText(33), "Welcome to the Tillowmere!");
+    EXPECT_EQ(SoundText(33), "Welcome to Tillowmere!");
     EXPECT_EQ(SoundText(57), "A grating sound is heard nearby.");
     EXPECT_EQ(SoundText(16), "");
     EXPECT_EQ(SoundText(300), "");

@@ -277,6 +277,7 @@ TEST_F(FormTLMHintTest, AboutBoxLinkAndPromotionalLines) {
     about.show();
     EXPECT_EQ(about.size(), QSize(427, 295));
     EXPECT_EQ(about.windowTitle().toStdString(), "Santa's Tillowmere Hint Utility: About");
+    EXPECT_EQ(about.Label1->text().toStdString(), "Santa's Tillowmere Hint Utility");
     EXPECT_EQ(about.lblURL->geometry(), QRect(101, 132, 224, 19));
     EXPECT_EQ(about.cmdOK->geometry(), QRect(169, 256, 89, 33));
     EXPECT_EQ(about.tmrFlash.interval(), 4000);

@@ -71,7 +71,7 @@ TDlgAbout::TDlgAbout(QWidget* parent, const QString& imgDir, const THintAboutTex
     if (!logo.isNull()) imgLogo->setPixmap(logo);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    Label1 = MakeLabel(this, "The Santa's Tillowmere Hint Utility", QRect(124, 15, 262, 72),
+    Label1 = MakeLabel(this, kHintTitle, QRect(124, 15, 262, 72),
                        AboutFont("Liberation Serif", 32, true), centred, true);
     // The centred title keeps clear of the version text at its right.
     FitLabelFont(Label1, 2 * (372 - (124 + 262 / 2)) - 4);
