@@ -314,7 +314,7 @@ void TDiskOpsRoom::SaveInto(int Slot) {
     try {
         World->SaveGameSlot(char('0' + Slot));
     } catch (const std::exception& e) {
-        ShowError(std::string("The game could not be saved.\r\n\r\n") + e.what());
+        ShowError(LoadStr(kSaveFailed) + "\r\n\r\n" + e.what());
         return;
     }
     GameSaved = true;
@@ -332,7 +332,7 @@ void TDiskOpsRoom::LoadFrom(int Slot) {
     try {
         World->LoadGameSlot(char('0' + Slot));
     } catch (const std::exception&) {
-        ShowError("The saved game could not be loaded.");
+        ShowError(LoadStr(kLoadFailed));
         return;
     }
     StopMusic();
