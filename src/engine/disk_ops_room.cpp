@@ -351,6 +351,11 @@ void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sende
         StartTimer(kFlashTimer, kFlashDelay);
         return;
     }
+    // The sack in the pack wiggles here as in any room: its timer goes to the base room.
+    if (Sender == "WIGGLE") {
+        TAuxGfxRoom::RunScript(Script, Sender);
+        return;
+    }
     // Only the release of one of the room's own buttons acts (not the end of a sound).
     if (!World || !IsOwnButton(Script, Sender)) return;
     const int n = ButtonNumber(Sender);
