@@ -27,6 +27,10 @@ void TBookPage::AddText(std::string S) {
         S = S.substr(0, pos) + name + S.substr(pos + 2, 255);
         pos += name.size();
     }
+    AppendText(S);
+}
+
+void TBookPage::AppendText(const std::string& S) {
     if (!Text)
         Text = S;
     else
@@ -56,14 +60,25 @@ TBookPage* TBook::Page(int N) const {
     return static_cast<TBookPage*>(Pages.Nth(int16_t(N)));
 }
 
-void AddBookPage(TBook& Book, const std::string& Text) {
-    auto* page = new TBookPage;
-    Book.Pages.Append(page);
-    page->AddText(Text);
+namespace {
+
+void AddToPage(TBookPage& Page, const std::string& Text, bool PutInName) {
+    if (PutInName)
+        Page.AddText(Text);
+    else
+        Page.AppendText(Text);
 }
 
-void AppendBookText(TBook& Book, const std::string& Text) {
-    if (auto* last = static_cast<TBookPage*>(Book.Pages.Tail)) last->AddText(Text);
+}  // namespace
+
+void AddBookPage(TBook& Book, const std::string& Text, bool PutInName) {
+    auto* page = new TBookPage;
+    Book.Pages.Append(page);
+    AddToPage(*page, Text, PutInName);
+}
+
+void AppendBookText(TBook& Book, const std::string& Text, bool PutInName) {
+    if (auto* last = static_cast<TBookPage*>(Book.Pages.Tail)) AddToPage(*last, Text, PutInName);
 }
 
 void RegisterBookClasses() {

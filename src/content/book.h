@@ -14,6 +14,8 @@ class TBookPage : public TQemNode {
     // Puts the player's name in place of every "\f" (the rest after each is cut to 255
     // characters), then appends S to the text, after one blank when the page has text already.
     void AddText(std::string S);
+    // Appends S as it is, after one blank when the page has text already (the library's pages).
+    void AppendText(const std::string& S);
 
     std::optional<std::string> Text;  // nil for an empty page
 };
@@ -36,9 +38,10 @@ class TBook : public TQemNode {
     TPageList Pages;
 };
 
-// Appends a new page to Book and adds Text to it.
-void AddBookPage(TBook& Book, const std::string& Text);
-// Adds Text to Book's last page; nothing when the book has no page.
-void AppendBookText(TBook& Book, const std::string& Text);
+// Appends a new page to Book and adds Text to it: with the player's name put in (AddText, the
+// story book) or as it is (AppendText, the library's books).
+void AddBookPage(TBook& Book, const std::string& Text, bool PutInName = true);
+// Adds Text to Book's last page in the same two ways; nothing when the book has no page.
+void AppendBookText(TBook& Book, const std::string& Text, bool PutInName = true);
 // Registers the book classes for the object streams.
 void RegisterBookClasses();

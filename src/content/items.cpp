@@ -20,6 +20,7 @@ constexpr uint8_t kNeverScaled = TThing::kFlagNeverScaled;
 
 constexpr int16_t kCursorFileMode = 21;
 constexpr uint8_t kWiggleTimer = 19;
+constexpr uint16_t kNoRoomForCheese = 1780;
 
 // The world's current room's ID, empty without one.
 std::string RoomID() {
@@ -235,7 +236,7 @@ void TCheese::Click() {
     }
     if (auto* maze = dynamic_cast<TRatRoom*>(CurrentRoom())) {
         if (!maze->CheeseSlotFree()) {
-            if (World) World->Say("There is no room here for another cheese ball.");
+            if (World) World->Say(LoadStr(kNoRoomForCheese));
             return;
         }
         UseUp();

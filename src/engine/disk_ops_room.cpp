@@ -314,7 +314,7 @@ void TDiskOpsRoom::SaveInto(int Slot) {
     try {
         World->SaveGameSlot(char('0' + Slot));
     } catch (const std::exception& e) {
-        ShowError(std::string("The game could not be saved.\r\n\r\n") + e.what());
+        ShowError(LoadStr(kSaveFailed) + "\r\n\r\n" + e.what());
         return;
     }
     GameSaved = true;
@@ -332,7 +332,7 @@ void TDiskOpsRoom::LoadFrom(int Slot) {
     try {
         World->LoadGameSlot(char('0' + Slot));
     } catch (const std::exception&) {
-        ShowError("The saved game could not be loaded.");
+        ShowError(LoadStr(kLoadFailed));
         return;
     }
     StopMusic();
@@ -349,6 +349,11 @@ void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sende
         BlinkPhase = !BlinkPhase;
         Redraw(14);
         StartTimer(kFlashTimer, kFlashDelay);
+        return;
+    }
+    // The sack in the pack wiggles here as in any room: its timer goes to the base room.
+    if (Sender == "WIGGLE") {
+        TAuxGfxRoom::RunScript(Script, Sender);
         return;
     }
     // Only the release of one of the room's own buttons acts (not the end of a sound).

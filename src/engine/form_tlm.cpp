@@ -372,8 +372,10 @@ void TFormTLM::MusicNotify() {
 
 void TFormTLM::WMWomDone(const platform::WaveDoneMessage& Message) {
     if (!Waves) return;
+    // Every slot's end reaches the room, slot 0 too; an event of no listed sound ends none.
+    const bool listed = Waves->FindDone(Message) != nullptr;
     const uint16_t id = Waves->WaveDone(Message);
-    if (id && GameWorld) GameWorld->SoundFinished(id);
+    if (listed && GameWorld) GameWorld->SoundFinished(id);
 }
 
 void TFormTLM::LoadCursors() {

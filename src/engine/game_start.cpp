@@ -19,8 +19,7 @@ namespace {
 
 constexpr uint16_t kMonochrome = 1024;
 constexpr uint16_t kSixteenColours = 1025;
-constexpr const char* kDamagedArchive =
-    "Sorry! The picture file \"game.xb7\" is damaged. Please install the game again.";
+constexpr uint16_t kDamagedArchive = 1026;
 
 }  // namespace
 
@@ -62,7 +61,7 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
         form->FormCreate();
     } catch (const XB7Exception&) {
         // The pictures cannot be read (a truncated or damaged file, a picture missing from it).
-        failure = kDamagedArchive;
+        failure = LoadStr(kDamagedArchive);
     } catch (const std::exception& e) {
         // A world script that cannot be loaded ends the game here.
         failure = e.what();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/load_save.h"
+#include "core/util.h"
 #include "engine/disk_ops_room.h"
 #include "engine/room.h"
 #include "engine/room_stack.h"
@@ -220,7 +221,7 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
         before.SetPosition(0);
         LoadBody(World, before);
         unstored.PutBack(World);
-        throw platform::StreamException("The saved game could not be loaded.");
+        throw platform::StreamException(LoadStr(kLoadFailed));
     }
     return true;
 }
@@ -242,6 +243,5 @@ void TWorld::LoadGameSlot(char Slot) {
     TDiskBusyGuard busy(World);
     // The whole file is read first, so a load never depends on the file staying as it was.
     platform::MemoryStream content(ReadSaveGameFile(Slot));
-    if (!World.LoadGame(content))
-        throw platform::StreamException("The saved game could not be loaded.");
+    if (!World.LoadGame(content)) throw platform::StreamException(LoadStr(kLoadFailed));
 }

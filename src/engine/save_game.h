@@ -14,6 +14,9 @@ class TXB7Image;
 constexpr uint8_t kSaveGameVersion = 11;
 constexpr int kSaveGameSlots = 8;
 constexpr int64_t kMaxSaveGameSize = 16 << 20;
+// The texts of a save and a load that failed.
+constexpr uint16_t kSaveFailed = 1351;
+constexpr uint16_t kLoadFailed = 1353;
 
 // Name := "TLM_sg" + Slot + ".dat" (relative to the current folder).
 void SaveGameFileName(char Slot, std::string& Name);

@@ -126,16 +126,16 @@ bool TWaveMan::PlaySound(uint16_t ID, uint8_t Flags, bool Loop) {
     return result;
 }
 
+TSoundNode* TWaveMan::FindDone(const platform::WaveDoneMessage& Message) const {
+    // The event names its node by address; it is compared, never followed, until it is found.
+    for (TQemNode* n = Sounds.Head; n; n = n->Next)
+        if (static_cast<void*>(AsSound(n)) == Message.user) return AsSound(n);
+    return nullptr;
+}
+
 uint16_t TWaveMan::WaveDone(const platform::WaveDoneMessage& Message) {
     uint16_t result = 0;
-    // The event names its node by address; it is compared, never followed, until it is found.
-    TSoundNode* node = nullptr;
-    for (TQemNode* n = Sounds.Head; n; n = n->Next) {
-        if (static_cast<void*>(AsSound(n)) == Message.user) {
-            node = AsSound(n);
-            break;
-        }
-    }
+    TSoundNode* node = FindDone(Message);
     if (node) {
         node->Playing = false;
         node->Flags &= static_cast<uint8_t>(~sfPending);

@@ -52,6 +52,8 @@ class TWaveMan {
     // enabled nothing starts and the waiting sounds are dropped. Returns the finished sound's
     // ID, 0 when the event's sound is not listed.
     uint16_t WaveDone(const platform::WaveDoneMessage& Message);
+    // The listed sound that a done event names, or null (its sound is no longer listed).
+    TSoundNode* FindDone(const platform::WaveDoneMessage& Message) const;
 
     // The first node from the head that is playing, or null; its ID, or 0.
     TSoundNode* PlayingSound() const;

@@ -11,6 +11,7 @@
 #include "content_fixture.h"
 #include "core/recreate.h"
 #include "core/util.h"
+#include "engine/disk_ops_room.h"
 #include "engine/frame_set.h"
 #include "engine/pack.h"
 #include "engine/room.h"
@@ -412,6 +413,25 @@ TEST_F(ItemsTest, SackTakesEachObjectOnceAndWigglesOnTimer19) {
     EXPECT_EQ(sack->CurrentFrame, 0);
     sack->Click();
     EXPECT_EQ(Said(), "This is Santa's magic sack.");
+}
+
+TEST_F(ItemsTest, SackWigglesOnInTheLoadSaveRoomAndStopsWhenALoadedGamesSackRests) {
+    TRoom* disk = Room("DISK", new TDiskOpsRoom("DISK"));
+    TSantaSack* sack = Take<TSantaSack>("SANTASACK", TRect{0, 0, 60, 67});
+    sack->PutIn(cidBar);
+    ASSERT_NE(sack->CurrentFrame, 0);
+    disk->RunScript("", "WIGGLE");
+    EXPECT_EQ(sack->CurrentFrame, 0);  // back at rest until the next pose
+    EXPECT_GE(disk->TimerRemaining(19), 50);
+    disk->RunScript("", "WIGGLE");
+    EXPECT_NE(sack->CurrentFrame, 0);
+    EXPECT_EQ(disk->TimerRemaining(19), 3);
+    // The sack of a game loaded here rests: its wiggle ends at the timer's next turn.
+    sack->Wiggling = false;
+    sack->CurrentFrame = 0;
+    disk->RunScript("", "WIGGLE");
+    EXPECT_EQ(disk->FindTimer(19), nullptr);
+    EXPECT_EQ(sack->CurrentFrame, 0);
 }
 
 TEST_F(ItemsTest, SackSavedWhileWigglingWigglesAgainAfterTheNextRoomChange) {

@@ -11,11 +11,13 @@ using gamedata::GamePath;
 
 // String ids the engine reads by number.
 TEST(DataTexts, EngineStringIdsExist) {
-    const uint16_t ids[] = {1024, 1025, 1027, 1036, 1345, 1346, 1348, 1349, 1350,
-                            1352, 1354, 1355, 1356, 1357, 1358, 1359, 1360, 1440,
-                            1441, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449};
+    const uint16_t ids[] = {1024, 1025, 1026, 1027, 1036, 1345, 1346, 1348, 1349, 1350,
+                            1351, 1352, 1353, 1354, 1355, 1356, 1357, 1358, 1359, 1360,
+                            1440, 1441, 1442, 1443, 1444, 1445, 1446, 1447, 1448, 1449};
     for (uint16_t id : ids) EXPECT_TRUE(platform::HasString(id)) << "string " << id;
     EXPECT_EQ(platform::LoadString(1027), "game.xb7");
+    // The rooms' own texts by number: the maze's full cheese slot, the quiz show's damaged file.
+    for (uint16_t id : {1664, 1780}) EXPECT_TRUE(platform::HasString(id)) << "string " << id;
 }
 
 // Slots 0 to 50 are reached by the sound codes; each names a PCM wave file in wav/.

@@ -116,7 +116,8 @@ inline std::vector<TimedSequence> TimedSequences() {
     // Watched by its hot spots alone: a question whose three answer draws were all 0 is dealt
     // anew when the room comes back from the load/save room (a code of 0 reads as none).
     add({"QuizShow", "HALL", "STUDIO", {}, 400, true});
-    add({"CastleGate", "CASTLEGATE", "F35"});
+    // The levers set to the outer gate's code: the gate rises three ticks after the last pull.
+    add({"CastleGate", "CASTLEGATE", "F35", {"L2", "L6", "L3", "L3", "L5", "L5"}});
     add({"InnerGateBirds", "INNERGATE", "CASTLEGATE", {}, 200, true});
     add({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
              World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");

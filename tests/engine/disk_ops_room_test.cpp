@@ -10,6 +10,7 @@
 #include "core/util.h"
 #include "engine/form_tlm.h"
 #include "engine/music.h"
+#include "engine/save_game.h"
 #include "media/midi_player.h"
 #include "media/xb7_image_data.h"
 #include "platform/exception.h"
@@ -176,7 +177,7 @@ TEST_F(DiskOpsRoomTest, AFailedLoadKeepsTheGameAndTellsThePlayer) {
     disk->GameSaved = true;
     Press("1");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "The saved game could not be loaded.");
+    EXPECT_EQ(Messages()[0], LoadStr(kLoadFailed));  // "The saved game could not be loaded."
     EXPECT_EQ(world->FindRoom("HALL")->Title.value_or(""), "Kept");
 }
 
@@ -215,7 +216,7 @@ TEST_F(DiskOpsRoomTest, AFullDiskKeepsTheOldGameAndSaysSo) {
     EXPECT_EQ(ReadFile("TLM_sg5.dat"), old5);
     EXPECT_EQ(FilesBeside("TLM_sg5.dat"), std::vector<std::string>{});
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].rfind("The game could not be saved.", 0), 0u) << Messages()[0];
+    EXPECT_EQ(Messages()[0].rfind(LoadStr(kSaveFailed) + "\r\n\r\n", 0), 0u) << Messages()[0];
     EXPECT_FALSE(disk->GameSaved);
 }
 

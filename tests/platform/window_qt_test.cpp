@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -357,6 +358,22 @@ TEST_F(QtWindows, CapsLockFollowsTheKey) {
     EXPECT_NE(CapsLockOn(), before);
     QTest::keyClick(window, Qt::Key_CapsLock);
     EXPECT_EQ(CapsLockOn(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The message loop ends when its program says so, not when the last window closes, and leaves
+// Qt's rule as it found it for a program with Qt windows of its own that runs after it.
+TEST_F(QtWindows, TheMessageLoopLeavesTheLastWindowRuleAsItFoundIt) {
+    for (bool rule : {true, false}) {
+        QApplication::setQuitOnLastWindowClosed(rule);
+        QTimer::singleShot(0, [] { TerminateApplication(); });
+        RunApplication();
+        EXPECT_EQ(QApplication::quitOnLastWindowClosed(), rule);
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 }  // namespace

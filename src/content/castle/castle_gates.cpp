@@ -156,7 +156,9 @@ void TPCRoom::Enter(const std::string& FromRoomID) {
         HitBoxes.GetBox("GATE")->SetEnabled(false);
         GatePercent = 0;
         GateOpen = false;
-    } else if (GatePercent != 0 && GatePercent != 100) {
+    } else if (LeversMatch() ? GatePercent != 100 : GatePercent != 0) {
+        // A gate caught moving, or about to move (its delay after the last pull cut off),
+        // goes on to where the levers send it.
         StartTimer(LeversMatch() ? kOpenTimer : kCloseTimer, 5);
     }
 }

@@ -62,6 +62,7 @@ void TFairRoom::Enter(const std::string& FromRoomID) {
         if (HasFlag(kRedeemedBit)) VendorStep = 13;
         StartTimer(kAnimateTimer, 10);
     }
+    // The bell hangs back on its hook clickable, even if the player left in the middle of a ring.
     if (!(World && World->HasFlag(wfBellFound))) SetBell(0);
 }
 

@@ -111,6 +111,7 @@ void TMidwayRoom::Close() {
 }
 
 void TMidwayRoom::Leave(const std::string& ToRoomID) {
+    // Leaving the solved booth closes it as its own closing does, closed entry text and all.
     if (Solved()) Close();
     TAuxGfxRoom::Leave(ToRoomID);
 }

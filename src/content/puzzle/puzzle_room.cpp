@@ -179,6 +179,25 @@ bool TPuzzleRoom::IsWholeBoard() const {
     return seen == 0xFFFF;
 }
 
+bool TPuzzleRoom::IsReachableBoard() const {
+    // The cell (its index in Board) where the piece now in each cell belongs: tile t at its home,
+    // the gap at (3, 3).
+    int home[16];
+    for (int i = 0; i < 16; ++i) {
+        const int t = Board[i];
+        home[i] = t == 0 ? 15 : ((t - 1) % 4) * 4 + (t - 1) / 4;
+    }
+    int swaps = 0;  // the permutation as a product of swaps: each cycle of n cells takes n - 1
+    bool seen[16] = {};
+    for (int i = 0; i < 16; ++i)
+        for (int j = i; !seen[j]; j = home[j]) {
+            seen[j] = true;
+            if (home[j] != i) ++swaps;
+        }
+    const int gapDistance = (3 - GapCol) + (3 - GapRow);
+    return swaps % 2 == gapDistance % 2;
+}
+
 bool TPuzzleRoom::ControlEvent(THitBox* Box, uint8_t Event) {
     if (Event != 0 || !Box || Box->ID != "PUZZLE") return false;
     auto* control = dynamic_cast<TControlBox*>(Box);
@@ -203,7 +222,7 @@ void TPuzzleRoom::LoadState(platform::Stream& Stream) {
     Stream.ReadBuffer(Board, 16);
     Stream.ReadBuffer(&GapCol, 1);
     Stream.ReadBuffer(&GapRow, 1);
-    CheckStreamValue(IsWholeBoard());
+    CheckStreamValue(IsWholeBoard() && IsReachableBoard());
     uint8_t solved = 0;
     Stream.ReadBuffer(&solved, 1);
     Solved = solved != 0;

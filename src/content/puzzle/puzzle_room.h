@@ -37,6 +37,9 @@ class TPuzzleRoom : public TAuxGfxRoom {
     uint8_t Tile(int Col, int Row) const { return Board[Col * 4 + Row]; }
     // Whether the board holds each tile 0 to 15 once, the gap (0) at GapCol, GapRow.
     bool IsWholeBoard() const;
+    // Whether slides can bring a whole board home: each slide swaps the gap with a tile next to
+    // it, so the board's permutation and the gap's distance from its home cell have one parity.
+    bool IsReachableBoard() const;
     void InitBoard();
     void Shuffle();
     // Moves the tiles between (Col, Row) and the gap one cell towards the gap; the gap ends at

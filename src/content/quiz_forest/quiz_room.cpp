@@ -59,8 +59,7 @@ TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
 }
 
-constexpr const char* kQuizDamaged =
-    "The quiz file \"quiz.dat\" is damaged or empty: the show has no questions today.";
+constexpr uint16_t kQuizDamaged = 1664;
 
 std::string AnswerBoxID(int Slot) {
     return "ANS" + std::to_string(Slot);
@@ -244,7 +243,7 @@ void TQuizRoom::AskQuestion() {
     Speak(4);
     UpdateBalloon(Work());
     if (Questions.empty()) {
-        if (World) World->Say(kQuizDamaged);
+        if (World) World->Say(LoadStr(kQuizDamaged));
     } else if (IsPlayersTurn()) {
         PendingStep = Step == 3 ? 5 : 6;
         if (World) World->Say(Text(kYourQuestion));

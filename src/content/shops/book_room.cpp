@@ -31,12 +31,14 @@ void TBookRoom::NewLibraryBook(const std::string& Text) {
     AddLibraryBookPage(Text);
 }
 
+// A library page holds its text as the world script gives it: the story book's name escape is
+// not expanded here.
 void TBookRoom::AddLibraryBookPage(const std::string& Text) {
-    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AddBookPage(*book, Text);
+    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AddBookPage(*book, Text, false);
 }
 
 void TBookRoom::AppendLibraryBookPage(const std::string& Text) {
-    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AppendBookText(*book, Text);
+    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AppendBookText(*book, Text, false);
 }
 
 void TBookRoom::Enter(const std::string& FromRoomID) {

@@ -186,6 +186,7 @@ void TTDILRoom::Reset() {
     if (BarState() != 0) FrameSets.FindOrRaise("BAR")->SetFrameMaybeDraw(work, 2, shown);
     FrameSets.FindOrRaise("ZAP")->SetFrameMaybeDraw(work, 0, shown);
     FrameSets.FindOrRaise("SCREEN")->SetFrameMaybeDraw(work, 0, shown);
+    // Only the panel's own timers: the sack's wiggle and a message's time-out run on.
     StopTimers({kZapTimer, kBallTimer, kCounterTimer, kFlashTimer, kSoftTimer, kHardTimer,
                 kShutdownTimer, kTLSoundTimer, kTranslocateTimer});
     StartTimer(kFlashTimer, 3);
@@ -262,6 +263,8 @@ void TTDILRoom::CheckStage(bool Hard) {
                 break;
         }
     }
+    // Every light the stage passed changes, not only the old stage's: 6 can go on to 7 at once,
+    // and 8 falls back to 6.
     for (int i = oldStage; i < Stage; ++i) DrawLight(Work(), i);
     if (oldStage > Stage) DrawLight(Work(), oldStage);
     RestartTimer(kHardTimer, deadline);

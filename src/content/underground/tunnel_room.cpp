@@ -249,9 +249,32 @@ void TTunnelRoom::UpdateHotSpots() {
     trap->SetCursor(TrapOpen ? crDown : crTake);
     if (THitBox* pass = FindHitBox("RAILPASS"))
         pass->SetEnabled(see && World && !World->HasFlag(wfTunnelEvent));
-    // What hangs on the cell's walls (a portrait to look at) cannot be found under the veil.
-    for (TQemNode* n = HitBoxes.Head; n; n = n->Next)
-        if (auto* picture = dynamic_cast<TSayBox*>(n)) picture->SetEnabled(see);
+    VeilWalls(!see);
+}
+
+// What hangs on the cell's walls (a portrait to look at) cannot be found under the veil. The veil
+// takes only the say boxes that were enabled and the light gives back only those, so a box that
+// the world script disabled stays disabled.
+void TTunnelRoom::VeilWalls(bool Dark) {
+    if (!Dark) {
+        for (const std::string& id : Veiled)
+            if (THitBox* box = FindHitBox(id)) box->SetEnabled(true);
+        Veiled.clear();
+        return;
+    }
+    for (TQemNode* n = HitBoxes.Head; n; n = n->Next) {
+        auto* picture = dynamic_cast<TSayBox*>(n);
+        if (!picture || picture->Disabled) continue;
+        picture->SetEnabled(false);
+        Veiled.push_back(picture->ID);
+    }
+}
+
+void TTunnelRoom::Leave(const std::string& ToRoomID) {
+    // The veil belongs to the cell on screen: the state it keeps (and a save writes) is the
+    // world's own.
+    VeilWalls(false);
+    TRoom::Leave(ToRoomID);
 }
 
 void TTunnelRoom::Enter(const std::string& FromRoomID) {

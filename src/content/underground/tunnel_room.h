@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/room.h"
 
@@ -22,6 +23,7 @@ class TTunnelRoom : public TRoom {
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;
+    void Leave(const std::string& ToRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void DrawOverlay(TXB7ImageData* Target) override;
     void ReleaseGraphics(bool Destroying) override;
@@ -33,7 +35,10 @@ class TTunnelRoom : public TRoom {
     // A feature number of a group as seen by the player, turned to its absolute number.
     int RotateFeature(int F) const;
     void ComputeVisible();
+    // The four ways out, the trap and the rail pass, by the light, the facing and the finds.
     void UpdateHotSpots();
+    // Dark: disables the enabled say boxes; light: enables again those that the dark disabled.
+    void VeilWalls(bool Dark);
     bool HasFeature(int F) const { return F >= 0 && F < 64 && ((Features >> F) & 1); }
     bool IsVisible(int Bit) const { return (Visible >> Bit) & 1; }
 
@@ -63,4 +68,5 @@ class TTunnelRoom : public TRoom {
     uint8_t Facing = 0;
     std::string Exits[4];
     bool TrapOpen = false;
+    std::vector<std::string> Veiled;  // the say boxes that the dark disabled (IDs)
 };

@@ -9,6 +9,8 @@
 int RunHintBrowser() {
     QApplication::setApplicationName("TLMHint");
     QApplication::setStyle("Fusion");
+    // The browser ends when its window (the last one) closes.
+    QApplication::setQuitOnLastWindowClosed(true);
 
     // The instance socket is named after the mutex of the single-instance rule.
     TFormTLMHint* form = nullptr;

@@ -387,10 +387,13 @@ class QtBackend : public WindowBackend {
             quit_ = false;
             return;
         }
-        // This loop ends when the first form closes (Quit), not when the last window does: a
-        // program with Qt windows of its own keeps Qt's rule.
+        // This loop ends when the first form closes (Quit), not when the last window does; the
+        // rule is put back as it was when the loop is over, for a program with Qt windows of its
+        // own that runs after it.
+        const bool quitOnLast = QApplication::quitOnLastWindowClosed();
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(quitOnLast);
         quit_ = false;
     }
     void Quit() override {

@@ -246,6 +246,37 @@ TEST_F(CastleGatesTest, ComingBackFromTheLoadSaveRoomFinishesAMotionCaughtHalfwa
     EXPECT_EQ(outer->GatePercent, 100);
 }
 
+TEST_F(CastleGatesTest, ComingBackFromTheLoadSaveRoomStartsAMotionWhoseDelayWasCutOff) {
+    struct Case {
+        int16_t Percent;
+        bool Match;
+        int Timer;  // the motion started on the way back; 0: none
+    };
+    const Case cases[] = {
+        {0, true, TPCRoom::kOpenTimer},      // the last matching pull's delay cut off
+        {100, false, TPCRoom::kCloseTimer},  // a pull off the code with the gate up
+        {0, false, 0},
+        {100, true, 0},  // at rest where the levers want it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Percent << " " << c.Match);
+        outer->GatePercent = c.Percent;
+        outer->SetCode(c.Match ? 222222 : 122222);
+        outer->ClearTimers();
+        world->SetFlag(wfFromUtilityRoom);
+        outer->Enter("DISK");
+        world->ClearFlag(wfFromUtilityRoom);
+        for (int timer : {int(TPCRoom::kOpenTimer), int(TPCRoom::kCloseTimer)})
+            EXPECT_EQ(outer->TimerRemaining(uint8_t(timer)), timer == c.Timer ? 5 : -1) << timer;
+        if (!c.Timer) continue;
+        Ticks(6);
+        NowMs() += 1000;
+        Ticks(1);
+        EXPECT_EQ(outer->GatePercent, c.Match ? 100 : 0);
+        EXPECT_EQ(Enabled(outer, "GATE"), c.Match);
+    }
+}
+
 TEST_F(CastleGatesTest, MissingLeverFrameSetsRaise) {
     TOutGateRoom bare("BARE");
     bare.HitBoxes.Add(new THitBox("GATE", TRect{0, 0, 10, 10}));

@@ -308,6 +308,29 @@ TEST_F(PuzzleRoomTest, ABoardThatNoPlayCanReachFailsTheLoad) {
         platform::MemoryStream s(bytes);
         EXPECT_THROW(room->LoadState(s), platform::StreamException);
     }
+    // Two tiles swapped, with the gap where play left it or moved by one cell with its tile: no
+    // run of slides leads home from there (the solver would move on for ever).
+    const std::vector<std::vector<std::pair<size_t, uint8_t>>> swaps = {
+        {{0, 2}, {4, 1}},                           // tiles 1 and 2
+        {{14, 15}, {15, 12}},                       // tiles 12 and 15
+        {{3, 13}, {7, 0}, {16, 1}, {0, 2}, {4, 1}}  // tile 13 slid into the gap, then 1 and 2
+    };
+    for (const auto& edit : swaps) {
+        std::vector<uint8_t> bytes = good.Bytes();
+        for (const auto& [at, value] : edit) bytes[tail + at] = value;
+        platform::MemoryStream s(bytes);
+        EXPECT_THROW(room->LoadState(s), platform::StreamException) << edit.size();
+    }
+}
+
+TEST_F(PuzzleRoomTest, EveryBoardThatPlayReachesLoads) {
+    for (int round = 0; round < 20; ++round) {
+        room->Shuffle();
+        platform::MemoryStream s;
+        room->SaveState(s);
+        s.SetPosition(0);
+        EXPECT_NO_THROW(room->LoadState(s));
+    }
 }
 
 }  // namespace

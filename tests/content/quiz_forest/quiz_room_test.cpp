@@ -377,7 +377,7 @@ TEST_F(QuizRoomTest, ADamagedOrEmptyQuizFileIsToldAtTheFirstQuestion) {
         quiz->RunScript("", "SPEECH");
         EXPECT_EQ(quiz->CurrentQuestion(), nullptr);
         EXPECT_TRUE(world->MessageVisible);
-        EXPECT_NE(world->MessageText.find("quiz file \"quiz.dat\" is damaged"), std::string::npos);
+        EXPECT_EQ(world->MessageText, LoadStr(1664));  // the quiz file is damaged or empty
         EXPECT_FALSE(Enabled("SPEECH"));
         for (int s = 1; s <= 4; ++s) EXPECT_FALSE(Enabled("ANS" + std::to_string(s)));
         world.reset();

@@ -49,6 +49,15 @@ TEST_F(BookRoomTest, WorldScriptLinesFillTheBooks) {
     EXPECT_EQ(room->Book(3), nullptr);
 }
 
+TEST_F(BookRoomTest, PagesKeepTheirTextAsWritten) {
+    // The story book's name escape means nothing in a library book, and nothing is cut after it.
+    const std::string tail(300, 'x');
+    room->NewLibraryBook("To \\f, " + tail);
+    room->AppendLibraryBookPage("and \\f again");
+    ASSERT_EQ(room->PageCount(1), 1);
+    EXPECT_EQ(room->Book(1)->Page(1)->Text.value_or(""), "To \\f, " + tail + " and \\f again");
+}
+
 TEST_F(BookRoomTest, OnePageBookTurnsOnceToTheEnd) {
     Declare(1);
     Open(1);

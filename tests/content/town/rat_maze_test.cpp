@@ -8,6 +8,7 @@
 #include "content/content_fixture.h"
 #include "content/items.h"
 #include "core/exceptions.h"
+#include "core/util.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room_types.h"
@@ -269,7 +270,7 @@ TEST_F(RatMazeTest, ABallDroppedWhereEverySlotIsFullStaysInThePack) {
     ball->Click();  // taken
     ball->Click();  // dropped here
     ASSERT_TRUE(world->PackHas("CHEESE"));
-    EXPECT_EQ(Said(), "There is no room here for another cheese ball.");
+    EXPECT_EQ(Said(), LoadStr(1780));  // "There is no room here for another cheese ball."
     room->Cell(2, 3).Cheese[2] = 0;
     ball->Click();
     EXPECT_FALSE(world->PackHas("CHEESE"));

@@ -114,6 +114,34 @@ TEST_F(TunnelTest, ExitsNeedTheirPassagesAndLight) {
     for (const char* box : {"LEFT", "MIDDLE", "RIGHT", "BACK"}) EXPECT_TRUE(Enabled(box)) << box;
 }
 
+TEST_F(TunnelTest, TheLightGivesBackOnlyTheSayBoxesTheDarkTook) {
+    // A portrait to look at, and one that the world script disabled.
+    cell->HitBoxes.Add(new TSayBox("PORTRAIT", TRect{200, 20, 300, 140}));
+    cell->HitBoxes.Add(new TSayBox("HIDDEN", TRect{20, 20, 80, 80}));
+    cell->HitBoxes.GetBox("HIDDEN")->SetEnabled(false);
+    for (bool light : {true, false}) {
+        SCOPED_TRACE(light);
+        if (light)
+            world->SetFlag(wfLightOn);
+        else
+            world->ClearFlag(wfLightOn);
+        EnterFrom("CAVE");
+        EXPECT_EQ(Enabled("PORTRAIT"), light);  // nothing can be found under the veil
+        EXPECT_FALSE(Enabled("HIDDEN"));
+        world->SetFlag(wfLightOn);
+        cell->UpdateHotSpots();
+        EXPECT_TRUE(Enabled("PORTRAIT"));
+        EXPECT_FALSE(Enabled("HIDDEN"));
+        world->ClearFlag(wfLightOn);
+        cell->UpdateHotSpots();
+        EXPECT_FALSE(Enabled("PORTRAIT"));
+        // Left in the dark, the cell keeps (and a save writes) the boxes as the world has them.
+        cell->Leave("DISK");
+        EXPECT_TRUE(Enabled("PORTRAIT"));
+        EXPECT_FALSE(Enabled("HIDDEN"));
+    }
+}
+
 TEST_F(TunnelTest, VisibleBitsTurnWithTheFacing) {
     cell->Customize(1, "8, 13, 16, 40, 42, 59, 20");
     EnterFrom("T47");                   // facing 0
