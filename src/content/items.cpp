@@ -12,6 +12,7 @@
 #include "engine/room.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -509,4 +510,12 @@ void RegisterItemClasses() {
     RegisterNodeClass<TBell>(cidBell);
     RegisterNodeClass<TLetter>(cidLetter);
     RegisterNodeClass<TShoehorn>(cidShoehorn);
+    // What the items' code looks up: where the boots and the puzzle lead, the rooms whose state
+    // they read, the fuse's place.
+    RegisterWorldNeeds("items", [](TWorldCheck& Check) {
+        Check.Rooms({"HOLE", "HOLE_CU", "BLUR", "STUDY"})
+            .RoomAs<TPuzzleRoom>("PUZZLE")
+            .RoomAs<TRatRoom>("RATMAZE")
+            .FrameSetIn("UTILITY", "FUSE");
+    });
 }
