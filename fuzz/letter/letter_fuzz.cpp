@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.Write("dirudo.dat", data, size);
 
     TWorld world(nullptr);
+    world.OnlySomeRooms = true;  // a world without rooms: only its letter is read here
     world.Initialize();
     // The name and the greeting are always there.
     FUZZ_CHECK(world.Letter.size() >= 2);

@@ -1,6 +1,9 @@
 #include "content/items.h"
 
+#include "content/castle/castle_gates.h"
+#include "content/garden_fair/fair_room.h"
 #include "content/puzzle/puzzle_room.h"
+#include "content/shops/curio_room.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/translocation_device.h"
 #include "core/load_save.h"
@@ -12,6 +15,7 @@
 #include "engine/room.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -511,4 +515,17 @@ void RegisterItemClasses() {
     RegisterNodeClass<TBell>(cidBell);
     RegisterNodeClass<TLetter>(cidLetter);
     RegisterNodeClass<TShoehorn>(cidShoehorn);
+    // What the items' code looks up: where the boots and the puzzle lead, the rooms whose state
+    // they read, the fuse's place, and the rooms that take the bar, the bugle, the curios and
+    // the coupon (the bar is used up before the device takes it).
+    RegisterWorldNeeds("items", [](TWorldCheck& Check) {
+        Check.Rooms({"HOLE", "HOLE_CU", "BLUR", "STUDY"})
+            .RoomAs<TPuzzleRoom>("PUZZLE")
+            .RoomAs<TRatRoom>("RATMAZE")
+            .FrameSetIn("UTILITY", "FUSE")
+            .RoomAs<TTDILRoom>("TDIL1")
+            .RoomAs<TBridgeRoom>("DRAWBRIDGE")
+            .RoomAs<TCurioRoom>("CURIO")
+            .RoomAs<TFairRoom>("FAIR");
+    });
 }

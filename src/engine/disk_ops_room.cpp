@@ -11,6 +11,7 @@
 #include "engine/save_game.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/wave_man.h"
 #include "media/xb7_image.h"
 #include "media/xb7_image_data.h"
@@ -423,4 +424,8 @@ void TDiskOpsRoom::RunScript(const std::string& Script, const std::string& Sende
 void RegisterDiskOpsRoom() {
     RegisterRoomType("DISKOPS",
                      [](const std::string& ID) { return std::make_unique<TDiskOpsRoom>(ID); });
+}
+
+void TDiskOpsRoom::Needs(TWorldCheck& Check) const {
+    for (const char* id = kButtonIDs; *id; ++id) Check.Box<TControlBox>(std::string_view(id, 1));
 }

@@ -23,6 +23,7 @@ class TDiskOpsRoom : public TAuxGfxRoom {
 
     explicit TDiskOpsRoom(std::string_view ID);
     ~TDiskOpsRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     bool ControlEvent(THitBox* Box, uint8_t Event) override;

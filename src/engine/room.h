@@ -14,6 +14,7 @@
 
 class TImageNode;
 class TSpeechBalloon;
+class TWorldCheck;
 class TXB7ImageData;
 
 // One pending room timer: due at an absolute tick of the world clock. Not saved.
@@ -54,6 +55,10 @@ class TRoom : public TIDNode {
     virtual void DrawOverlay(TXB7ImageData* Target);
     virtual void ReleaseGraphics(bool Destroying);
     virtual void PlaceBalloon(TSpeechBalloon* Balloon, TPoint& Pos);
+    // States what the class's code looks up in this room and the world: hot spots of the
+    // classes it uses them as, frame sets, room IDs (the world check, world_check.h). The rooms
+    // that go boxes lead to are checked for every room. Nothing by default.
+    virtual void Needs(TWorldCheck& Check) const { (void)Check; }
 
     void SetPicName(const std::string& Name);
     void SetTitle(const std::string& Text) { Title = Text; }

@@ -8,6 +8,7 @@
 #include "engine/room.h"
 #include "engine/room_stack.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image.h"
 #include "media/xb7_image_data.h"
 #include "platform/data_file.h"
@@ -70,10 +71,6 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
         if (!IsDiskRoom(room)) room->LoadState(Stream);
     }
     World.RoomStack.Load(Stream);
-    for (TQemNode* node = World.RoomStack.Next(nullptr); node; node = node->Next) {
-        if (!static_cast<TRoomStackNode*>(node)->Room)
-            throw platform::StreamException("Saved game: unknown room");
-    }
     LoadPack(World, Stream);
     Stream.ReadBuffer(World.Flags.Bytes, WorldFlagBytes);
     if (World.Pack) World.Pack->Layout();
@@ -217,6 +214,10 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())
             throw platform::StreamException("Saved game: data after the end");
+        // A game that names a room, or lacks a box, that the world's code relies on.
+        const std::vector<std::string> faults =
+            World.OnlySomeRooms ? std::vector<std::string>{} : CheckWorld(World);
+        if (!faults.empty()) throw platform::StreamException("Saved game: " + faults.front());
     } catch (const std::exception&) {
         before.SetPosition(0);
         LoadBody(World, before);

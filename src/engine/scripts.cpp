@@ -33,9 +33,9 @@ void RunScriptBox(uint8_t Number, THitBox* Box) {
                                      platform::MsgDlgButtons::YesNo) == platform::ModalResult::Yes)
                 World->SetFlag(wfQuitRequested);
             break;
-        case 3:
+        case kBoxScriptTunnel:
             if (World->LanternLit()) {
-                if (Box && Box->ID == "LANDINGTUNNEL") World->GoRoom("T26");
+                if (Box && Box->ID == kTunnelLandingBox) World->GoRoom(kTunnelLandingRoom);
             } else {
                 World->Say("It would be too dangerous to venture into the impenetrable darkness.");
             }

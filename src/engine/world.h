@@ -135,6 +135,9 @@ class TWorld {
     std::vector<std::string> Letter;
     std::unique_ptr<TPack> Pack;
     TWorldFlags Flags;
+    // A world of only some of the story's rooms, as the rooms' own tests build one: neither the
+    // world script nor a saved game is checked against the whole world (world_check.h).
+    bool OnlySomeRooms = false;
     uint16_t FishCode = 0;
 
     // What the message and info areas show (also without a main window).

@@ -16,6 +16,7 @@
 #include "engine/room_types.h"
 #include "engine/thing.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "platform/exception.h"
 #include "platform/message_box.h"
 
@@ -419,5 +420,9 @@ void LoadWorldScript(TWorld& World, const std::string& Folder) {
         throw;
     }
     LoadErrors = nullptr;
+    // What the rooms' code and the world look up must be there before play starts; a script
+    // cut short lacks rooms that others lead to or the boxes of its last room.
+    if (!World.OnlySomeRooms)
+        for (std::string& fault : CheckWorld(World)) errors.push_back(std::move(fault));
     if (!errors.empty()) throw AdvException(ErrorSummary(errors));
 }

@@ -114,6 +114,9 @@ class OwnedRoomTest : public ContentWorldTest {
 // steps the rooms' tests take through it.
 class ScriptWorldTest : public enginetest::EngineTest, public RoomProbes {
   protected:
+    // The rooms under test stand in a world of a few rooms.
+    ScriptWorldTest() { onlySomeRooms = true; }
+
     // The shipped pictures and the game's fonts in place of the plain stand-ins.
     void UseGamePictures() {
         library.Close();

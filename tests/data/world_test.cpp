@@ -1,9 +1,8 @@
-// The starter world script: the rooms the code looks up are declared, the start room exists,
-// every picture it names is in game.xb7 at its size, and every hint it names has its text.
+// The starter world script: every picture it names is in game.xb7 at its size, and every hint
+// it names has its text (the rooms, hot spots and frame sets the code looks up: world_check_test).
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "game_data.h"
@@ -14,18 +13,10 @@
 namespace {
 
 struct WorldScript {
-    std::string StartRoom;
-    std::set<std::string> Rooms;
     std::vector<std::string> RoomPictures;
     std::vector<std::string> ThingPictures;
-    std::vector<std::pair<std::string, std::string>> GoTargets;  // box ID, target
     std::vector<int> Hints;
 };
-
-std::string Upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 WorldScript ReadWorld() {
     WorldScript world;
@@ -33,32 +24,14 @@ WorldScript ReadWorld() {
         std::istringstream words(line);
         std::string keyword, a, b;
         if (!(words >> keyword) || keyword[0] == '#') continue;
-        if (keyword == "BEGIN" && words >> a) world.StartRoom = Upper(a);
-        if (keyword.size() >= 4 && keyword.substr(keyword.size() - 4) == "ROOM" && words >> a)
-            world.Rooms.insert(Upper(a));
         if (keyword == "PIC" && words >> a) world.RoomPictures.push_back(a);
         if (keyword == "THING" && words >> a >> b && words >> a) world.ThingPictures.push_back(a);
         if (keyword == "HINT") {
             int n = 0;
             if (words >> n) world.Hints.push_back(n);
         }
-        if (keyword == "GOBOX" || keyword == "ACCESSBOX") {
-            std::string id, target;
-            int l, t, w, h;
-            if (words >> id >> l >> t >> w >> h >> target)
-                world.GoTargets.emplace_back(id, Upper(target));
-        }
     }
     return world;
-}
-
-TEST(DataWorld, DeclaresTheRoomsTheEngineLooksUp) {
-    const WorldScript world = ReadWorld();
-    ASSERT_FALSE(world.StartRoom.empty());
-    EXPECT_TRUE(world.Rooms.count(world.StartRoom)) << world.StartRoom;
-    EXPECT_TRUE(world.Rooms.count("DISK"));
-    for (const auto& [box, target] : world.GoTargets)
-        EXPECT_TRUE(world.Rooms.count(target)) << box << " goes to " << target;
 }
 
 TEST(DataWorld, PicturesExistAtTheirSizes) {

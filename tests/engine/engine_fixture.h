@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/id_list.h"
 #include "engine/engine_classes.h"
 #include "engine/image_access.h"
 #include "engine/room.h"
@@ -145,13 +147,29 @@ class EngineTest : public ::testing::Test {
         writer.SaveToFile(dir + "game.xb7");
     }
 
-    // A world made from the script lines (written as init.txt), initialised, not started.
-    TWorld& MakeWorld(const std::vector<std::string>& lines) {
+    // A world made from the script lines (written as init.txt), initialised, not started. A
+    // world needs the room the disk button goes to: one is added after the lines unless they
+    // declare it.
+    TWorld& MakeWorld(std::vector<std::string> lines) {
+        bool hasDisk = false;
+        for (const std::string& line : lines) {
+            std::istringstream words(UpperCaseAscii(line));
+            std::string keyword, id;
+            words >> keyword >> id;
+            hasDisk = hasDisk || (keyword.ends_with("ROOM") && id == "DISK");
+        }
+        if (!hasDisk) lines.push_back("ROOM DISK");
+        return MakeWorldAsWritten(lines);
+    }
+    // The same with the lines as they are.
+    TWorld& MakeWorldAsWritten(const std::vector<std::string>& lines) {
         std::ofstream out(dir + "init.txt", std::ios::binary);
         for (const std::string& line : lines) out << line << "\r\n";
         out.close();
         DataDir = dir;
+        world.reset();
         world = std::make_unique<TWorld>(panel.get());
+        world->OnlySomeRooms = onlySomeRooms;
         world->Initialize();
         return *world;
     }
@@ -175,6 +193,8 @@ class EngineTest : public ::testing::Test {
     std::string RoomID() { return world->CurrentRoom ? world->CurrentRoom->ID : "(none)"; }
 
     platform::headless::HeadlessBackend* backend = nullptr;
+    // The worlds made hold only some of the story's rooms and are not checked whole.
+    bool onlySomeRooms = false;
     std::string dir;
     TXB7Library library;
     std::unique_ptr<platform::Form> form;

@@ -95,7 +95,7 @@ TEST_F(GameStartTest, ADamagedWorldScriptEndsWithOneTitledMessageAndExitOne) {
         if (name == "folder") {
             std::filesystem::create_directory(dat / "init.dat");
         } else if (name == "script errors") {
-            std::ofstream(dat / "init.txt") << "PIC a\nPIC b\nROOM a\nBEGIN a\n";
+            std::ofstream(dat / "init.txt") << "PIC a\nPIC b\nBEGIN a\nROOM a\nROOM disk\n";
         } else if (name != "missing") {
             std::ofstream(dat / "init.dat", std::ios::binary) << c.content;
         }

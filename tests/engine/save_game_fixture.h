@@ -52,6 +52,9 @@ class SaveGameTest : public EngineTest {
               "CONTROLBOX X 386 211 106 43 BUTTON", "CONTROLBOX R 386 261 106 43 BUTTON",
               "CONTROLBOX C 386 8 106 28 BUTTON"})
             lines.push_back(line);
+        // Where the tests' trains go.
+        lines.push_back("ROOM north");
+        lines.push_back("ROOM south");
         return lines;
     }
 

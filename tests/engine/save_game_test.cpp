@@ -227,17 +227,32 @@ TEST_F(SaveGameFileTest, AFrameSetRecordOfAnotherClassIsRefused) {
     EXPECT_EQ(GameState(), before);
 }
 
-TEST_F(SaveGameFileTest, AGameWhoseFlagsSayTheSackWasFoundButHoldsNoSackStillChangesRooms) {
+TEST_F(SaveGameFileTest, AGameWhoseFlagsSayTheSackWasFoundButHoldsNoSackIsRefused) {
     StartInKitchen();
     world->SetFlag(wfSackFound);
     world->SaveGameSlot('1');
     world->ClearFlag(wfSackFound);
+    const std::vector<uint8_t> before = GameState();
+    EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
+    EXPECT_EQ(GameState(), before);
+    // With the sack in the pack the same flags load.
+    world->Pack->Add(new TInvThing("KITCHEN", "SANTASACK", "prop", TRect{0, 0, 8, 8}));
+    world->Pack->AdoptThings();
+    world->SetFlag(wfSackFound);
+    world->SaveGameSlot('1');
+    world->ClearFlag(wfSackFound);
     world->LoadGameSlot('1');
-    ASSERT_TRUE(world->HasFlag(wfSackFound));
-    world->GoBack();
-    EXPECT_EQ(RoomID(), "KITCHEN");
-    world->GoRoom("HALL");
-    EXPECT_EQ(RoomID(), "HALL");
+    EXPECT_TRUE(world->HasFlag(wfSackFound));
+}
+
+TEST_F(SaveGameFileTest, AGameWhoseTrainGoesToNoRoomIsRefused) {
+    StartInKitchen();
+    world->TrainDestination = "ATTIC";
+    world->SaveGameSlot('1');
+    world->TrainDestination = "NORTH";
+    const std::vector<uint8_t> before = GameState();
+    EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
+    EXPECT_EQ(GameState(), before);
 }
 
 TEST_F(SaveGameFileTest, AStackRoomThatThisWorldLacksIsRefused) {

@@ -59,7 +59,7 @@ class WorldScriptTest : public EngineTest {
   protected:
     // Parses the lines into a fresh world without a script file.
     TRoom* Parse(const std::vector<std::string>& lines) {
-        if (!world) MakeWorld({});
+        if (!world) world = std::make_unique<TWorld>(panel.get());
         for (const std::string& line : lines) current = ParseWorldLine(*world, line, current);
         return current;
     }
@@ -208,7 +208,6 @@ TEST_F(WorldScriptTest, RoomSettingsFrameSetsThingsAndCustomSteps) {
 }
 
 TEST_F(WorldScriptTest, LinesThatEndTheLoading) {
-    MakeWorld({});
     const std::pair<std::string, std::string> cases[] = {
         {"GOBOX d 1 2 x 4 HALL", "ExtractBounds: invalid rectangle"},
         {"SAYBOX d 1 2 -3 4", "ExtractBounds: invalid rectangle"},
@@ -241,7 +240,7 @@ TEST_F(WorldScriptTest, LoadingCompilesOnlyWhenTheTextIsNewer) {
     EXPECT_NE(world->FindRoom("A"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir + "init.dat"));
     // An older text than the scrambled file is not compiled again.
-    std::ofstream(dir + "init.txt") << "BEGIN b\r\nROOM b\r\n";
+    std::ofstream(dir + "init.txt") << "BEGIN b\r\nROOM b\r\nROOM disk\r\n";
     const auto datTime = std::filesystem::last_write_time(dir + "init.dat");
     std::filesystem::last_write_time(dir + "init.txt", datTime - std::chrono::seconds(10));
     world.reset();
@@ -258,7 +257,24 @@ TEST_F(WorldScriptTest, LoadingCompilesOnlyWhenTheTextIsNewer) {
 }
 
 TEST_F(WorldScriptTest, MissingStartRoomIsReportedAndEndsTheGame) {
-    MakeWorld({"ROOM a"});
+    for (const auto& begin : {std::vector<std::string>{}, std::vector<std::string>{"BEGIN b"}}) {
+        std::vector<std::string> lines = begin;
+        lines.push_back("ROOM a");
+        try {
+            MakeWorld(lines);
+            ADD_FAILURE() << "a world without its start room loads";
+        } catch (const AdvException& e) {
+            EXPECT_NE(
+                e.Message().find(begin.empty() ? "the world names no start room"
+                                               : "the start room is \"B\", which names no room"),
+                std::string::npos)
+                << e.Message();
+        }
+    }
+    // Started all the same, the game says so and ends.
+    world.reset();
+    world = std::make_unique<TWorld>(panel.get());
+    Parse({"ROOM a"});
     world->Start();
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(world->HasFlag(wfQuitRequested));

@@ -220,7 +220,10 @@ TEST_F(WorldTest, ClicksWhileBusyAreIgnored) {
 }
 
 TEST_F(WorldTest, DiskButtonGoesToDiskAndBack) {
-    world->DiskButton();  // the world has no DISK room
+    // A world without the DISK room loads no more; here it was taken away after the load.
+    std::unique_ptr<TQemNode> plainDisk{world->FindRoom("DISK")};
+    world->Rooms.Unlink(plainDisk.get());
+    world->DiskButton();
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[0], "GoRoom: exception A1 caught");
     auto* disk = new enginetest::TTestRoom("DISK");

@@ -8,6 +8,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 #include "platform/tick_count.h"
@@ -436,4 +437,13 @@ void RegisterCastleGatesClasses() {
                      [](const std::string& ID) { return std::make_unique<TInGateRoom>(ID); });
     RegisterRoomType("BRIDGE",
                      [](const std::string& ID) { return std::make_unique<TBridgeRoom>(ID); });
+}
+
+void TPCRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"GATE"});
+    for (int i = 1; i <= kLevers; ++i) Check.FrameSets({LeverID(i)});
+}
+
+void TBridgeRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"BRIDGE"}).Rooms({"GREAT_HALL1"});
 }

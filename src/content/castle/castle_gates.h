@@ -26,6 +26,7 @@ class TPCRoom : public TRoom {
 
     explicit TPCRoom(std::string_view ID);
     ~TPCRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
@@ -128,6 +129,7 @@ class TBridgeRoom : public TAuxGfxRoom {
     explicit TBridgeRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

@@ -6,6 +6,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -317,4 +318,24 @@ void RegisterGreatHallsClasses() {
     RegisterRoomType("YULE", [](const std::string& ID) { return std::make_unique<TYuleRoom>(ID); });
     RegisterRoomType("MUSIC",
                      [](const std::string& ID) { return std::make_unique<TMusicRoom>(ID); });
+}
+
+void TGreatHallRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"DOOR"}).Rooms({"MUSIC"});
+}
+
+void TGreatHall1Room::Needs(TWorldCheck& Check) const {
+    TGreatHallRoom::Needs(Check);
+    Check.RoomAs<TGreatHallRoom>("GREAT_HALL2");
+}
+
+void TYuleRoom::Needs(TWorldCheck& Check) const {
+    Check.FrameSets(TWorldCheck::Numbered("%d", 1, 4));
+}
+
+void TMusicRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"DOOR", "DESK"})
+        .FrameSets({"CRANK", "DESK"})
+        .Rooms({"12DAYS", "JIGSAW"})
+        .Room("GREAT_HALL" + std::to_string(ReturnHall), "the way back leads to");
 }

@@ -16,6 +16,7 @@ class TGreatHallRoom : public TAuxGfxRoom {
     TGreatHallRoom(std::string_view ID, uint8_t Number);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;
@@ -44,6 +45,7 @@ class TGreatHall1Room : public TGreatHallRoom {
     explicit TGreatHall1Room(std::string_view ID);
 
     void Enter(const std::string& FromRoomID) override;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void DrawOverlay(TXB7ImageData* Target) override;
     void DrawLight(TXB7ImageData* Target) override;
@@ -75,6 +77,7 @@ class TYuleRoom : public TRoom {
     explicit TYuleRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
 
@@ -90,6 +93,7 @@ class TMusicRoom : public TAuxGfxRoom {
     explicit TMusicRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

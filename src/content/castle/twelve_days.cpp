@@ -6,6 +6,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -489,4 +490,8 @@ void TDaysRoom::DrawExit(TXB7ImageData* Target) {
 
 void RegisterTwelveDaysClasses() {
     RegisterRoomType("DAYS", [](const std::string& ID) { return std::make_unique<TDaysRoom>(ID); });
+}
+
+void TDaysRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"AHEAD", "T90L", "T180L", "T90R", "T180R", "EXIT"}).Rooms({"MUSIC", "GARDEN"});
 }

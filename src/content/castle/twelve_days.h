@@ -27,6 +27,7 @@ class TDaysRoom : public TRoom {
 
     explicit TDaysRoom(std::string_view ID);
     ~TDaysRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

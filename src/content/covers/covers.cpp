@@ -5,6 +5,7 @@
 #include "engine/music.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/text_block.h"
 #include "media/xb7_font.h"
 #include "media/xb7_image_data.h"
@@ -167,4 +168,12 @@ void RegisterCoversClasses() {
                      [](const std::string& ID) { return std::make_unique<TTitleRoom>(ID); });
     RegisterRoomType("STORY",
                      [](const std::string& ID) { return std::make_unique<TStoryRoom>(ID); });
+}
+
+void TTitleRoom::Needs(TWorldCheck& Check) const {
+    Check.Rooms({"LIVINGROOM"});
+}
+
+void TStoryRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"GAME", "PREV", "NEXT"}).Rooms({"LIVINGROOM"});
 }

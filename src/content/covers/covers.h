@@ -19,6 +19,7 @@ class TTitleRoom : public TAuxGfxRoom {
 
     explicit TTitleRoom(std::string_view ID);
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 
@@ -34,6 +35,7 @@ class TStoryRoom : public TAuxGfxRoom, public TBookTextTarget {
   public:
     explicit TStoryRoom(std::string_view ID);
     ~TStoryRoom() override;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;

@@ -8,6 +8,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -194,4 +195,8 @@ void TFairRoom::RunScript(const std::string& Script, const std::string& Sender) 
 
 void RegisterFairRoomClass() {
     RegisterRoomType("FAIR", [](const std::string& ID) { return std::make_unique<TFairRoom>(ID); });
+}
+
+void TFairRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"BELL", "SPEECH", "NUTS", "VENDOR"}).FrameSets({"BELL", "VENDOR", "NUTS"});
 }

@@ -15,6 +15,7 @@ class TFairRoom : public TRoom {
     static constexpr int kBellSound = 54;
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Enter(const std::string& FromRoomID) override;
 

@@ -10,6 +10,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -333,4 +334,11 @@ void TFishRoom::DrawOverlay(TXB7ImageData* Target) {
 
 void RegisterFishRoomClass() {
     RegisterRoomType("FISH", [](const std::string& ID) { return std::make_unique<TFishRoom>(ID); });
+}
+
+void TFishRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes(TWorldCheck::Numbered("P%.2d", 1, kPrizeKinds))
+        .Boxes(TWorldCheck::Numbered("B%d", 1, kBalls))
+        .Boxes(TWorldCheck::Numbered("W%d", 1, kPlaces))
+        .Boxes(TWorldCheck::Numbered("F%d", 1, kFish));
 }

@@ -21,6 +21,7 @@ class TFishRoom : public TRoom {
     static constexpr uint8_t kShoehorn = 10;
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     ~TFishRoom() override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;

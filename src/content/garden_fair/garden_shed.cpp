@@ -8,6 +8,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -60,4 +61,12 @@ void RegisterGardenShedClasses() {
     RegisterRoomType("GARDEN",
                      [](const std::string& ID) { return std::make_unique<TGardenRoom>(ID); });
     RegisterRoomType("SHED", [](const std::string& ID) { return std::make_unique<TShedRoom>(ID); });
+}
+
+void TGardenRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"PUZZLE"}).FrameSets({"PUZZLE"});
+}
+
+void TShedRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"FILE"}).FrameSets({"FILE"});
 }

@@ -13,6 +13,7 @@ class TGardenRoom : public TRoom {
     static constexpr int kBirdSound = 48;
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Enter(const std::string& FromRoomID) override;
 };
@@ -20,6 +21,7 @@ class TGardenRoom : public TRoom {
 class TShedRoom : public TRoom {
   public:
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
 };
 

@@ -10,6 +10,7 @@
 #include "core/util.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 #include "platform/tick_count.h"
 
@@ -251,4 +252,8 @@ void TJigsawRoom::DrawOverlay(TXB7ImageData* Target) {
 void RegisterJigsawRoomClass() {
     RegisterRoomType("JIGSAW",
                      [](const std::string& ID) { return std::make_unique<TJigsawRoom>(ID); });
+}
+
+void TJigsawRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes(TWorldCheck::Numbered("B%d", 1, kCells)).RoomAs<TTelescopeRoom>("SCOPE");
 }

@@ -23,6 +23,7 @@ class TJigsawRoom : public TAuxGfxRoom {
 
     explicit TJigsawRoom(std::string_view ID);
     ~TJigsawRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -9,6 +9,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -160,4 +161,11 @@ void TMidwayRoom::DrawOverlay(TXB7ImageData* Target) {
 void RegisterMidwayRoomClass() {
     RegisterRoomType("MIDWAY",
                      [](const std::string& ID) { return std::make_unique<TMidwayRoom>(ID); });
+}
+
+void TMidwayRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes(TWorldCheck::Numbered("S%d", 1, 6))
+        .Boxes(TWorldCheck::Numbered("N%d", 1, 5))
+        .Boxes(TWorldCheck::Numbered("P%d", 1, 4))
+        .FrameSets({"CLOCK"});
 }

@@ -15,6 +15,7 @@ class TMidwayRoom : public TAuxGfxRoom {
 
     explicit TMidwayRoom(std::string_view ID);
     ~TMidwayRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -7,6 +7,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -171,4 +172,16 @@ void TBottomRoom::SaveState(platform::Stream& Stream) {
 TCellarEntranceRoom::TCellarEntranceRoom(std::string_view ID) : TButtonLockRoom(ID) {
     ScriptPrefix = "WW";
     TuneBase = 9;
+}
+
+void TButtonLockRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"DOOR"})
+        .Boxes(TWorldCheck::Numbered("LOCKBTN%d", 0, 4))
+        .FrameSets({"DOOR"})
+        .Rooms({"CELLAR"});
+}
+
+void TBottomRoom::Needs(TWorldCheck& Check) const {
+    TButtonLockRoom::Needs(Check);
+    Check.Boxes({"COIN"}).FrameSets({"COIN"});
 }

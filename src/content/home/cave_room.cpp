@@ -7,6 +7,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -115,4 +116,8 @@ void TCaveRoom::SaveState(platform::Stream& Stream) {
     WriteBool(Stream, KeyTaken);
     WriteBool(Stream, CoinTaken);
     WriteBool(Stream, MatMoved);
+}
+
+void TCaveRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"COIN", "KEY", "MAT"}).Rooms({"T48"});
 }

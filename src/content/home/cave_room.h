@@ -10,6 +10,7 @@ class TCaveRoom : public TAuxGfxRoom {
     explicit TCaveRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;

@@ -5,6 +5,7 @@
 #include "engine/hit_box.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 void TCellarRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "LAMP") {
@@ -15,4 +16,8 @@ void TCellarRoom::RunScript(const std::string& Script, const std::string& Sender
     } else {
         TRoom::RunScript(Script, Sender);
     }
+}
+
+void TCellarRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"LAMP"}).FrameSets({"LAMP"});
 }

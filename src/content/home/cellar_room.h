@@ -8,6 +8,7 @@
 class TCellarRoom : public TRoom {
   public:
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
 };

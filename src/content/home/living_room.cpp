@@ -8,6 +8,7 @@
 #include "engine/music.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -102,4 +103,11 @@ void TLivingRoom::LoadState(platform::Stream& Stream) {
 void TLivingRoom::SaveState(platform::Stream& Stream) {
     TRoom::SaveState(Stream);
     WriteByte(Stream, SleepState);
+}
+
+void TLivingRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"ARMCHAIR", "ARMCHAIR2", "SLEEPING", "PICTURE", "SACK", "BELL", "BOOTS"})
+        .FrameSets({"FIRE"})
+        .Rooms({"LIVINGROOM2"})
+        .FrameSetIn("PORTRAIT", "SCRAWL");
 }

@@ -13,6 +13,7 @@ class TLivingRoom : public TRoom {
     static constexpr uint8_t kFlashTimer = 15;  // sender "FLASH"
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -8,6 +8,7 @@
 #include "engine/music.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -209,4 +210,8 @@ void TCabinRoom::DrawSleigh(TXB7ImageData* Target) {
 void TCabinRoom::ReleaseGraphics(bool Destroying) {
     Sleigh.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void TCabinRoom::Needs(TWorldCheck& Check) const {
+    Check.FrameSets({"DOOR", "SLED"}).Rooms({"END"});
 }

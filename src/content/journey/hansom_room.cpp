@@ -9,6 +9,7 @@
 #include "engine/pack.h"
 #include "engine/thing.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -119,4 +120,8 @@ void THansomRoom::DrawOverlay(TXB7ImageData* Target) {
 void THansomRoom::ReleaseGraphics(bool Destroying) {
     Scene.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void THansomRoom::Needs(TWorldCheck& Check) const {
+    Check.Rooms({"MOUNTAIN"});
 }

@@ -20,6 +20,7 @@ class THansomRoom : public TAuxGfxRoom {
 
     explicit THansomRoom(std::string_view ID);
     ~THansomRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

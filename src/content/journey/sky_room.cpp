@@ -12,6 +12,7 @@
 #include "engine/music.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -185,7 +186,6 @@ void TSkyRoom::BuildScene() {
     int n = 0;
     const TSceneKind kind = SceneKind(ID, n);
     if (kind == skNone) return;
-    const std::string number = std::to_string(n);
     if (kind == skSnowfield) {
         if (!FindHitBox("A")) {
             auto* box = new TSayBox("A", TRect{158, 126, 331, 275});
@@ -195,22 +195,29 @@ void TSkyRoom::BuildScene() {
         SetEntryText(LoadStr(kLandedText));
         return;
     }
+    SceneGoBoxes([this](const char* BoxID, const TRect& Rect, int16_t Cursor,
+                        const std::string& Target) { AddGoBox(BoxID, Rect, Cursor, Target); });
+    SetEntryText(LoadStr(kind == skHeading ? kHeadingText : kOffCourseText));
+}
+
+void TSkyRoom::SceneGoBoxes(const TSceneGoBox& Each) const {
+    int n = 0;
+    const TSceneKind kind = SceneKind(ID, n);
+    if (kind == skNone || kind == skSnowfield) return;
+    const std::string number = std::to_string(n);
     const int first = kind == skHeading ? 0 : kind == skHigh ? 8 : 4;
     const int last = kind == skHeading ? 3 : kind == skHigh ? 10 : 7;
     for (int row = first; row <= last; ++row) {
         const TSkyBox& info = kSkyBoxes[row];
-        AddGoBox(info.ID, info.Rect, info.Cursor,
-                 FormatStr(TargetText(kind, info.ID[0]), {number}));
+        Each(info.ID, info.Rect, info.Cursor, FormatStr(TargetText(kind, info.ID[0]), {number}));
     }
     if (kind == skHeading) {
         if (n < 3)
-            AddGoBox("P",
-                     TRect{NorthStar.X - 10, NorthStar.Y - 10, NorthStar.X + 10, NorthStar.Y + 10},
-                     crGo, "SKY" + std::to_string(n + 1));
+            Each("P", TRect{NorthStar.X - 10, NorthStar.Y - 10, NorthStar.X + 10, NorthStar.Y + 10},
+                 crGo, "SKY" + std::to_string(n + 1));
         else
-            AddGoBox("P", TRect{87, 180, 209, 268}, crGo, "HOME");
+            Each("P", TRect{87, 180, 209, 268}, crGo, "HOME");
     }
-    SetEntryText(LoadStr(kind == skHeading ? kHeadingText : kOffCourseText));
 }
 
 void TSkyRoom::LoadState(platform::Stream& Stream) {
@@ -312,4 +319,15 @@ void TSkyRoom::ReleaseGraphics(bool Destroying) {
     Image1.reset();
     Image2.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void TSkyRoom::Needs(TWorldCheck& Check) const {
+    SceneGoBoxes([&Check](const char*, const TRect&, int16_t, const std::string& Target) {
+        Check.Room(Target, "the flight leads to");
+    });
+    int n = 0;
+    if (ID == "RUNWAY") Check.Rooms({"TAKEOFF0"});
+    if (SceneKind(ID, n) == skSnowfield) Check.Room("TAKEOFF" + std::to_string(n), "");
+    if (HasFlag(kTakeOffFlag))
+        Check.Room(std::string("SKY") + (ID.empty() || ID.back() == '0' ? '1' : ID.back()), "");
 }

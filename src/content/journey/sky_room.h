@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@ class TSkyRoom : public TAuxGfxRoom {
 
     explicit TSkyRoom(std::string_view ID);
     ~TSkyRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;
@@ -64,5 +66,9 @@ class TSkyRoom : public TAuxGfxRoom {
     virtual bool PlaysFlightSong() const { return true; }
 
   private:
+    // Each go box of a flight scene: its ID, bounds, cursor and the room it leads to.
+    using TSceneGoBox = std::function<void(const char* BoxID, const TRect& Rect, int16_t Cursor,
+                                           const std::string& Target)>;
+    void SceneGoBoxes(const TSceneGoBox& Each) const;
     void AddGoBox(const char* ID, const TRect& Rect, int16_t Cursor, const std::string& Target);
 };

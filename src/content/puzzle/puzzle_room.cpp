@@ -10,6 +10,7 @@
 #include "engine/pack.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 #include "platform/tick_count.h"
@@ -521,4 +522,8 @@ void DrawPuzzleItem(const TPuzzleRoom& Room, TXB7ImageData& Target, const TPoint
 void RegisterPuzzleClasses() {
     RegisterRoomType("PUZZLE",
                      [](const std::string& ID) { return std::make_unique<TPuzzleRoom>(ID); });
+}
+
+void TPuzzleRoom::Needs(TWorldCheck& Check) const {
+    Check.Box<TControlBox>("PUZZLE").Boxes({"SOLVE"}).FrameSets({"SOLVE"});
 }

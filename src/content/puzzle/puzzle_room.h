@@ -22,6 +22,7 @@ class TPuzzleRoom : public TAuxGfxRoom {
 
     explicit TPuzzleRoom(std::string_view ID);
     ~TPuzzleRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     bool ControlEvent(THitBox* Box, uint8_t Event) override;

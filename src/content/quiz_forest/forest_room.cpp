@@ -13,6 +13,7 @@
 #include "engine/hit_box.h"
 #include "engine/image_access.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -206,4 +207,12 @@ void TForestRoom::ReleaseGraphics(bool Destroying) {
     ViewImage.reset();
     FuseImage.reset();
     TRoom::ReleaseGraphics(Destroying);
+}
+
+void TForestRoom::Needs(TWorldCheck& Check) const {
+    if (ExitCount == 0) return;
+    Check.Box<TGoBox>("BACK");
+    if (ExitCount == 2) Check.Box<TGoBox>("GO");
+    if (ExitCount == 3) Check.Boxes<TGoBox>({"LEFT", "RIGHT"});
+    for (int k = 1; k <= ExitCount; ++k) Check.Room(Exits[k], "a path leads to");
 }

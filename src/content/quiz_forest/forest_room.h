@@ -17,6 +17,7 @@ class TForestRoom : public TRoom {
 
     explicit TForestRoom(std::string_view ID);
     ~TForestRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Customize(int16_t Step, const std::string& Text) override;

@@ -5,6 +5,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -37,4 +38,8 @@ void TLookoutRoom::RunScript(const std::string& Script, const std::string& Sende
     pack.SetDucats(int16_t(pack.Ducats - 1));
     HitBoxes.GetBox("COINBOX")->SetEnabled(false);
     FrameSets.FindOrRaise("LENS")->SetFrame(World->WorkData, 1);
+}
+
+void TLookoutRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"COINBOX"}).FrameSets({"LENS"}).RoomAs<TTelescopeRoom>("SCOPE");
 }

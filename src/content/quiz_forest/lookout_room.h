@@ -12,5 +12,6 @@ class TLookoutRoom : public TRoom {
     explicit TLookoutRoom(std::string_view ID) : TRoom(ID) {}
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
 };

@@ -16,6 +16,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "engine/world_script.h"
 #include "media/speech_balloon.h"
 #include "media/xb7_image_data.h"
@@ -598,4 +599,9 @@ void TQuizRoom::ReleaseGraphics(bool Destroying) {
     Balloon.reset();
     if (Destroying) SpeechText.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void TQuizRoom::Needs(TWorldCheck& Check) const {
+    for (int i = 1; i <= 4; ++i) Check.Box<TControlBox>(AnswerBoxID(i));
+    Check.Boxes({"SPEECH"}).FrameSets({"OPPONENT", "MC"}).Rooms({"STUDIO"});
 }

@@ -20,6 +20,7 @@ class TQuizRoom : public TAuxGfxRoom {
 
     explicit TQuizRoom(std::string_view ID);
     ~TQuizRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     bool ControlEvent(THitBox* Box, uint8_t Event) override;

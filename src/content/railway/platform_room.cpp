@@ -11,6 +11,7 @@
 #include "engine/image_access.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -303,4 +304,8 @@ void TPlatformRoom::ReleaseGraphics(bool Destroying) {
     DoorImage.reset();
     TrainImage.reset();
     TRoom::ReleaseGraphics(Destroying);
+}
+
+void TPlatformRoom::Needs(TWorldCheck& Check) const {
+    Check.Room(Destination, "the train's destination is");
 }

@@ -21,6 +21,7 @@ class TPlatformRoom : public TRoom {
 
     explicit TPlatformRoom(std::string_view ID);
     ~TPlatformRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;

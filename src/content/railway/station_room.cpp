@@ -8,6 +8,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -213,4 +214,10 @@ void TStationRoom::DrawOverlay(TXB7ImageData* Target) {
             if (on) Target->CopyRect(piece->At, *GfxData, piece->Cell);
     }
     TAuxGfxRoom::DrawOverlay(Target);
+}
+
+void TStationRoom::Needs(TWorldCheck& Check) const {
+    if (HasVendingMachine) Check.FrameSets({"SNACK"});
+    if (FindHitBox("PLATFORM1")) Check.Room(Platform1, "the first platform is");
+    if (FindHitBox("PLATFORM2")) Check.Room(Platform2, "the second platform is");
 }

@@ -24,6 +24,7 @@ class TStationRoom : public TAuxGfxRoom {
     explicit TStationRoom(std::string_view ID);
 
     void Customize(int16_t Step, const std::string& Text) override;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

@@ -4,6 +4,7 @@
 #include "core/util.h"
 #include "engine/image_access.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/text_block.h"
 #include "media/xb7_font.h"
 #include "media/xb7_image_data.h"
@@ -111,4 +112,8 @@ void TBookRoom::SaveState(platform::Stream& Stream) {
     TRoom::SaveState(Stream);
     WriteByte(Stream, BookNumber);
     WriteByte(Stream, Spread);
+}
+
+void TBookRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"NEXTPAGE", "PREVPAGE"});
 }

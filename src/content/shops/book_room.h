@@ -20,6 +20,7 @@ class TBookRoom : public TRoom, public TBookTextTarget {
     explicit TBookRoom(std::string_view ID) : TRoom(ID) {}
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;

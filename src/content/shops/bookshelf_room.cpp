@@ -5,6 +5,7 @@
 #include "content/items.h"
 #include "engine/image_access.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -49,4 +50,8 @@ void TBookshelfRoom::DrawOverlay(TXB7ImageData* Target) {
     if (KeyShown() && GfxData) Target->CopyRect(kKeyPoint, *GfxData, GfxData->GetBounds());
     if (World->TakenBook == 1) DrawWhole(Target, "shelf_l", TPoint{0, 0});
     if (World->TakenBook == 6) DrawWhole(Target, "shelf_r", kRightEndPoint);
+}
+
+void TBookshelfRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"KEY"});
 }

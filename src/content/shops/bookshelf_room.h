@@ -16,6 +16,7 @@ class TBookshelfRoom : public TAuxGfxRoom {
     explicit TBookshelfRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

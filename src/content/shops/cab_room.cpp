@@ -6,6 +6,7 @@
 #include "engine/image_access.h"
 #include "engine/pack.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/speech_balloon.h"
 #include "media/xb7_image_data.h"
@@ -90,4 +91,8 @@ void TCabRoom::DrawOverlay(TXB7ImageData* Target) {
             Target->CopyRect(kCabPoint, *data, data->GetBounds());
     }
     ShowDriverText(Target);
+}
+
+void TCabRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"CAB", "DRIVER", "SPEECH"}).Rooms({"HANSOM"});
 }

@@ -10,6 +10,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -187,4 +188,9 @@ void TCurioRoom::SaveState(platform::Stream& Stream) {
     WriteWord(Stream, ClerkText);
     WriteByte(Stream, uint8_t(Selected));
     WriteByte(Stream, Chatter);
+}
+
+void TCurioRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"LABEL", "BUY", "CLERK", "SPEECH"});
+    for (const TCurioInfo& info : kCurios) Check.FrameSets({std::string_view(&info.Letter, 1)});
 }

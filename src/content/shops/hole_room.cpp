@@ -2,6 +2,7 @@
 
 #include "content/town/rat_maze.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 
 namespace {
 
@@ -41,4 +42,8 @@ void THoleRoom::RunScript(const std::string& Script, const std::string& Sender) 
     } else {
         TRoom::RunScript(Script, Sender);
     }
+}
+
+void THoleRoom::Needs(TWorldCheck& Check) const {
+    Check.RoomAs<TRatRoom>("RATMAZE").Rooms({"HOLE"});
 }

@@ -14,5 +14,6 @@ class THoleRoom : public TRoom {
     explicit THoleRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
 };

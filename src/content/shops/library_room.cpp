@@ -4,6 +4,7 @@
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -98,4 +99,12 @@ void TLibraryRoom::DrawShelf(TXB7ImageData* Target, int Book) {
     if (!Target) return;
     if (GfxData) Target->CopyRect(kShelfPoint, *GfxData, GfxData->GetBounds());
     if (Book >= 1 && Book <= 6) Target->FillRect(kSlots[Book - 1], kSlotColor);
+}
+
+void TLibraryRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"OPENBOOK"})
+        .Boxes(TWorldCheck::Numbered("BOOK%d", 1, 6))
+        .FrameSets({"OPENBOOK"})
+        .RoomAs<TBookRoom>("BOOK")
+        .Rooms({"GAP"});
 }

@@ -8,6 +8,7 @@
 #include "engine/image_access.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -154,4 +155,8 @@ void TPORoom::LoadState(platform::Stream& Stream) {
 void TPORoom::SaveState(platform::Stream& Stream) {
     TRoom::SaveState(Stream);
     WriteByte(Stream, State);
+}
+
+void TPORoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"LETTER", "LADY", "SPEECH"}).FrameSets({"LADY"});
 }

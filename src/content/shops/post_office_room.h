@@ -17,6 +17,7 @@ class TPORoom : public TRoom {
     explicit TPORoom(std::string_view ID) : TRoom(ID) {}
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;

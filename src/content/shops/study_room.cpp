@@ -5,6 +5,7 @@
 #include "content/items.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -90,4 +91,11 @@ void TStudyRoom::DrawPane(TXB7ImageData* Target, int N) {
     const TRect source{pane.Left - first.Left, pane.Top - first.Top + down, pane.Right - first.Left,
                        pane.Bottom - first.Top + down};
     Target->CopyRect(TPoint{pane.Left, pane.Top}, *GfxData, source);
+}
+
+void TStudyRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes(TWorldCheck::Numbered("%d", 1, 8))
+        .Boxes({"BOX"})
+        .FrameSets({"BOX"})
+        .BoxIn("HOUSE", "STUDY");
 }

@@ -17,6 +17,7 @@ class TStudyRoom : public TAuxGfxRoom {
     explicit TStudyRoom(std::string_view ID);
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

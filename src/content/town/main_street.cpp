@@ -12,6 +12,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -218,4 +219,24 @@ void RegisterMainStreetClasses() {
                      [](const std::string& ID) { return std::make_unique<TMuseumRoom>(ID); });
     RegisterRoomType("CHEST",
                      [](const std::string& ID) { return std::make_unique<TChestRoom>(ID); });
+}
+
+void TMainRoom::Needs(TWorldCheck& Check) const {
+    Check.RoomAs<TRatRoom>("RATMAZE");
+}
+
+void TOfficeRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"SPEECH"}).FrameSets({"MANAGER"});
+}
+
+void TMuseumRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"BOOTS", "CHEST", "CHALT"})
+        .Boxes(TWorldCheck::Numbered("WT%d", 1, 3))
+        .Boxes(TWorldCheck::Numbered("WT%dA", 1, 3))
+        .FrameSets({"BOOTS"})
+        .Rooms({"CHEST"});
+}
+
+void TChestRoom::Needs(TWorldCheck& Check) const {
+    Check.FrameSets({"CHEST", "LOCK"});
 }

@@ -12,6 +12,7 @@ class TXB7ImageData;
 class TMainRoom : public TRoom {
   public:
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
 };
 
@@ -23,6 +24,7 @@ class TOfficeRoom : public TRoom {
     static constexpr uint16_t kInvitation = 1617;
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
@@ -35,6 +37,7 @@ class TMuseumRoom : public TAuxGfxRoom {
   public:
     explicit TMuseumRoom(std::string_view ID);
     ~TMuseumRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
@@ -57,6 +60,7 @@ class TChestRoom : public TRoom {
     static constexpr uint8_t kOpenTimer = 17;  // sender "OPEN"
 
     using TRoom::TRoom;
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
 };

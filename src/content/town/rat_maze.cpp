@@ -12,6 +12,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -620,4 +621,11 @@ void DrawMazeMap(TRoom* Room, TXB7ImageData& Target, const TPoint& Pos) {
 
 void RegisterRatMazeClasses() {
     RegisterRoomType("RAT", [](const std::string& ID) { return std::make_unique<TRatRoom>(ID); });
+}
+
+void TRatRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"LLEVER", "RLEVER"})
+        .Boxes(TWorldCheck::Numbered("%dCHEESE", 1, 3))
+        .Rooms({"HOLE_CU", "BLUR"});
+    for (const char* id : kWalkBoxes) Check.Boxes({id});
 }

@@ -33,6 +33,7 @@ class TRatRoom : public TAuxGfxRoom {
 
     explicit TRatRoom(std::string_view ID);
     ~TRatRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -5,6 +5,7 @@
 #include "engine/hit_box.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -129,4 +130,8 @@ void TDenRoom::DrawOverlay(TXB7ImageData* Target) {
     } else if (Target) {
         Target->FillRect(Target->GetBounds(), 0);
     }
+}
+
+void TDenRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"MOVE", "REPLACE", "OBBO", "LADDER"});
 }

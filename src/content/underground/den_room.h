@@ -12,6 +12,7 @@ class TDenRoom : public TAuxGfxRoom {
   public:
     explicit TDenRoom(std::string_view ID);
     ~TDenRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

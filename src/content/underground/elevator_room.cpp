@@ -5,6 +5,7 @@
 #include "engine/hit_box.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -155,4 +156,10 @@ void TElevatorRoom::DrawView(TXB7ImageData* Target) {
 void TElevatorRoom::DrawOverlay(TXB7ImageData* Target) {
     TAuxGfxRoom::DrawOverlay(Target);
     DrawView(Target);
+}
+
+void TElevatorRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"DOOR", "SELECTOR", "BUTTON"})
+        .FrameSets({"BUTTON", "DOOR", "INDICATOR", "SELECTOR"})
+        .Rooms({LobbyOf(1), LobbyOf(2), LobbyOf(3)});
 }

@@ -16,6 +16,7 @@ class TElevatorRoom : public TAuxGfxRoom {
 
     explicit TElevatorRoom(std::string_view ID);
     ~TElevatorRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Enter(const std::string& FromRoomID) override;

@@ -6,6 +6,7 @@
 #include "engine/image_access.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -130,4 +131,8 @@ void TLobbyRoom::DrawOverlay(TXB7ImageData* Target) {
         const TFloorPiece& piece = kFloorPieces[Floor - 1];
         Target->CopyRect(piece.Dest, *GfxData, piece.Source);
     }
+}
+
+void TLobbyRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"ELEVATOR", "BUTTON"}).FrameSets({"BUTTON", "INDICATOR", "ELEVATOR"});
 }

@@ -17,6 +17,7 @@ class TLobbyRoom : public TAuxGfxRoom {
 
     explicit TLobbyRoom(std::string_view ID);
     ~TLobbyRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

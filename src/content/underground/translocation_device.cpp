@@ -10,6 +10,7 @@
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -522,4 +523,11 @@ void InstallBar(TRoom* Room) {
 
 void RegisterTDILClasses() {
     RegisterRoomType("TDIL", [](const std::string& ID) { return std::make_unique<TTDILRoom>(ID); });
+}
+
+void TTDILRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes<TGoBox>({"DOOR1", "DOOR2"})
+        .Boxes(TWorldCheck::Numbered("T%.2d", 1, 17))
+        .Rooms({ID == "TDIL1" ? "TDIL2" : "TDIL1"});
+    for (const TTDILFrameSetInfo& info : kFrameSets) Check.FrameSets({info.ID});
 }

@@ -31,6 +31,7 @@ class TTDILRoom : public TAuxGfxRoom {
 
     explicit TTDILRoom(std::string_view ID);
     ~TTDILRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Customize(int16_t Step, const std::string& Text) override;

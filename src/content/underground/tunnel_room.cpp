@@ -12,6 +12,7 @@
 #include "engine/pack.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -147,9 +148,6 @@ void TTunnelRoom::Customize(int16_t Step, const std::string& Text) {
 
 void TTunnelRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
-    // The boxes the cell's code relies on, as the classes it uses them as.
-    for (const TWay& way : kWays) HitBoxes.GetBoxAs<TGoBox>(way.ID);
-    HitBoxes.GetBox("TRAP");
     ReadBool(Stream, TrapOpen);
     ReadByte(Stream, Facing);
     Facing &= 3;
@@ -458,4 +456,14 @@ void TTunnelRoom::DrawTimbers(TXB7ImageData* Target) {
 
 void TTunnelRoom::DrawVeil(TXB7ImageData* Target) {
     DrawPicture(Target, "tunnveil", {0, 0});
+}
+
+void TTunnelRoom::Needs(TWorldCheck& Check) const {
+    // The cell's ways out, as the go boxes it points at its exits, and the trap down to the den.
+    for (const TWay& way : kWays) Check.Box<TGoBox>(way.ID);
+    Check.Boxes({"TRAP"}).Rooms({"DEN53"});
+    for (const std::string& exit : Exits)
+        if (!exit.empty()) Check.Room(exit, "a way out leads to");
+    if (FindHitBox("RAILPASS")) Check.FrameSets({"RAILPASS"});
+    if (ID == "OBBO63" || ID == "WELK62") Check.Boxes({"SPEECH"});
 }

@@ -18,6 +18,7 @@ class TTunnelRoom : public TRoom {
 
     explicit TTunnelRoom(std::string_view ID);
     ~TTunnelRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;

@@ -22,6 +22,7 @@ class GardenShedTest : public enginetest::EngineTest {
     }
     void SetUp() override {
         EngineTest::SetUp();
+        onlySomeRooms = true;  // the rooms under test stand in a world of a few rooms
         RegisterGardenShedClasses();
         RegisterItemClasses();
         platform::SetRandSeed(7);

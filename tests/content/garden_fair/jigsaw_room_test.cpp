@@ -47,6 +47,7 @@ class JigsawRoomTest : public enginetest::EngineTest {
     }
     void SetUp() override {
         EngineTest::SetUp();
+        onlySomeRooms = true;  // the rooms under test stand in a world of a few rooms
         RegisterJigsawRoomClass();
         platform::SetRandSeed(99);
         platform::SetTickCountSource(&FakeTicks);

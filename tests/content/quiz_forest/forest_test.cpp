@@ -30,6 +30,7 @@ class ForestTest : public enginetest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        onlySomeRooms = true;  // the rooms under test stand in a world of a few rooms
         RegisterItemClasses();
         RegisterForestClasses();
         platform::SetTickCountSource(&FakeTicks);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/content_fixture.h"
@@ -10,6 +11,7 @@
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -191,7 +193,8 @@ TEST_F(TunnelTest, TrapOpensWithTheKeyOnceAndThenLeadsDown) {
     EXPECT_EQ(loaded.Facing, 3);
 }
 
-TEST_F(TunnelTest, AWayOutSavedAsAnotherKindOfHotSpotFailsTheLoad) {
+// The world check, which fails the load of a saved game, names such a cell.
+TEST_F(TunnelTest, AWayOutSavedAsAnotherKindOfHotSpotIsAFaultOfTheCell) {
     for (const char* way : {"LEFT", "MIDDLE", "RIGHT", "BACK"}) {
         SCOPED_TRACE(way);
         // The edited file: the way's go box replaced by a plain hot spot of the same name.
@@ -204,7 +207,14 @@ TEST_F(TunnelTest, AWayOutSavedAsAnotherKindOfHotSpotFailsTheLoad) {
         platform::MemoryStream stream;
         edited.SaveState(stream);
         stream.SetPosition(0);
-        EXPECT_THROW(cell->LoadState(stream), AdvException);
+        cell->LoadState(stream);
+        TWorldCheck check(*world);
+        check.BeginRoom(cell.get());
+        cell->Needs(check);
+        const std::string fault =
+            std::string("Room \"T48\": the hot spot \"") + way + "\" is not a go box";
+        EXPECT_NE(std::find(check.Faults().begin(), check.Faults().end(), fault),
+                  check.Faults().end());
     }
 }
 

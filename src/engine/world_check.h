@@ -1,0 +1,105 @@
+// The check of a whole world: what the code of every room and of the world relies on is there.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/hit_box.h"
+#include "engine/room.h"
+#include "engine/thing.h"
+
+class TWorld;
+
+// Collects what a world lacks. Each room states, in its Needs, the hot spots (as the classes its
+// code uses them as), the frame sets and the room IDs it looks up; the world adds its own. A
+// fault is one line that names the room and what is missing.
+class TWorldCheck {
+  public:
+    explicit TWorldCheck(const TWorld& World) : World(World) {}
+
+    // The room whose needs are stated next (faults name it); nil for the world's own.
+    void BeginRoom(const TRoom* Room) { room_ = Room; }
+
+    // Hot spots of the room that its code uses as a T (THitBox: of any kind).
+    template <class T = THitBox>
+    TWorldCheck& Boxes(std::initializer_list<std::string_view> IDs) {
+        for (std::string_view id : IDs) Box<T>(id);
+        return *this;
+    }
+    template <class T = THitBox>
+    TWorldCheck& Boxes(const std::vector<std::string>& IDs) {
+        for (const std::string& id : IDs) Box<T>(id);
+        return *this;
+    }
+    template <class T = THitBox>
+    TWorldCheck& Box(std::string_view ID) {
+        const THitBox* box = room_ ? room_->FindHitBox(ID) : nullptr;
+        if (!box)
+            Fault("no hot spot \"" + std::string(ID) + "\"");
+        else if (!dynamic_cast<const T*>(box))
+            Fault("the hot spot \"" + std::string(ID) + "\" is not " + KindName<T>());
+        return *this;
+    }
+    // A hot spot of another room that the code reaches into.
+    TWorldCheck& BoxIn(std::string_view RoomID, std::string_view ID);
+    // A frame set of another room that the code reaches into.
+    TWorldCheck& FrameSetIn(std::string_view RoomID, std::string_view ID);
+    // Frame sets of the room that its code looks up.
+    TWorldCheck& FrameSets(std::initializer_list<std::string_view> IDs);
+    TWorldCheck& FrameSets(const std::vector<std::string>& IDs);
+    // Room IDs that the code looks up (a go, a test for the room, its state read).
+    TWorldCheck& Rooms(std::initializer_list<std::string_view> IDs);
+    // The same for a room whose code reads it as a T.
+    template <class T>
+    TWorldCheck& RoomAs(std::string_view ID) {
+        if (!Room(ID, "")) return *this;
+        if (!dynamic_cast<const T*>(FindRoom(ID)))
+            Fault("the room \"" + std::string(ID) + "\" is not of the kind the code reads");
+        return *this;
+    }
+    // A room ID taken from the world script or a saved game: What says where it stands ("the
+    // destination"). Empty What: a fixed ID of the code. Returns whether the room exists.
+    bool Room(std::string_view ID, const std::string& What);
+
+    void Fault(const std::string& Text);
+    const std::vector<std::string>& Faults() const { return faults_; }
+
+    // The names Format gives the numbers From to To ("B%d", 1, 6: B1 to B6).
+    static std::vector<std::string> Numbered(const char* Format, int From, int To);
+
+    const TWorld& World;
+
+  private:
+    void FrameSet(std::string_view ID);
+    const TRoom* FindRoom(std::string_view ID) const;
+    template <class T>
+    static std::string KindName() {
+        if constexpr (std::is_same_v<T, TAccessBox>) return "an access box";
+        if constexpr (std::is_same_v<T, TGoBox>) return "a go box";
+        if constexpr (std::is_same_v<T, TSayBox>) return "a say box";
+        if constexpr (std::is_same_v<T, TControlBox>) return "a control box";
+        if constexpr (std::is_same_v<T, TRoomScriptBox>) return "a room-script box";
+        if constexpr (std::is_same_v<T, TScriptBox>) return "a script box";
+        if constexpr (std::is_same_v<T, TReturnBox>) return "a return box";
+        if constexpr (std::is_same_v<T, TInvThing>) return "a carried thing";
+        if constexpr (std::is_same_v<T, TThing>) return "a thing";
+        return "of the kind the room uses";
+    }
+
+    const TRoom* room_ = nullptr;
+    std::vector<std::string> faults_;
+};
+
+// Needs of the world beyond its rooms' own (the carried items' code, say), checked with every
+// world; registering a name again replaces its needs.
+void RegisterWorldNeeds(const std::string& Name, std::function<void(TWorldCheck&)> Needs);
+
+// The faults of the world as it stands: its start room and the rooms the world looks up, every
+// room's Needs, the room stack, the train's destination and what the story flags say the pack
+// holds. Empty when the world is whole. Run after the world script is read and after a saved
+// game is read.
+std::vector<std::string> CheckWorld(const TWorld& World);
