@@ -65,9 +65,12 @@ std::map<std::string, RoomFigures>& Figures() {
     return figures;
 }
 
-// The room every change starts from: a quiet one, so that only the entered room is measured.
+// The room every change starts from: a quiet one, so that only the entered room is measured,
+// and an ordinary one, so that the room is entered as from play. From the load/save room a room
+// would take up the state it was left in instead: the train ride, left at its end, would end at
+// once.
 std::string BaseRoom(const std::string& Entered) {
-    return Entered == "DISK" ? "TITLE" : "DISK";
+    return Entered == "TITLE" ? "DISK" : "TITLE";
 }
 
 // Goes to the room and lets the view take the picture, as the next tick would.
@@ -91,7 +94,8 @@ void BM_RoomChange(benchmark::State& State, std::string ID) {
 }
 
 // One run: the room entered and left to idle for Ticks ticks; the run's time is its costliest
-// tick.
+// tick. A tick that ends in another room (the ride at its platform, a story page turning) is that
+// room's room change, measured as such, and not one of this room's ticks.
 void BM_CostliestTick(benchmark::State& State, std::string ID, int Ticks) {
     for (auto _ : State) {
         World->GoRoom(BaseRoom(ID));
@@ -101,7 +105,8 @@ void BM_CostliestTick(benchmark::State& State, std::string ID, int Ticks) {
         for (int i = 0; i < Ticks && World->CurrentRoom && World->CurrentRoom->ID == ID; ++i) {
             const auto start = Clock::now();
             World->Tick(1);
-            worst = std::max(worst, MsSince(start));
+            const double ms = MsSince(start);
+            if (World->CurrentRoom && World->CurrentRoom->ID == ID) worst = std::max(worst, ms);
         }
         State.SetIterationTime(worst / 1000.0);
         Figures()[ID].WorstTicks.push_back(worst);
