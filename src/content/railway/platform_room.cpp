@@ -246,13 +246,17 @@ void TPlatformRoom::Arrival() {
     }
 }
 
-void TPlatformRoom::DrawPlatformStrip(TXB7ImageData* Target, int32_t From, int32_t To) {
+void TPlatformRoom::DrawPlatformStrip(TXB7ImageData* Target, int32_t From, int32_t To, int32_t Top,
+                                      int32_t Bottom) {
     From = std::max(From, kPlatformX);
     To = std::min(To, kViewWidth);
     TXB7ImageData* platform = PlatformImage ? PlatformImage->Image() : nullptr;
     if (!Target || !platform || From >= To) return;
-    Target->CopyRect(TPoint{From, 0}, *platform,
-                     TRect{From - kPlatformX, 0, To - kPlatformX, platform->Height});
+    Top = std::max(Top, 0);
+    Bottom = std::min<int32_t>(Bottom, platform->Height);
+    if (Top >= Bottom) return;
+    Target->CopyRect(TPoint{From, Top}, *platform,
+                     TRect{From - kPlatformX, Top, To - kPlatformX, Bottom});
 }
 
 void TPlatformRoom::DrawTrainAndDoors(TXB7ImageData* Target) {
@@ -270,13 +274,16 @@ void TPlatformRoom::DrawTrainAndDoors(TXB7ImageData* Target) {
     }
 }
 
-void TPlatformRoom::DrawSideStrip(TXB7ImageData* Target, int32_t From, int32_t To) {
+void TPlatformRoom::DrawSideStrip(TXB7ImageData* Target, int32_t From, int32_t To, int32_t Top,
+                                  int32_t Bottom) {
     TXB7ImageData* side = SideImage ? SideImage->Image() : nullptr;
     if (!Target || !side) return;
     From = std::max(From, 0);
     To = std::min<int32_t>(To, side->Width);
-    if (From >= To) return;
-    Target->CopyRect(TPoint{From, 0}, *side, TRect{From, 0, To, side->Height});
+    Top = std::max(Top, 0);
+    Bottom = std::min<int32_t>(Bottom, side->Height);
+    if (From >= To || Top >= Bottom) return;
+    Target->CopyRect(TPoint{From, Top}, *side, TRect{From, Top, To, Bottom});
 }
 
 void TPlatformRoom::DrawTrain(TXB7ImageData* Target) {
@@ -286,9 +293,14 @@ void TPlatformRoom::DrawTrain(TXB7ImageData* Target) {
     }
     const int32_t from = std::min(TrainX, PrevX);
     const int32_t to = std::max(TrainX, PrevX) + ImageWidth(TrainImage);
-    DrawPlatformStrip(Target, from, to);
+    // Only the rows of the train and its doors change; the platform above and below stays.
+    TXB7ImageData* train = TrainImage ? TrainImage->Image() : nullptr;
+    const TRect doors = DoorRect();
+    const int32_t top = std::min(kTrainY, doors.Top);
+    const int32_t bottom = std::max(kTrainY + (train ? train->Height : 0), doors.Bottom);
+    DrawPlatformStrip(Target, from, to, top, bottom);
     DrawTrainAndDoors(Target);
-    DrawSideStrip(Target, from, to);
+    DrawSideStrip(Target, from, to, top, bottom);
 }
 
 void TPlatformRoom::DrawOverlay(TXB7ImageData* Target) {

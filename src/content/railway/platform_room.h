@@ -1,6 +1,7 @@
 // The railway platform (type word PLATFORM): a train that arrives, opens, waits and leaves.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ class TPlatformRoom : public TRoom {
     static constexpr int32_t kStopRightward = -530;  // the stopped train's x, Direction true
     static constexpr int32_t kPlatformX = 77;
     static constexpr int32_t kTrainY = -3;
+    static constexpr int32_t kAllRows = INT32_MAX;
 
     explicit TPlatformRoom(std::string_view ID);
     ~TPlatformRoom() override;
@@ -39,9 +41,15 @@ class TPlatformRoom : public TRoom {
     // One step of the train's timetable (the TRAINPFM timer).
     void TrainStep();
 
-    void DrawPlatformStrip(TXB7ImageData* Target, int32_t From, int32_t To);
+    // The columns From to To of the platform picture (from x 77) or of the tunnel side (from x
+    // 0), in the rows Top to Bottom (all of them by default).
+    void DrawPlatformStrip(TXB7ImageData* Target, int32_t From, int32_t To, int32_t Top = 0,
+                           int32_t Bottom = kAllRows);
     void DrawTrainAndDoors(TXB7ImageData* Target);
-    void DrawSideStrip(TXB7ImageData* Target, int32_t From, int32_t To);
+    void DrawSideStrip(TXB7ImageData* Target, int32_t From, int32_t To, int32_t Top = 0,
+                       int32_t Bottom = kAllRows);
+    // The train moved from PrevX to TrainX: what lies behind and over the train where it was
+    // and where it is, then the train.
     void DrawTrain(TXB7ImageData* Target);
 
     std::unique_ptr<THotImage> PlatformImage;

@@ -1,6 +1,8 @@
 #include "content/railway/train_room.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "core/qem_lib.h"
 #include "engine/image_access.h"
@@ -29,6 +31,7 @@ void TTrainRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
     ViewImage = std::make_unique<THotImage>("trn_view", &GameLibrary());
     WindowImage = std::make_unique<THotImage>("trn_wind", &GameLibrary());
+    FindPanes();
     PlayLoop(kHumSound);
     StartTimer(kScrollTimer, 5);
     StartTimer(kJoltTimer, 10 + int32_t(Random(20)));
@@ -73,7 +76,7 @@ void TTrainRoom::Scroll() {
         if (ScrollX > width) ScrollX -= width;
         if (ScrollX < 0) ScrollX += width;
     }
-    if (HasFlag(rfShown)) DrawView(Work());
+    if (HasFlag(rfShown)) DrawPanes(Work());
     StartTimer(kScrollTimer, 1);
 }
 
@@ -90,20 +93,65 @@ void TTrainRoom::Jolt() {
     StartTimer(kJoltTimer, 1 + int32_t(Random(15)));
 }
 
+// Rows of see-through runs, runs that go on unchanged from the row above making one rectangle.
+void TTrainRoom::FindPanes() {
+    Panes.clear();
+    TXB7ImageData* window = WindowImage ? WindowImage->Image() : nullptr;
+    if (!window || !window->Transparent) return;
+    const uint8_t key = window->TransparentIndex;
+    std::vector<size_t> open;  // indices into Panes of the rectangles that reach the row above
+    for (int32_t y = 0; y < window->Height; ++y) {
+        const uint8_t* row = window->StartLine(0, y);
+        std::vector<size_t> reaching;
+        for (int32_t x = 0; x < window->Width;) {
+            if (row[x] != key) {
+                ++x;
+                continue;
+            }
+            const int32_t left = x;
+            while (x < window->Width && row[x] == key) ++x;
+            size_t pane = Panes.size();
+            for (size_t i : open)
+                if (Panes[i].Left == left && Panes[i].Right == x) pane = i;
+            if (pane == Panes.size())
+                Panes.push_back(TRect{left, y, x, y + 1});
+            else
+                Panes[pane].Bottom = y + 1;
+            reaching.push_back(pane);
+        }
+        window->UnlockSegment(0, y);
+        open = std::move(reaching);
+    }
+}
+
+void TTrainRoom::DrawLandscape(TXB7ImageData* Target, const TRect& Part) {
+    TXB7ImageData* view = ViewImage ? ViewImage->Image() : nullptr;
+    TXB7ImageData* window = WindowImage ? WindowImage->Image() : nullptr;
+    if (!Target || !view || !window) return;
+    // The window's columns 0 to w1 show the landscape from ScrollX, the rest its start.
+    const int32_t ww = window->Width;
+    const int32_t w1 = ScrollX + ww > view->Width ? view->Width - ScrollX : ww;
+    const struct { int32_t From, To, SourceX; } pieces[] = {{0, w1, ScrollX}, {w1, ww, -w1}};
+    for (const auto& piece : pieces) {
+        const int32_t from = std::max(piece.From, Part.Left);
+        const int32_t to = std::min(piece.To, Part.Right);
+        if (from >= to) continue;
+        Target->CopyRect(
+            TPoint{kWindowX + from, kWindowY + Part.Top}, *view,
+            TRect{from + piece.SourceX, ViewY + Part.Top, to + piece.SourceX, ViewY + Part.Bottom});
+    }
+}
+
 void TTrainRoom::DrawView(TXB7ImageData* Target) {
     TXB7ImageData* view = ViewImage ? ViewImage->Image() : nullptr;
     TXB7ImageData* window = WindowImage ? WindowImage->Image() : nullptr;
     if (!Target || !view || !window) return;
-    const int32_t ww = window->Width;
-    const int32_t wh = window->Height;
-    const int32_t vw = view->Width;
-    const int32_t w1 = ScrollX + ww > vw ? vw - ScrollX : ww;
-    const int32_t w2 = ww - w1;
-    Target->CopyRect(TPoint{kWindowX, kWindowY}, *view,
-                     TRect{ScrollX, ViewY, ScrollX + w1, ViewY + wh});
-    if (w2 > 0)
-        Target->CopyRect(TPoint{kWindowX + w1, kWindowY}, *view, TRect{0, ViewY, w2, ViewY + wh});
+    DrawLandscape(Target, window->GetBounds());
     Target->CopyRect(TPoint{kWindowX, kWindowY}, *window, window->GetBounds());
+}
+
+void TTrainRoom::DrawPanes(TXB7ImageData* Target) {
+    for (const TRect& pane : Panes) DrawLandscape(Target, pane);
 }
 
 void TTrainRoom::DrawOverlay(TXB7ImageData* Target) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/room.h"
 
@@ -26,7 +27,10 @@ class TTrainRoom : public TRoom {
     void DrawOverlay(TXB7ImageData* Target) override;
     void ReleaseGraphics(bool Destroying) override;
 
+    // The landscape through the window, then the window frame over it.
     void DrawView(TXB7ImageData* Target);
+    // The landscape only where the window lets it show: what a scroll or a jolt changes.
+    void DrawPanes(TXB7ImageData* Target);
 
     std::unique_ptr<THotImage> ViewImage;
     std::unique_ptr<THotImage> WindowImage;
@@ -34,8 +38,13 @@ class TTrainRoom : public TRoom {
     int32_t ViewY = 0;
     int32_t Speed = 0;
     bool Running = false;
+    // The see-through parts of the window frame, in the frame's own co-ordinates.
+    std::vector<TRect> Panes;
 
   private:
     void Scroll();
     void Jolt();
+    void FindPanes();
+    // The landscape in Part of the window (window co-ordinates), as the whole view places it.
+    void DrawLandscape(TXB7ImageData* Target, const TRect& Part);
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/content_fixture.h"
+#include "content/drawn_pieces.h"
 #include "content/items.h"
 #include "content/railway/platform_room.h"
 #include "content/railway/station_room.h"
@@ -425,3 +426,85 @@ TEST_F(RailwayTest, RideEndsByItselfAfterItsTime) {
 }
 
 }  // namespace
+
+// The railway's pictures in noise, so that a piece drawn from or to the wrong place shows, and a
+// second picture of the view's size for a full redraw to compare with.
+class RailwayDrawingTest : public RailwayTest {
+  protected:
+    std::vector<enginetest::TImageSpec> Images() override {
+        auto images = RailwayTest::Images();
+        for (enginetest::TImageSpec& image : images) {
+            const std::string name = image.Name;
+            if (name != "platform" && name != "pfm_sing" && name != "pfm_doub" &&
+                name != "pfm_side" && name != "train" && name != "trn_room" && name != "trn_view")
+                continue;
+            enginetest::TImageSpec noise = contenttest::NoiseSheet(name, image.Width, image.Height);
+            if (name == "train") {  // see-through along its roof, as the pictures are
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < image.Width; x += 3)
+                        noise.Pixels[size_t(y) * image.Width + x] = 0;
+                noise.Transparent = true;
+            }
+            image = noise;
+        }
+        // The window frame: a rim, a bar between two panes and a rounded corner, see-through
+        // elsewhere.
+        enginetest::TImageSpec frame = contenttest::NoiseSheet("trn_wind", 400, 150);
+        for (int y = 10; y < 140; ++y)
+            for (int x = 10; x < 390; ++x) {
+                const bool bar = x >= 196 && x < 204;
+                const bool corner = x + y < 30;
+                if (!bar && !corner) frame.Pixels[size_t(y) * 400 + x] = 0;
+            }
+        frame.Transparent = true;
+        for (enginetest::TImageSpec& image : images)
+            if (image.Name == "trn_wind") image = frame;
+        return images;
+    }
+    // Whether the view, as the room's steps left it, is the room drawn anew in full.
+    ::testing::AssertionResult ViewIsAFullRedraw() {
+        TImageNode* node = library.NewImage("FULL", 512, 320);
+        TXB7ImageData* full = library.GetImageData(node);
+        // A full redraw takes the train's place as drawn; the steps must not be told so.
+        auto* platform = dynamic_cast<TPlatformRoom*>(world->CurrentRoom);
+        const int16_t prevX = platform ? platform->PrevX : 0;
+        world->CurrentRoom->Display(full);
+        if (platform) platform->PrevX = prevX;
+        ::testing::AssertionResult same = contenttest::SamePicture(*world->WorkData, *full);
+        library.ReleaseImageData(node);
+        library.ReleaseImage(node);
+        return same;
+    }
+};
+
+// The ride's steps run by hand (a jolt now and then, the landscape scrolled each time), so that
+// each picture is compared with the state that drew it.
+TEST_F(RailwayDrawingTest, TheRideDrawsEachStepWhatAFullRedrawWould) {
+    for (const char* from : {"EAST", "WEST"}) {
+        Go(from);
+        Go("TRAIN");
+        for (int step = 0; step < 200; ++step) {
+            if (step % 7 == 3) Run("ANIM", "1");
+            if (step == 150) Run("", "EXIT");
+            Run("ANIM", "0");
+            if (RoomID() != "TRAIN") break;
+            ASSERT_TRUE(ViewIsAFullRedraw()) << from << ", step " << step;
+        }
+        EXPECT_NE(RoomID(), "TRAIN");
+    }
+}
+
+TEST_F(RailwayDrawingTest, ThePlatformDrawsEachTickWhatAFullRedrawWould) {
+    for (const char* platform : {"EAST", "WEST"}) {
+        Go("HALL");
+        Go(platform);
+        // The train comes in, stands, leaves and is gone.
+        TPlatformRoom* p = Platform(platform);
+        int tick = 0;
+        for (; tick < 600 && !(p->AtStop && p->Step == 1000); ++tick) {
+            Ticks(1);
+            ASSERT_TRUE(ViewIsAFullRedraw()) << platform << ", tick " << tick;
+        }
+        EXPECT_LT(tick, 600) << platform;
+    }
+}
