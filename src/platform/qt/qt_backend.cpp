@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QCursor>
-#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -39,6 +38,7 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
+#include "platform/single_instance.h"
 #include "platform/timer.h"
 
 namespace platform::qt {
@@ -453,6 +453,8 @@ class QtBackend : public WindowBackend {
     }
     bool ClaimInstance(const std::string& name, std::function<void()> onSecondStart) override {
         const QString socketName = QString::fromStdString(InstanceSocketPath(name));
+        // No folder of this user's alone to listen in: this copy runs without the guard.
+        if (socketName.isEmpty()) return true;
         // A name held by another user's socket is no running copy of this user's game; it
         // cannot be taken over either, so this copy runs without the guard.
         struct stat info;
@@ -599,20 +601,13 @@ void InstallForTests() {
 }
 
 std::string InstanceSocketPath(const std::string& name) {
-    // The user's private runtime folder where there is one, else the temporary folder; the
-    // name carries the user id either way.
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return "";
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    const QString file =
-        QString("tlm-%1-%2").arg(QString::number(getuid()), QString::fromLatin1(hash));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    struct stat info;
-    const bool privateFolder = !runtime.isEmpty() &&
-                               ::stat(runtime.toLocal8Bit().constData(), &info) == 0 &&
-                               S_ISDIR(info.st_mode) && info.st_uid == getuid();
-    return ((privateFolder ? runtime : QDir::tempPath()) + "/" + file).toStdString();
+    return folder + "/" + "tlm-" + std::to_string(getuid()) + "-" + hash.toStdString();
 }
 
 }  // namespace platform::qt

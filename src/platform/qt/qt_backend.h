@@ -33,8 +33,8 @@ bool WriteMessageIfOffscreen(const std::string& title, const std::string& text);
 // with its hot spot; false when there is no such resource.
 bool CursorPicture(int resourceId, RgbImage& picture, TPoint& hotSpot);
 
-// Where the running copy listens under Name: a socket in the user's private runtime folder
-// (XDG_RUNTIME_DIR, when it is a folder of this user's), else in the temporary folder.
+// Where the running copy listens under Name: a socket in InstanceFolder, a folder only this
+// user can use; '' when there is none.
 std::string InstanceSocketPath(const std::string& name);
 
 }  // namespace platform::qt
