@@ -1,6 +1,6 @@
 // The folders of this user's: the one the running copies listen in (the user's runtime folder when
 // it is private, else a folder of this user's alone in the temporary folder, and where that name
-// is taken, in the user's cache folder).
+// is taken, in the user's cache folder), and the player's folder of the installed game.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +14,8 @@
 #include <string>
 
 #include "core/temp_dir.h"
+#include "platform/files.h"
+#include "platform/player_folder.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -137,6 +139,78 @@ TEST_F(InstanceFolderTest, AnotherUsersFolderInTheTemporaryFolderIsRefused) {
     if (::chown(own_.c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "cannot give the folder to another user: not run as root";
     EXPECT_EQ(platform::InstanceFolder(), cached_);
+}
+
+class PlayerFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(home_);
+        env_.Set("XDG_DATA_HOME", std::nullopt);
+        env_.Set("HOME", home_);
+    }
+    void TearDown() override { platform::SetCurrentDir(cwd_); }
+
+    const std::string cwd_ = platform::CurrentDir();
+    TempDir dir_;
+    const std::string home_ = dir_.File("home");
+    Environment env_;
+};
+
+TEST_F(PlayerFolderTest, IsMadeForThisUserAndEntered) {
+    EXPECT_EQ(platform::EnterPlayerFolder(), std::nullopt);
+    const std::string folder = home_ + "/.local/share/tlm";
+    EXPECT_EQ(platform::CurrentDir(), folder);
+    struct stat info;
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // An absolute XDG_DATA_HOME names where it lies; a relative one counts for nothing.
+    env_.Set("XDG_DATA_HOME", dir_.File("data"));
+    EXPECT_EQ(platform::EnterPlayerFolder(), std::nullopt);
+    EXPECT_EQ(platform::CurrentDir(), dir_.File("data") + "/tlm");
+    env_.Set("XDG_DATA_HOME", "data");
+    EXPECT_EQ(platform::EnterPlayerFolder(), std::nullopt);
+    EXPECT_EQ(platform::CurrentDir(), folder);
+}
+
+// Each failure names the folder and why it cannot be used, and the current folder stays.
+TEST_F(PlayerFolderTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    const std::string file = dir_.File("file");
+    TempDir::Write(file, "x");
+    struct Case {
+        const char* what;
+        std::optional<std::string> data, home;
+        std::string folder, reason;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME a file", file, home_, file + "/tlm", "\"" + file + "\" is not a folder"},
+        {"a file on the way", std::nullopt, file, file + "/.local/share/tlm",
+         "\"" + file + "\" is not a folder"},
+        {"HOME unset", std::nullopt, std::nullopt, "$HOME/.local/share/tlm", "HOME is not set"},
+        {"HOME empty", "relative", "", "$HOME/.local/share/tlm", "HOME is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env_.Set("XDG_DATA_HOME", c.data);
+        env_.Set("HOME", c.home);
+        const std::optional<platform::FolderFailure> failure = platform::EnterPlayerFolder();
+        ASSERT_NE(failure, std::nullopt);
+        EXPECT_EQ(failure->Folder, c.folder);
+        EXPECT_EQ(failure->Reason, c.reason);
+        EXPECT_EQ(platform::CurrentDir(), cwd_);
+    }
+}
+
+TEST_F(PlayerFolderTest, AHomeThatCannotBeWrittenIsNamedWithTheReason) {
+    ::chmod(home_.c_str(), 0500);
+    const bool privileged = ::access(home_.c_str(), W_OK) == 0;
+    if (!privileged) {
+        const std::optional<platform::FolderFailure> failure = platform::EnterPlayerFolder();
+        ASSERT_NE(failure, std::nullopt);
+        EXPECT_EQ(failure->Folder, home_ + "/.local/share/tlm");
+        EXPECT_EQ(failure->Reason, "\"" + home_ + "/.local\" cannot be made: Permission denied");
+    }
+    ::chmod(home_.c_str(), 0700);
+    if (privileged) GTEST_SKIP() << "this run may write anywhere";
 }
 
 }  // namespace

@@ -542,6 +542,13 @@ bool WriteMessageIfOffscreen(const std::string& title, const std::string& text) 
     return true;
 }
 
+void ShowStartFailure(const std::string& title, const std::string& text) {
+    if (WriteMessageIfOffscreen(title, text)) return;
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
                                             const std::string& title) {
     QMessageBox::Icon icon = QMessageBox::Information;
