@@ -28,7 +28,7 @@ std::unique_ptr<TFormTLM> StartGame(platform::WaveDevice& WaveDevice,
                                     const std::vector<std::string>& Params, int& ExitCode) {
     ExitCode = 0;
     // Every message box, from the first check on, carries the game's title.
-    platform::SetApplicationTitle("Santa's Tillowmere");
+    platform::SetApplicationTitle(kGameTitle);
     // The display: one plane of this many bits per pixel.
     const int colourBits = platform::Screen::BitsPerPixel();
     if (colourBits == 1) {

@@ -12,6 +12,9 @@ class WaveDevice;
 
 class TFormTLM;
 
+// The game's title, on its message boxes.
+constexpr const char* kGameTitle = "Santa's Tillowmere";
+
 // The name under which the running copy of the game listens for a second start.
 constexpr const char* kInstanceMessage = "Check for TLM instance";
 

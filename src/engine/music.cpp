@@ -25,8 +25,10 @@ void PlaybackFailed() {
                          platform::MsgDlgButtons::Ok);
 }
 
+// While music is off the player only records the song, so that switching music on plays the
+// song of the room the player is in.
 void PlaySongNumber(const std::string& Name, int32_t Number) {
-    if (!CanPlay()) return;
+    if (!MidiPlayer) return;
     try {
         MidiPlayer->PlaySong(Name, Number);
     } catch (const std::exception&) {
@@ -50,10 +52,13 @@ void ResumeMusic() {
 }
 
 void StopMusic() {
-    if (!MusicPlaying()) return;
+    if (!MidiPlayer) return;
+    const bool playing = MusicPlaying();
     try {
+        // While music is off the song is forgotten all the same: switching music on then plays
+        // nothing that a room has stopped.
         MidiPlayer->StopSong();
-        platform::ProcessMessages();
+        if (playing) platform::ProcessMessages();
     } catch (const std::exception&) {
         MidiPlayer->SetEnabled(false);
     }

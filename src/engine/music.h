@@ -5,12 +5,13 @@
 #include <cstdint>
 
 // Plays song Song by its name in the song table. A playback error switches music off and
-// tells the player once (string 1036). Nothing without a player or while music is off.
+// tells the player once (string 1036). Nothing without a player; while music is off the song
+// is only recorded, so that switching music on plays it.
 void PlayMusic(int32_t Song);
 // Plays the current song again; errors as PlayMusic.
 void ResumeMusic();
-// Stops the playing song and lets pending window messages run; an error switches music off
-// without a word.
+// Stops the playing song and lets pending window messages run; while music is off the song is
+// only forgotten. An error switches music off without a word.
 void StopMusic();
 // A player exists, music is on and a song is current.
 bool MusicPlaying();

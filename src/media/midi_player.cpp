@@ -65,13 +65,15 @@ bool TMidiPlayer::DeviceAvailable() {
 }
 
 void TMidiPlayer::PlaySong(const std::string& Name, int32_t Number) {
-    if (!Available) return;
     if (Number == kSongReplay) {
         Number = CurrentSong;
     } else {
         CurrentSong = Number;
         CurrentName = Name.substr(0, 8);
     }
+    // Before the device check, as while music is off, the song is only recorded: switching
+    // music on plays it.
+    if (!Available) return;
     if (Number == kSongStop) {
         Stop();
     } else if (Enabled && (PlayerTag != Number || Player->Mode() == platform::MidiMode::Stopped)) {

@@ -39,7 +39,8 @@ class TMidiPlayer {
     bool DeviceAvailable();
     // Plays song Number from the file Name (cut to 8 characters); kSongReplay plays the current
     // song again, kSongStop stops. Asking for the song that plays does nothing; asking for
-    // another while one plays records it without starting it. Nothing without a device.
+    // another while one plays records it without starting it. While music is off, and before
+    // the device was checked or without a device, the song is recorded and nothing played.
     // Errors of the sequencer while playing or closing reach the caller.
     void PlaySong(const std::string& Name, int32_t Number);
     // PlaySong('', kSongStop): stops and forgets the current song.

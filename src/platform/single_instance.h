@@ -12,4 +12,11 @@ namespace platform {
 // that copy has been told.
 bool ClaimSingleInstance(const std::string& name, std::function<void()> onSecondStart);
 
+// The folder where the running copies listen, one that only this user can use: a folder of this
+// user's that no one else may enter, never a link to one. The runtime folder (XDG_RUNTIME_DIR)
+// when it is such a folder; else "tlm-<uid>" in the temporary folder, made (0700) when missing;
+// where that is taken (another user's, a link, open to others), the same name in the user's
+// cache folder. Empty when there is none at all.
+std::string InstanceFolder();
+
 }  // namespace platform

@@ -298,5 +298,41 @@ TEST_F(DiskOpsRoomTest, MusicSwitchedOnAgainPlaysTheSongAgain) {
     EXPECT_EQ(device.Mode(), platform::MidiMode::Playing);
 }
 
+// A song asked for while music is off, switched off here or off from the start (the player then
+// made without its device check), is what switching music on plays; one stopped while music is
+// off stays stopped.
+TEST_F(DiskOpsRoomTest, MusicSwitchedOnPlaysTheSongAskedForWhileItWasOff) {
+    std::ofstream("12days.mid", std::ios::binary) << "MThd";
+    std::ofstream("sleigh.mid", std::ios::binary) << "MThd";
+    struct Unset {
+        ~Unset() { MidiPlayer = nullptr; }
+    } unset;
+    TDiskOpsRoom* disk = OpenDisk();
+    for (bool offFromStart : {false, true}) {
+        SCOPED_TRACE(offFromStart ? "off from the start" : "switched off");
+        platform::HeadlessMidiDevice device;
+        TMidiPlayer player(device, !offFromStart);
+        MidiPlayer = &player;
+        disk->UpdateButtons();
+        if (!offFromStart) {
+            PlayMusic(3);
+            Press("M");
+        }
+        ASSERT_FALSE(MusicEnabled());
+        PlayMusic(2);
+        EXPECT_EQ(device.Mode(), platform::MidiMode::NotOpen);
+        Press("M");
+        EXPECT_TRUE(MusicEnabled());
+        EXPECT_EQ(device.OpenPath(), "12days.mid");
+        EXPECT_EQ(device.Mode(), platform::MidiMode::Playing);
+
+        Press("M");
+        StopMusic();
+        Press("M");
+        EXPECT_TRUE(MusicEnabled());
+        EXPECT_EQ(device.Mode(), platform::MidiMode::NotOpen);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

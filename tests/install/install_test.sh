@@ -87,6 +87,56 @@ click() {
   xdotool mousemove "$1" "$2" click 1
 }
 
+# The player's folder cannot be made: the game ends with one message that names the folder and
+# the reason, on the error output for a terminal and, started from the desktop menu, in a box.
+# folder_fails NAME TEXT COMMAND...: the installed game, started by COMMAND from a folder without
+# data, ends at once with code 1, and its error output holds TEXT in one message.
+folder_fails() {
+  local name=$1 text=$2
+  shift 2
+  local status=0
+  (cd / && QT_QPA_PLATFORM=offscreen timeout 60 "$@" "$root/bin/tlmgame") >"$work/$name.log" 2>&1 ||
+    status=$?
+  [[ $status == 1 ]] || fail "$name: the game ends with $status, not 1"
+  [[ $(grep -c "^Santa's Tillowmere: The game cannot make the folder for its saved games" \
+         "$work/$name.log") == 1 ]] || fail "$name: no single message about the player's folder"
+  grep -qF -- "$text" "$work/$name.log" || fail "$name: the message does not say $text"
+  rm "$work/$name.log"
+}
+: >"$work/afile"
+folder_fails data_file "\"$work/afile/tlm\": \"$work/afile\" is not a folder" \
+  env XDG_DATA_HOME="$work/afile"
+folder_fails no_home '"$HOME/.local/share/tlm": HOME is not set' env -u HOME -u XDG_DATA_HOME
+locked=$work/locked
+mkdir -m 555 "$locked"
+if [[ $(id -u) != 0 ]]; then
+  folder_fails locked_home "\"$locked/.local\" cannot be made: Permission denied" \
+    env -u XDG_DATA_HOME HOME="$locked"
+elif command -v setpriv >/dev/null; then
+  # Another user than root, for whom the folder is closed; the installed tree is theirs to read.
+  chmod a+rx "$work"
+  folder_fails locked_home "\"$locked/.local\" cannot be made: Permission denied" \
+    env -u XDG_DATA_HOME HOME="$locked" setpriv --reuid=65534 --regid=65534 --clear-groups
+fi
+# Started from the desktop menu there is no terminal: the message stands in a box on the screen.
+(cd / && XDG_DATA_HOME="$work/afile" "$root/bin/tlmgame") >"$work/box.log" 2>&1 &
+box=$!
+pids+=($box)
+wait_window --name "^Santa's Tillowmere" || fail "the failure to make the player's folder shows no box"
+window=$(xdotool search --onlyvisible --name "^Santa's Tillowmere" | head -1)
+timeout 10 xdotool windowfocus --sync "$window" || true
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$box" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$box" 2>/dev/null && fail "the box about the player's folder cannot be answered"
+status=0
+wait "$box" || status=$?
+[[ $status == 1 ]] || fail "the box about the player's folder does not end the game with 1"
+[[ $(grep -c "is not a folder" "$work/box.log") == 1 ]] ||
+  fail "the error output does not hold the box's message once"
+
 cd "$work/empty"
 "$root/bin/tlmgame" >"$work/game.log" 2>&1 &
 game=$!

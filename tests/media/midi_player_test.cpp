@@ -178,22 +178,37 @@ TEST(MidiPlayer, WithoutDeviceNothingHappens) {
     EXPECT_FALSE(player.Enabled);
     EXPECT_EQ(player.Player, nullptr);
     player.PlaySong("sleigh", 3);
-    EXPECT_EQ(player.CurrentSong, -1);  // not even recorded
+    EXPECT_EQ(player.CurrentSong, 3);  // recorded, for a device that may come
     EXPECT_FALSE(player.SetEnabled(true));
     player.StopSong();
+    EXPECT_EQ(player.CurrentSong, -1);
     EXPECT_EQ(device.Sequencers(), 0);
 }
 
+// Before the device check (music off from the start) songs are recorded without asking for the
+// device; switching music on then plays the last one asked for.
 TEST(MidiPlayer, DeviceIsAskedOnlyWhenItMatters) {
+    TempDir dir;
+    std::ofstream(dir.Path() / "sleigh.mid") << "MThd";
     platform::HeadlessMidiDevice device;
     TMidiPlayer player(device, false);
+    player.SetFolder(dir.Path().string());
+    player.PlaySong("platypus", 0);
+    player.StopSong();
+    player.PlaySong("sleigh", 3);
+    player.PlaySong("", kSongReplay);
     EXPECT_TRUE(device.Calls().empty());
     EXPECT_FALSE(player.Available);
+    EXPECT_EQ(player.CurrentSong, 3);
+    EXPECT_EQ(player.CurrentName, "sleigh");
     player.SetOnNotify([] {});
     EXPECT_TRUE(player.SetEnabled(true));
     EXPECT_TRUE(player.Available);
     EXPECT_EQ(device.Sequencers(), 1);
     EXPECT_EQ(device.CallText(), "present, create");
+    player.PlaySong("", kSongReplay);
+    EXPECT_EQ(device.OpenPath(), (dir.Path() / "sleigh.mid").string());
+    EXPECT_EQ(device.Mode(), platform::MidiMode::Playing);
 }
 
 }  // namespace

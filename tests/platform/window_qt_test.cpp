@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -53,6 +54,15 @@ void WaitUntil(const std::function<bool()>& done, int ms = 2000) {
 }
 
 using QtWindows = QtFormTest;
+
+// Puts back an environment variable as qgetenv gave it (null: it was not set).
+void RestoreEnv(const char* name, const QByteArray& old) {
+    if (old.isNull()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, old);
+    }
+}
 
 TEST_F(QtWindows, FormShowsItsPaintBoxThroughThePaletteAndTakesClicks) {
     PaintBox box(form.get());
@@ -326,6 +336,7 @@ TEST_F(QtWindows, TheInstanceSocketIsPrivateAndAnotherUsersSocketIsNoRunningCopy
     const std::string runtime = QDir::tempPath().toStdString() + "/tlm_runtime_" +
                                 std::to_string(QCoreApplication::applicationPid());
     QDir().mkpath(QString::fromStdString(runtime));
+    ::chmod(runtime.c_str(), 0700);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
     const std::string name = "TLM other user " + std::to_string(QCoreApplication::applicationPid());
     const std::string path = platform::qt::InstanceSocketPath(name);
@@ -343,6 +354,59 @@ TEST_F(QtWindows, TheInstanceSocketIsPrivateAndAnotherUsersSocketIsNoRunningCopy
     QDir(QString::fromStdString(runtime)).removeRecursively();
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
     if (!handedOver) GTEST_SKIP() << "cannot give the socket to another user: not run as root";
+}
+
+// Without a runtime folder, another user who takes the guard's names in the shared temporary
+// folder (the folder of this user's copies, and a socket under the copy's name) leaves the
+// guard working: the second copy still reaches the first.
+TEST_F(QtWindows, AnotherUserInTheTemporaryFolderCannotTakeTheGuard) {
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    const std::string root = QDir::tempPath().toStdString() + "/tlm_guard_" +
+                             std::to_string(QCoreApplication::applicationPid());
+    const std::string temp = root + "/tmp";
+    const std::string uid = std::to_string(getuid());
+    QDir().mkpath(QString::fromStdString(temp));
+    QDir().mkpath(QString::fromStdString(root + "/home"));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", QByteArray::fromStdString(temp));
+    qputenv("HOME", QByteArray::fromStdString(root + "/home"));
+    const std::string name =
+        "TLM taken guard " + std::to_string(QCoreApplication::applicationPid());
+    const std::string socketFile =
+        "tlm-" + uid + "-" +
+        QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16)
+            .toStdString();
+
+    // The other user's folder under the name of this user's, and a socket of theirs under the
+    // name a copy listens under, straight in the temporary folder.
+    const std::string taken = temp + "/tlm-" + uid;
+    QDir().mkpath(QString::fromStdString(taken));
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(QString::fromStdString(temp + "/" + socketFile)));
+    const bool handedOver = ::chown(taken.c_str(), 65534, 65534) == 0 &&
+                            ::chown((temp + "/" + socketFile).c_str(), 65534, 65534) == 0;
+    int told = 0;
+    if (handedOver) {
+        const std::string path = platform::qt::InstanceSocketPath(name);
+        EXPECT_EQ(path, root + "/home/.cache/tlm-" + uid + "/" + socketFile);
+        EXPECT_TRUE(ClaimSingleInstance(name, [&] { ++told; }));
+        EXPECT_FALSE(ClaimSingleInstance(name, [] {}));
+        WaitUntil([&] { return told > 0; });
+        EXPECT_EQ(told, 1);
+    }
+    other.close();
+    QDir(QString::fromStdString(root)).removeRecursively();
+    RestoreEnv("XDG_RUNTIME_DIR", oldRuntime);
+    RestoreEnv("TMPDIR", oldTemp);
+    RestoreEnv("HOME", oldHome);
+    RestoreEnv("XDG_CACHE_HOME", oldCache);
+    if (!handedOver) GTEST_SKIP() << "cannot give the names to another user: not run as root";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QCursor>
-#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -40,6 +39,7 @@
 #include "platform/screen.h"
 #include "platform/settings_file.h"
 #include "platform/settings_store.h"
+#include "platform/single_instance.h"
 #include "platform/timer.h"
 
 namespace platform::qt {
@@ -436,6 +436,8 @@ class QtBackend : public WindowBackend {
     }
     bool ClaimInstance(const std::string& name, std::function<void()> onSecondStart) override {
         const QString socketName = QString::fromStdString(InstanceSocketPath(name));
+        // No folder of this user's alone to listen in: this copy runs without the guard.
+        if (socketName.isEmpty()) return true;
         // A name held by another user's socket is no running copy of this user's game; it
         // cannot be taken over either, so this copy runs without the guard.
         struct stat info;
@@ -523,6 +525,13 @@ bool WriteMessageIfOffscreen(const std::string& title, const std::string& text) 
     return true;
 }
 
+void ShowStartFailure(const std::string& title, const std::string& text) {
+    if (WriteMessageIfOffscreen(title, text)) return;
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    QMessageBox box(QMessageBox::Critical, ToQString(title), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
                                             const std::string& title) {
     QMessageBox::Icon icon = QMessageBox::Information;
@@ -582,20 +591,13 @@ void InstallForTests() {
 }
 
 std::string InstanceSocketPath(const std::string& name) {
-    // The user's private runtime folder where there is one, else the temporary folder; the
-    // name carries the user id either way.
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return "";
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    const QString file =
-        QString("tlm-%1-%2").arg(QString::number(getuid()), QString::fromLatin1(hash));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    struct stat info;
-    const bool privateFolder = !runtime.isEmpty() &&
-                               ::stat(runtime.toLocal8Bit().constData(), &info) == 0 &&
-                               S_ISDIR(info.st_mode) && info.st_uid == getuid();
-    return ((privateFolder ? runtime : QDir::tempPath()) + "/" + file).toStdString();
+    return folder + "/" + "tlm-" + std::to_string(getuid()) + "-" + hash.toStdString();
 }
 
 }  // namespace platform::qt

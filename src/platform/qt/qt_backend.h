@@ -29,12 +29,17 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request,
 // output and returns true; elsewhere returns false and writes nothing.
 bool WriteMessageIfOffscreen(const std::string& title, const std::string& text);
 
+// A failure that ends the program before any window: written to the error output as
+// "Title: Text" (UTF-8) for a player at a terminal, and shown in an error box for one who started
+// the program from the desktop (not on the "offscreen" platform, where no one can answer it).
+void ShowStartFailure(const std::string& title, const std::string& text);
+
 // The cursor picture of a compiled-in cursor resource (3000 to 3021) as 32-bit ARGB rows,
 // with its hot spot; false when there is no such resource.
 bool CursorPicture(int resourceId, RgbImage& picture, TPoint& hotSpot);
 
-// Where the running copy listens under Name: a socket in the user's private runtime folder
-// (XDG_RUNTIME_DIR, when it is a folder of this user's), else in the temporary folder.
+// Where the running copy listens under Name: a socket in InstanceFolder, a folder only this
+// user can use; '' when there is none.
 std::string InstanceSocketPath(const std::string& name);
 
 }  // namespace platform::qt
