@@ -83,8 +83,8 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     FormTLM = this;
     SetCaption("Santa's Tillowmere");
     SetClientSize(kClientWidth, kClientHeight);
-    // Smaller, the window would cut off the buttons and the pack.
-    SetMinClientSize(kClientWidth, kClientHeight);
+    // Smaller, the window would cut off the pack, the buttons or the info area.
+    SetMinClientSize(kPlayAreaWidth, kPlayAreaHeight);
 
     pnlFrame = std::make_unique<platform::Panel>(this);
     pnlFrame->SetName("pnlFrame");
@@ -138,6 +138,9 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     bvlBorder->SetName("bvlBorder");
     bvlBorder->SetStyle(platform::BevelCut::Raised);
     bvlBorder->SendToBack();  // a frame behind the controls it surrounds, not over them
+    // Placed around the play area, but not shown: two lines of white and grey on the tiled
+    // background, a window's width outside the play area, read as a stray frame.
+    bvlBorder->Hide();
 
     tmrTick.SetInterval(int(TTickCounter::kInterval));
     tmrTick.SetEnabled(false);

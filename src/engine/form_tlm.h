@@ -42,6 +42,12 @@ class TFormTLM : public platform::Form {
   public:
     static constexpr int kClientWidth = 638;
     static constexpr int kClientHeight = 459;
+    // The least client size that holds the whole layout FormResize centres: it centres the
+    // frame and the pack as if they touched, but the pack stands 4 pixels right of the frame,
+    // so the pack's last column needs a width of 640; the height of the client area holds the
+    // frame and the info area with a margin above and below.
+    static constexpr int kPlayAreaWidth = 640;
+    static constexpr int kPlayAreaHeight = kClientHeight;
 
     // The window and its fixed controls, hidden; nothing of the game yet. Params are the
     // command-line parameters after the program name.

@@ -1,8 +1,11 @@
-// The hot spots the world script lays over the objects of a room's picture. In a picture's SVG
-// source an element whose id is "hot-" and a hot spot's name draws the object that hot spot
-// stands for; in every room that shows the picture, that hot spot covers the whole element, and
-// two such objects that touch or nearly touch in the picture have hot spots that touch too, so no
-// click between them falls on nothing.
+// The hot spots the world script and the rooms lay over the objects drawn for them. In a
+// picture's SVG source an element whose id is "hot-" and a hot spot's name draws the object that
+// hot spot stands for; in every room that shows the picture, that hot spot covers the whole
+// element, and two such objects that touch or nearly touch in the picture have hot spots that
+// touch too, so no click between them falls on nothing. The same holds for the sprites and frame
+// sets a room draws over its picture (the train's doors, the books on the shelf, the curio cases,
+// the theatre manager): where the room draws such an object, its hot spot is enabled and covers
+// what is drawn.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -14,19 +17,28 @@
 #include <QTransform>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "artbuild/art_manifest.h"
+#include "content/railway/platform_room.h"
+#include "engine/frame_set.h"
 #include "engine/hit_box.h"
+#include "media/xb7_image_data.h"
+#include "media/xb7_library.h"
+#include "platform/random.h"
 #include "story_engine_fixture.h"
 
 namespace {
 
-// The drawn object of one hot spot: its name and its bounds in the picture's pixels.
+// The drawn object of one hot spot: its name, its pixels in the picture and their bounds.
 struct TDrawnObject {
     std::string HotSpot;
+    std::vector<QPoint> Mask;
     TRect Pixels;
 };
 
@@ -46,7 +58,7 @@ std::map<std::string, std::string> PictureSources() {
 
 // The pixels an element paints inside the picture, as the art builder keeps them (alpha of at
 // least one half).
-TRect PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
+std::vector<QPoint> PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
     const QRectF bounds = Renderer.transformForElement(Id).mapRect(Renderer.boundsOnElement(Id));
     const QRect area = bounds.toAlignedRect() & QRect(QPoint(0, 0), Renderer.defaultSize());
     if (area.isEmpty()) return {};
@@ -56,16 +68,23 @@ TRect PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
         QPainter painter(&canvas);
         Renderer.render(&painter, Id, bounds.translated(-area.topLeft()));
     }
-    TRect painted{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::vector<QPoint> painted;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
-            if (qAlpha(canvas.pixel(x, y)) >= 128) {
-                painted.Left = std::min(painted.Left, area.left() + x);
-                painted.Top = std::min(painted.Top, area.top() + y);
-                painted.Right = std::max(painted.Right, area.left() + x + 1);
-                painted.Bottom = std::max(painted.Bottom, area.top() + y + 1);
-            }
-    return painted.Left == INT32_MAX ? TRect{} : painted;
+            if (qAlpha(canvas.pixel(x, y)) >= 128) painted.push_back(area.topLeft() + QPoint(x, y));
+    return painted;
+}
+
+TRect BoundsOf(const std::vector<QPoint>& Points) {
+    if (Points.empty()) return {};
+    TRect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const QPoint& p : Points) {
+        r.Left = std::min<int32_t>(r.Left, p.x());
+        r.Top = std::min<int32_t>(r.Top, p.y());
+        r.Right = std::max<int32_t>(r.Right, p.x() + 1);
+        r.Bottom = std::max<int32_t>(r.Bottom, p.y() + 1);
+    }
+    return r;
 }
 
 // The objects a picture's source marks for hot spots.
@@ -78,7 +97,9 @@ std::vector<TDrawnObject> DrawnObjects(const std::string& Source) {
     std::vector<TDrawnObject> objects;
     for (auto it = kHotId.globalMatch(QString::fromUtf8(data)); it.hasNext();) {
         const QString name = it.next().captured(1);
-        objects.push_back({name.toStdString(), PaintedPixels(renderer, "hot-" + name)});
+        TDrawnObject object{name.toStdString(), PaintedPixels(renderer, "hot-" + name), {}};
+        object.Pixels = BoundsOf(object.Mask);
+        objects.push_back(std::move(object));
     }
     return objects;
 }
@@ -146,6 +167,150 @@ TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
         }
     }
     EXPECT_GT(objects, 0) << "no picture marks its objects";
+}
+
+// A picture other than a room's that marks objects for hot spots, with its surface in the
+// library, whose marked pixels can be changed for a while to find where a room draws them.
+struct TMarkedSprite {
+    std::string Name;
+    std::vector<TDrawnObject> Objects;
+    TImageNode* Node = nullptr;
+    TXB7ImageData* Data = nullptr;
+};
+
+// Gives the pixels of one marked object other colours, none of them the transparent one, and
+// returns what they were; pixels left transparent stay so.
+std::vector<uint8_t> Mark(TMarkedSprite& Sprite, const TDrawnObject& Object) {
+    const int transparent = Sprite.Data->TransparentColor();
+    std::vector<uint8_t> was;
+    for (const QPoint& p : Object.Mask) {
+        uint8_t* pixel = Sprite.Data->StartLine(p.x(), p.y());
+        was.push_back(*pixel);
+        if (*pixel != transparent)
+            *pixel = uint8_t((*pixel ^ 1) == transparent ? *pixel ^ 2 : *pixel ^ 1);
+        Sprite.Data->UnlockSegment(p.x(), p.y());
+    }
+    return was;
+}
+
+void Unmark(TMarkedSprite& Sprite, const TDrawnObject& Object, const std::vector<uint8_t>& Was) {
+    for (size_t i = 0; i < Object.Mask.size(); ++i) {
+        const QPoint& p = Object.Mask[i];
+        *Sprite.Data->StartLine(p.x(), p.y()) = Was[i];
+        Sprite.Data->UnlockSegment(p.x(), p.y());
+    }
+}
+
+// The room view's pixels.
+std::vector<uint8_t> ViewPixels(TXB7ImageData& View) {
+    std::vector<uint8_t> pixels(size_t(View.Width) * View.Height);
+    for (int32_t y = 0; y < View.Height; ++y) {
+        std::memcpy(&pixels[size_t(y) * View.Width], View.StartLine(0, y), View.Width);
+        View.UnlockSegment(0, y);
+    }
+    return pixels;
+}
+
+TRect ChangedPixels(const std::vector<uint8_t>& Before, const std::vector<uint8_t>& After,
+                    int32_t Width) {
+    std::vector<QPoint> changed;
+    for (size_t i = 0; i < Before.size(); ++i)
+        if (Before[i] != After[i]) changed.emplace_back(int(i % Width), int(i / Width));
+    return BoundsOf(changed);
+}
+
+TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
+    std::set<std::string> roomPictures;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        if (const auto& name = static_cast<TRoom*>(n)->PicName) roomPictures.insert(*name);
+    std::vector<TMarkedSprite> sprites;
+    for (const auto& [name, source] : PictureSources()) {
+        if (roomPictures.count(name)) continue;
+        auto objects = DrawnObjects(source);
+        if (objects.empty()) continue;
+        TMarkedSprite sprite{name, std::move(objects)};
+        sprite.Node = library.GetImage(name);
+        sprite.Data = library.GetImageData(sprite.Node);
+        ASSERT_TRUE(sprite.Data) << name;
+        sprite.Data->LockAll();  // the changed pixels stay until they are changed back
+        sprites.push_back(std::move(sprite));
+    }
+    ASSERT_FALSE(sprites.empty()) << "no sprite marks its objects";
+
+    std::set<std::pair<std::string, std::string>> found;
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TRoom*>(n)->ID);
+    using TMarks = std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>;
+    for (const auto& id : rooms) {
+        TRoom* room = World->FindRoom(id);
+        // A platform shows the train's open doors when the player arrives by train.
+        if (dynamic_cast<TPlatformRoom*>(room)) World->GoRoom("TRAIN");
+        World->GoRoom(id);
+        if (World->CurrentRoom != room) continue;
+        TXB7ImageData& view = *World->WorkData;
+        // Where the room draws the marked objects, drawn with the same random draws each time
+        // (the stars of the sky).
+        auto drawnAt = [&](const TMarks& Marks) {
+            platform::SetRandSeed(1);
+            room->Display(&view);
+            const auto before = ViewPixels(view);
+            std::vector<std::vector<uint8_t>> was;
+            for (const auto& [sprite, object] : Marks) was.push_back(Mark(*sprite, *object));
+            platform::SetRandSeed(1);
+            room->Display(&view);
+            const auto after = ViewPixels(view);
+            for (size_t i = Marks.size(); i-- > 0;)
+                Unmark(*Marks[i].first, *Marks[i].second, was[i]);
+            return ChangedPixels(before, after, view.Width);
+        };
+        // The objects of the room's own frame sets, each in its frame, and the others only
+        // when the room draws any of them.
+        TMarks ofFrameSets, others;
+        for (auto& sprite : sprites) {
+            bool framed = false;
+            for (TQemNode* f = room->FrameSets.Head; f; f = f->Next)
+                framed |= static_cast<TFrameSet*>(f)->PicName == sprite.Name;
+            for (const auto& object : sprite.Objects)
+                (framed ? ofFrameSets : others).push_back({&sprite, &object});
+        }
+        const TRect any = others.empty() ? TRect{} : drawnAt(others);
+        TMarks marks = ofFrameSets;
+        if (any.Right > any.Left) marks.insert(marks.end(), others.begin(), others.end());
+        std::vector<std::tuple<std::string, TRect, TRect>> placed;  // hot spot, drawn, bounds
+        for (const auto& [sprite, object] : marks) {
+            for (TQemNode* f = room->FrameSets.Head; f; f = f->Next) {
+                auto* frames = static_cast<TFrameSet*>(f);
+                if (frames->PicName == sprite->Name && frames->FrameHeight > 0)
+                    frames->CurrentFrame = uint16_t(object->Pixels.Top / frames->FrameHeight);
+            }
+            const TRect drawn = drawnAt({{sprite, object}});
+            if (drawn.Right <= drawn.Left) continue;  // not drawn in this room
+            SCOPED_TRACE(id + ": " + sprite->Name + " drawn for hot spot " + object->HotSpot);
+            found.insert({sprite->Name, object->HotSpot});
+            THitBox* box = room->FindHitBox(object->HotSpot);
+            ASSERT_TRUE(box) << "the sprite marks an object for a hot spot the room lacks";
+            EXPECT_FALSE(box->Disabled) << "drawn while its hot spot is disabled";
+            EXPECT_TRUE(Covers(box->Bounds, drawn))
+                << "hot spot " << Text(box->Bounds) << " leaves out part of the object at "
+                << Text(drawn);
+            for (const auto& [other, otherDrawn, otherBox] : placed) {
+                if (other == object->HotSpot || !Meet(drawn, otherDrawn, kNeighbourGap)) continue;
+                EXPECT_TRUE(Meet(box->Bounds, otherBox))
+                    << "a gap lies between it and the hot spot of its neighbour " << other;
+            }
+            placed.push_back({object->HotSpot, drawn, box->Bounds});
+        }
+    }
+    for (auto& sprite : sprites) {
+        for (const auto& object : sprite.Objects)
+            EXPECT_TRUE(found.count({sprite.Name, object.HotSpot}))
+                << sprite.Name << " marks an object for " << object.HotSpot
+                << " that no room draws";
+        sprite.Data->UnlockAll();
+        library.ReleaseImageData(sprite.Node);
+        library.ReleaseImage(sprite.Node);
+    }
 }
 
 }  // namespace

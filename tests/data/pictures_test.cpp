@@ -146,7 +146,6 @@ TEST_F(PicturesTest, LoadSaveSheetShowsTheRoomBackgroundAroundTheLabels) {
 struct SheetCase {
     const char* Name;
     const TFontMetrics* Metrics;
-    int Spacing;  // the extra pixels its users draw after every glyph
 };
 
 // The characters whose ink spans the glyph width in a well-set font: letters and digits but the
@@ -159,13 +158,14 @@ bool FillsItsWidth(int Entry) {
 }
 
 // Each sheet is big enough for its record, its background is uniform between the glyphs, and
-// every glyph cell but the blanks holds ink. Glyphs fill their width, as a set font's letters
-// fill their advance; where the users draw without extra spacing a column of background
-// stays on the left of every glyph, so that letters never touch.
+// every glyph cell but the blanks holds ink. Every glyph's ink lies within its width, so the
+// column of background on each side of its cell stays clear and two letters drawn side by side
+// are always apart, whatever the spacing their users draw with; letters fill their width, as a
+// set font's letters fill their advance.
 TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
-    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2, 1}, {"02mb15bb", &FontMetrics2, 1},
-                                {"03mb16rc", &FontMetrics3, 1}, {"06cs09bx", &FontMetrics6, 0},
-                                {"06cs09rx", &FontMetrics6, 0}, {"00cs12bx", &FontMetrics0, 0}};
+    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
+                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
+                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
     for (const auto& s : sheets) {
         const TFontMetrics& m = *s.Metrics;
         TImageNode* node = Library.GetImage(s.Name);
@@ -194,9 +194,9 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
                 continue;
             }
             EXPECT_GT(ink, 0) << s.Name << " entry " << e << " has no ink";
-            if (s.Spacing == 0) {
-                EXPECT_GE(left, g.X) << s.Name << " entry " << e << ": ink left of the glyph";
-            }
+            EXPECT_GE(left, g.X) << s.Name << " entry " << e << ": ink left of the glyph";
+            EXPECT_LT(right, g.X + g.Width)
+                << s.Name << " entry " << e << ": ink right of the glyph, over the advance";
             if (FillsItsWidth(e)) {
                 EXPECT_GE(right - left + 1, g.Width)
                     << s.Name << " character '" << char(e + 32) << "' is narrower than its cell";

@@ -158,7 +158,7 @@ class GameDriver {
     void ScaleWindow(int factor) {
         QWidget* w = Window();
         w->showNormal();
-        w->resize(TFormTLM::kClientWidth * factor, TFormTLM::kClientHeight * factor);
+        w->resize(TFormTLM::kPlayAreaWidth * factor, TFormTLM::kPlayAreaHeight * factor);
         Scale = factor;
         Ticks(1);
     }

@@ -35,11 +35,11 @@ TEST_P(ScaledWindowGameTest, EveryClickLandsWhereItIsDrawn) {
     const int factor = GetParam();
     ASSERT_TRUE(game->Start());
     game->ScaleWindow(factor);
-    ASSERT_EQ(game->Form->ClientWidth(), TFormTLM::kClientWidth);
-    ASSERT_EQ(game->Form->ClientHeight(), TFormTLM::kClientHeight);
+    ASSERT_EQ(game->Form->ClientWidth(), TFormTLM::kPlayAreaWidth);
+    ASSERT_EQ(game->Form->ClientHeight(), TFormTLM::kPlayAreaHeight);
     // Every form pixel is a square of Factor window pixels.
     const QImage window = game->GrabWindow();
-    ASSERT_EQ(window.size(), QSize(TFormTLM::kClientWidth, TFormTLM::kClientHeight) * factor);
+    ASSERT_EQ(window.size(), QSize(TFormTLM::kPlayAreaWidth, TFormTLM::kPlayAreaHeight) * factor);
     for (int y = 0; y < window.height(); y += 7)
         for (int x = 0; x < window.width(); x += 5)
             ASSERT_EQ(window.pixel(x, y), window.pixel(x - x % factor, y - y % factor))
@@ -112,7 +112,7 @@ TEST_P(ScaledWindowGameTest, EveryClickLandsWhereItIsDrawn) {
 
     // Back at the factor of one, the same buttons are where they are drawn there.
     game->ScaleWindow(1);
-    ASSERT_EQ(game->Form->ClientWidth(), TFormTLM::kClientWidth);
+    ASSERT_EQ(game->Form->ClientWidth(), TFormTLM::kPlayAreaWidth);
     game->ClickView(430, 280);  // Return
     EXPECT_EQ(game->RoomID(), "LIVINGROOM");
 }

@@ -83,6 +83,42 @@ TEST_F(FormTLMTest, FormResizeCentresThePlayAreaOnTheMaximisedWindow) {
     EXPECT_EQ(form->pbxPack->Left(), 532 + dx);
 }
 
+TEST_F(FormTLMTest, AtItsLeastSizeTheWindowHoldsTheWholeLayout) {
+    ASSERT_TRUE(Start());
+    const auto& window = backend->Window(*form);
+    const int width = window.MinClientWidth, height = window.MinClientHeight;
+    ASSERT_GT(width, 0);
+    form->SetClientSize(width, height);
+    form->FormResize();
+    const TRect client{0, 0, width, height};
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             form->pnlFrame.get(), form->pbxPack.get(), form->taI.get(), form->taE.get(),
+             form->pbxPig.get(), form->lblDucats.get(), form->btnRing.get(), form->btnDisk.get()}) {
+        const TRect r = c->BoundsRect();
+        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= client.Right &&
+                    r.Bottom <= client.Bottom)
+            << c->Name() << " at (" << r.Left << ", " << r.Top << ")-(" << r.Right << ", "
+            << r.Bottom << ") in a client area of " << width << " x " << height;
+    }
+}
+
+// Around the centred play area of a large window lies only the tiled background: no frame is
+// drawn on it (the tile repeats every 64 pixels from the window's corner).
+TEST_F(FormTLMTest, NoFrameIsDrawnAroundThePlayArea) {
+    backend->SetScreenSize(1024, 768);
+    ASSERT_TRUE(Start());
+    const platform::RgbImage shown = form->Capture();
+    const TRect border = form->bvlBorder->BoundsRect();
+    ASSERT_GE(border.Top, 64);
+    ASSERT_GE(border.Left, 64);
+    for (int x = border.Left; x < border.Right; ++x) {
+        ASSERT_EQ(shown.Rgb(x, border.Top), shown.Rgb(x, border.Top - 64)) << "x " << x;
+        ASSERT_EQ(shown.Rgb(x, border.Top + 1), shown.Rgb(x, border.Top - 63)) << "x " << x;
+    }
+    for (int y = border.Top; y < border.Bottom; ++y)
+        ASSERT_EQ(shown.Rgb(border.Left, y), shown.Rgb(border.Left - 64, y)) << "y " << y;
+}
+
 TEST_F(FormTLMTest, TheTimerDrivesTheWorldClockInWholeIntervals) {
     ASSERT_TRUE(Start());
     const int32_t clock = World->Clock;

@@ -51,8 +51,6 @@ TArtManifest ReadArtManifest(const std::string& FileName) {
             if (font.PixelSize < 6 || font.PixelSize > 64) fail("pixel size must be 6 to 64");
             if (font.Ink < 0 || font.Ink > 255 || font.Paper < 0 || font.Paper > 255)
                 fail("ink and paper must be colour indices");
-            if (words >> font.Spread && (font.Spread < 0 || font.Spread > 2))
-                fail("spread must be 0 to 2");
             manifest.Fonts.push_back(font);
         } else {
             fail("unknown entry \"" + kind + "\"");

@@ -19,8 +19,7 @@ struct TArtImage {
 // "font NAME FAMILY STYLE PIXELSIZE INK PAPER [SPREAD]": a glyph sheet laid out by the metrics
 // record whose number begins NAME, drawn from the font FAMILY ("_" for blanks) in STYLE
 // (regular or bold) at PIXELSIZE, INK glyphs on PAPER. Each glyph's ink is stretched or
-// squeezed to the glyph width of its cell, plus SPREAD (0 to 2) columns taken from the cell's
-// side bearings.
+// squeezed into the glyph width of its cell, so the cell keeps its column of paper on each side.
 struct TArtFont {
     std::string Name;
     std::string Family;
@@ -28,7 +27,6 @@ struct TArtFont {
     int PixelSize = 0;
     int Ink = 0;
     int Paper = 0;
-    int Spread = 0;
 };
 
 struct TArtManifest {

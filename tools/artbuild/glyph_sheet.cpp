@@ -77,18 +77,15 @@ TGlyphInk DrawGlyph(QFont Font, char32_t Ch, int StretchPercent) {
     return ink;
 }
 
-// How many columns a glyph's ink takes in a cell whose glyph width is Width: the width and
-// the font's spread, as a set font's ink fills its advance less its side bearings; at least
-// one more than the width where the letter would lose its shape squeezed that far (a "t" in
-// two columns). Strokes are widened by half at most (an "I" stays a stem, centred in its cell),
-// except flat ones (a hyphen, a dash), which fill the width.
-int InkColumns(const TGlyphInk& Natural, int Width, int Spread) {
-    const int columns = Width + Spread;
+// How many columns a glyph's ink takes in a cell whose glyph width is Width: the width, so that
+// the ink never reaches the columns of paper on either side of the cell and two neighbouring
+// letters stay apart by their advance. Strokes are widened by half at most (an "I" stays a stem,
+// centred in its cell), except flat ones (a hyphen, a dash), which fill the width.
+int InkColumns(const TGlyphInk& Natural, int Width) {
     const int natural = Natural.Width();
-    if (natural * 2 > columns * 3) return std::max(columns, Width + 1);
     const bool flat = Natural.Height() * 3 <= natural;
-    if (!flat && columns * 2 > natural * 3) return std::max(natural, natural * 3 / 2);
-    return columns;
+    if (!flat && Width * 2 > natural * 3) return std::max(natural, natural * 3 / 2);
+    return Width;
 }
 
 // The glyph drawn with its ink exactly Columns wide: the font stretched by the ratio, then
@@ -183,7 +180,7 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
             sized.setPixelSize(size);
             const TGlyphInk natural = DrawGlyph(sized, ch, 100);
             if (natural.Right < 0) break;
-            columns = InkColumns(natural, glyph.Width, Font.Spread);
+            columns = InkColumns(natural, glyph.Width);
             ink = FitGlyph(sized, ch, columns);
             if (FitsHeight(ink, metrics)) break;
             ink.Right = -1;
@@ -193,8 +190,9 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
             throw std::runtime_error("glyph sheet \"" + Font.Name + "\": character " +
                                      std::to_string(uint32_t(ch)) +
                                      " does not fit the cell's height");
-        // Centred; an odd spare column stays on the left, as the bearing between two letters.
-        const int start = cellLeft + (glyph.Width + 3 - columns) / 2;
+        // Centred in the glyph's width; an odd spare column stays on the left, as the bearing
+        // between two letters.
+        const int start = cellLeft + 1 + (glyph.Width + 1 - columns) / 2;
         const int top = ink.Baseline - metrics.Ascent;
         // Source columns per sheet column: 1 when the fit came out exact.
         const double step = double(ink.Width()) / columns;

@@ -52,6 +52,10 @@ class HeadlessBackend::Peer : public FormPeer {
     }
     void SetCaption(const std::string& utf8) override { Window().Caption = utf8; }
     void SetBounds(int, int, int, int) override {}
+    void SetMinClientSize(int width, int height) override {
+        Window().MinClientWidth = width;
+        Window().MinClientHeight = height;
+    }
     void SetVisible(bool visible, bool maximized) override {
         Window().Visible = visible;
         Window().Maximized = visible && maximized;

@@ -27,6 +27,8 @@ struct FormWindow {
     bool Maximized = false;
     Cursor ShownCursor = crDefault;
     int BroughtToFront = 0;  // how often the window was raised
+    int MinClientWidth = 0;  // the least client size the form asked for
+    int MinClientHeight = 0;
 };
 
 // A message box that was asked for, with the title it had and the answer it got.
