@@ -120,6 +120,9 @@ class TDiskBusyGuard {
         world_.SetBusy(true);
     }
     ~TDiskBusyGuard() {
+        // A loaded file's flags may say no save ran: busy until the pending events are handled.
+        world_.SetFlag(wfDiskBusy);
+        world_.SetFlag(wfBusy);
         try {
             world_.SetBusy(false);
         } catch (...) {
@@ -212,11 +215,14 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     platform::MemoryStream before;
     SaveBody(World, before, IsDiskRoom);
     const TUnstoredState unstored(World);
+    const TWorldFlags flags = World.Flags;
     try {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())
             throw platform::StreamException("Saved game: data after the end");
     } catch (const std::exception&) {
+        // The busy state first, so that no input reaches the rooms while they are read back.
+        World.Flags = flags;
         before.SetPosition(0);
         LoadBody(World, before);
         unstored.PutBack(World);
