@@ -277,6 +277,12 @@ bool TFormTLM::CloseQuery() {
 
 void TFormTLM::FormCloseQuery(bool& CanClose) {
     if (!GameWorld) return;
+    // While a game is written or read the window stays; the first tick after asks as usual.
+    if (GameWorld->HasFlag(wfDiskBusy)) {
+        CanClose = false;
+        closeWaiting_ = true;
+        return;
+    }
     if (!GameWorld->HasFlag(wfQuitRequested))
         CanClose =
             platform::MessageDlg(LoadStr(kQuitQuestion), platform::MsgDlgType::Confirmation,
@@ -289,7 +295,11 @@ void TFormTLM::tmrTickTimer() {
     lblVersion->SetVisible(platform::CapsLockOn());
     const int32_t n = TickCounter.Advance(platform::GetTickCount());
     GameWorld->Tick(n);
-    if (GameWorld && GameWorld->HasFlag(wfQuitRequested)) Close();
+    if (!GameWorld || GameWorld->HasFlag(wfDiskBusy)) return;
+    if (closeWaiting_ || GameWorld->HasFlag(wfQuitRequested)) {
+        closeWaiting_ = false;
+        Close();
+    }
 }
 
 void TFormTLM::Resize() {

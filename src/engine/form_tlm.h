@@ -61,6 +61,8 @@ class TFormTLM : public platform::Form {
     void FormCreate();
     // Saves the sound settings and frees the world and the controls made by FormCreate.
     void FormDestroy();
+    // Asks before the game ends; while a game is written or read the close waits for the tick
+    // after it.
     void FormCloseQuery(bool& CanClose);
     // One event of the 55 ms timer.
     void tmrTickTimer();
@@ -114,6 +116,8 @@ class TFormTLM : public platform::Form {
     platform::WaveDevice& waveDevice_;
     platform::MidiDevice& midiDevice_;
     bool destroyed_ = false;
+    // A close was asked for while a game was written or read.
+    bool closeWaiting_ = false;
 };
 
 // The one main window while it exists.

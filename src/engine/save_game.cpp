@@ -118,6 +118,9 @@ class TDiskBusyGuard {
         world_.SetBusy(true);
     }
     ~TDiskBusyGuard() {
+        // A loaded file's flags may say no save ran: busy until the pending events are handled.
+        world_.SetFlag(wfDiskBusy);
+        world_.SetFlag(wfBusy);
         try {
             world_.SetBusy(false);
         } catch (...) {
@@ -210,6 +213,7 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     platform::MemoryStream before;
     SaveBody(World, before, IsDiskRoom);
     const TUnstoredState unstored(World);
+    const TWorldFlags flags = World.Flags;
     try {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())
@@ -219,6 +223,8 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
             World.OnlySomeRooms ? std::vector<std::string>{} : CheckWorld(World);
         if (!faults.empty()) throw platform::StreamException("Saved game: " + faults.front());
     } catch (const std::exception&) {
+        // The busy state first, so that no input reaches the rooms while they are read back.
+        World.Flags = flags;
         before.SetPosition(0);
         LoadBody(World, before);
         unstored.PutBack(World);

@@ -39,6 +39,7 @@ bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbna
 //   damaged, ends early, runs on past its end or does not fit this world's rooms raises
 //   StreamException after the state from before the call has been put back.
 // - The slot routines SaveGameSlot and LoadGameSlot do nothing while another save or load runs
-//   and keep the world busy while working. A save goes to a temporary file beside the slot's
-//   file that replaces it only once it is written whole and stored on the disk. Errors pass on
-//   after the busy state is cleared.
+//   and keep the world busy while working: no click, close or other input reaches a room or
+//   the world until they end (TWorld::IsBusy, the view's mouse, the main window's close). A save
+//   goes to a temporary file beside the slot's file that replaces it only once it is written whole
+//   and stored on the disk. Errors pass on after the busy state is cleared.

@@ -301,7 +301,7 @@ void TWorld::RefreshCaption() {
 }
 
 bool TWorld::IsBusy() const {
-    return !CurrentRoom || HasFlag(wfBusy) || HasFlag(wfLetterShown);
+    return !CurrentRoom || HasFlag(wfBusy) || HasFlag(wfDiskBusy) || HasFlag(wfLetterShown);
 }
 
 void TWorld::SetBusy(bool On) {
@@ -422,6 +422,8 @@ void TWorld::FollowHotSpotsUnderMouse() {
 
 void TWorld::ViewMouseDown(platform::MouseButton Button, platform::ShiftState Shift, int32_t X,
                            int32_t Y) {
+    // A game being written or read takes no input, not even the click that closes the letter.
+    if (HasFlag(wfDiskBusy)) return;
     if (HasFlag(wfLetterShown)) {
         ShowLetter(false);
         return;
@@ -481,6 +483,9 @@ void TWorld::ViewMouseMove(platform::ShiftState, int32_t X, int32_t Y) {
 }
 
 void TWorld::ViewMouseUp(platform::MouseButton, platform::ShiftState, int32_t X, int32_t Y) {
+    // The captured box is the button whose release is writing or reading the game: a second
+    // release must not press it again.
+    if (HasFlag(wfDiskBusy)) return;
     try {
         if (THitBox* box = CapturedBox) {
             if (!box->MouseUp(X, Y)) CapturedBox = nullptr;

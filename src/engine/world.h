@@ -58,6 +58,7 @@ class TWorld {
     void PeekBack(std::string& ID);
     void DiskButton();
     void RefreshCaption();
+    // Also while a game is written or read (wfDiskBusy): no input then reaches a room.
     bool IsBusy() const;
     void SetBusy(bool On);
 

@@ -23,7 +23,7 @@ namespace {
 class DiskOpsRoomTest : public SaveGameTest {
   protected:
     // Starts in the hall and opens the load/save room, with the slots given already saved.
-    TDiskOpsRoom* OpenDisk(std::initializer_list<int> savedSlots = {}) {
+    TDiskOpsRoom* OpenDisk(const std::vector<int>& savedSlots = {}) {
         StartWorld(Script());
         world->GoRoom("DISK");
         TDiskOpsRoom* disk = Disk();
@@ -36,10 +36,41 @@ class DiskOpsRoomTest : public SaveGameTest {
         return disk;
     }
     bool Enabled(const char* id) { return !Disk()->FindHitBox(id)->Disabled; }
-    void Press(const char* id) {
+    TPoint At(const char* id) {
         THitBox* box = Disk()->FindHitBox(id);
-        Click(box->Bounds.Left + 30, box->Bounds.Top + 20);
+        return TPoint{box->Bounds.Left + 30, box->Bounds.Top + 20};
     }
+    void Press(const char* id) {
+        const TPoint at = At(id);
+        Click(at.X, at.Y);
+    }
+
+    // Input that arrives while the release of button Started writes or reads a game, from the
+    // first handling of pending events inside the slot routine: a second release on that
+    // button, a click on Quit, and Return pressed, dragged and released.
+    void InputDuringDiskWork(const char* Started) {
+        inputArrived = false;
+        backend->SetPendingEvents([this, Started] {
+            if (inputArrived || !world->HasFlag(wfDiskBusy)) return;
+            inputArrived = true;
+            const TPoint started = At(Started), quit = At("X"), back = At("R");
+            backend->MouseUpOn(*world->View, started.X, started.Y);
+            Click(quit.X, quit.Y);
+            backend->MouseDownOn(*world->View, back.X, back.Y);
+            backend->MouseMoveOn(*world->View, back.X + 1, back.Y);
+            backend->MouseUpOn(*world->View, back.X + 1, back.Y);
+        });
+    }
+    // After it: nothing was asked, the player is still in this room and the game goes on.
+    void ExpectNoInputReachedTheGame() {
+        backend->SetPendingEvents(nullptr);
+        EXPECT_TRUE(inputArrived);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(RoomID(), "DISK");
+        EXPECT_FALSE(world->HasFlag(wfQuitRequested));
+        EXPECT_FALSE(world->IsBusy());
+    }
+    bool inputArrived = false;
 };
 
 TEST_F(DiskOpsRoomTest, DrawsTheScreenFromItsSheetOnItsBackground) {
@@ -251,6 +282,83 @@ TEST_F(DiskOpsRoomTest, SlotFilesThatAreNoGameAreKeptUntilOverwritten) {
     EXPECT_NE(ReadFile("TLM_sg2.dat"), other);
     EXPECT_TRUE(Enabled("2"));
     EXPECT_THROW(world->LoadGameSlot('5'), platform::FileException);
+}
+
+TEST_F(DiskOpsRoomTest, ASaveTakesNoInputWhileItRuns) {
+    OpenDisk();
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Saved");
+    InputDuringDiskWork("S");
+    Press("S");
+    ExpectNoInputReachedTheGame();
+    hall->SetTitle("Later");
+    world->LoadGameSlot('1');
+    EXPECT_EQ(hall->Title.value_or(""), "Saved");
+    Press("R");
+    EXPECT_EQ(RoomID(), "HALL");
+}
+
+// The second release lands on the slot being overwritten: it neither asks to abandon the game
+// for it nor loads it.
+TEST_F(DiskOpsRoomTest, AnOverwriteTakesNoInputWhileItRuns) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2, 3, 4, 5, 6, 7, 8});
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Saved");
+    Press("S");
+    ASSERT_TRUE(disk->OverwriteMode);
+    InputDuringDiskWork("5");
+    Press("5");
+    ExpectNoInputReachedTheGame();
+    EXPECT_TRUE(disk->GameSaved);
+    hall->SetTitle("Later");
+    world->LoadGameSlot('5');
+    EXPECT_EQ(hall->Title.value_or(""), "Saved");
+}
+
+TEST_F(DiskOpsRoomTest, ALoadTakesNoInputWhileItRuns) {
+    TDiskOpsRoom* disk = OpenDisk({1});
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Later");
+    disk->GameSaved = true;
+    InputDuringDiskWork("1");
+    Press("1");
+    ExpectNoInputReachedTheGame();
+    EXPECT_EQ(hall->Title.value_or(""), "The Hall");
+    Press("R");
+    EXPECT_EQ(RoomID(), "HALL");
+}
+
+// A game whose flags say no save ran (an edited file) leaves the load that reads it busy to its
+// end, also while the rooms are read back after the file failed: once the world is not busy,
+// the load is over.
+TEST_F(DiskOpsRoomTest, AFileWithoutTheBusyFlagsKeepsItsLoadBusy) {
+    OpenDisk({1});
+    std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
+    // The flag bytes, then an empty train destination, 8 bytes of fields and 21 hints.
+    const size_t flags = bytes.size() - 21 - 8 - 1 - 5;
+    for (TWorldFlag bit : {wfBusy, wfDiskBusy}) {
+        ASSERT_TRUE(bytes[flags + bit / 8] & (1u << (bit % 8)));
+        bytes[flags + bit / 8] &= uint8_t(~(1u << (bit % 8)));
+    }
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged after the flags" : "whole");
+        std::vector<uint8_t> file = bytes;
+        if (damaged) file.resize(file.size() - 3);
+        WriteFile("TLM_sg1.dat", file);
+        Disk()->GameSaved = true;
+        std::string busy;  // at each handling of pending events from the load's start: B or -
+        backend->SetPendingEvents([&] {
+            if (busy.empty() && !world->HasFlag(wfDiskBusy)) return;
+            busy += world->IsBusy() ? 'B' : '-';
+        });
+        backend->ClearMessages();
+        Press("1");
+        backend->SetPendingEvents(nullptr);
+        EXPECT_GT(busy.size(), 2u);
+        EXPECT_EQ(busy.find('B', busy.find('-')), std::string::npos) << busy;
+        EXPECT_FALSE(world->IsBusy());
+        EXPECT_EQ(Messages().size(), damaged ? 1u : 0u);
+    }
 }
 
 // The end of a sound (its slot number as the sender), an animation timer and a sender that only

@@ -9,6 +9,7 @@
 
 #include "engine/image_access.h"
 #include "engine/pack.h"
+#include "engine/thing.h"
 #include "form_tlm_fixture.h"
 #include "media/midi_player.h"
 #include "media/text_area.h"
@@ -159,6 +160,70 @@ TEST_F(FormTLMTest, AQuitRequestedByTheGameClosesAtTheNextTickWithoutAsking) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(backend->Window(*form).Visible);
     EXPECT_TRUE(backend->QuitRequested());
+}
+
+// While a game is written or read, the window's close button, the disk and hint buttons and a
+// click on a thing in the pack reach nothing: the game is written and read whole, with its
+// ducats and things, and the first tick after asks the quit question as usual.
+TEST_F(FormTLMTest, WhileAGameIsWrittenOrReadNoInputReachesItAndACloseWaits) {
+    ASSERT_TRUE(Start());
+    form->DiskButtonClick();
+    ASSERT_EQ(RoomID(), "DISK");
+    auto* gift = new TInvThing("LIVINGROOM", "GIFT", "present", TRect{0, 0, 48, 48});
+    gift->SetLocation("*");  // carried
+    World->Pack->AddAndLayout(gift);
+    World->Pack->SetDucats(42);
+    const TPoint giftAt{gift->Bounds.Left + 5, gift->Bounds.Top + 5};
+    backend->ClickOn(*form->pbxPack, giftAt.X, giftAt.Y);  // at other times it is examined
+    ASSERT_TRUE(World->MessageVisible);
+    World->Say("");
+    bool arrived = false;
+    backend->SetPendingEvents([&] {
+        if (arrived || !World->HasFlag(wfDiskBusy)) return;
+        arrived = true;
+        EXPECT_FALSE(backend->RequestClose(*form));
+        backend->ClickOn(*form->pbxPack, giftAt.X, giftAt.Y);
+        form->DiskButtonClick();
+        form->HintButtonClick();
+    });
+    // The input arrives during the button's release.
+    auto press = [&](int X, int Y) {
+        arrived = false;
+        backend->ClearMessages();
+        backend->ClickOn(*World->View, X, Y);
+        EXPECT_TRUE(arrived);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_EQ(RoomID(), "DISK");
+        EXPECT_FALSE(World->MessageVisible);
+        EXPECT_TRUE(backend->Window(*form).Visible);
+    };
+    const std::vector<std::string> question{"Do you really want to quit the game?"};
+
+    backend->QueueAnswer(platform::ModalResult::No);
+    press(50, 256);  // Save
+    Ticks(1);
+    EXPECT_EQ(Messages(), question);
+    EXPECT_TRUE(backend->Window(*form).Visible);
+
+    World->Pack->SetDucats(5);
+    World->Pack->AddAndLayout(new TInvThing("LIVINGROOM", "LATER", "present", TRect{0, 0, 48, 48}));
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    press(50, 62);  // slot 1
+    ASSERT_NE(World->Pack, nullptr);
+    EXPECT_EQ(World->Pack->Ducats, 42);
+    EXPECT_NE(World->Pack->Find("GIFT"), nullptr);
+    EXPECT_EQ(World->Pack->Find("LATER"), nullptr);
+    Ticks(1);
+    EXPECT_EQ(Messages(), question);
+    EXPECT_FALSE(backend->Window(*form).Visible);
+    EXPECT_TRUE(backend->QuitRequested());
+    backend->SetPendingEvents(nullptr);
+
+    // What the save wrote.
+    World->Pack = std::make_unique<TPack>();
+    World->LoadGameSlot('1');
+    EXPECT_EQ(World->Pack->Ducats, 42);
+    EXPECT_NE(World->Pack->Find("GIFT"), nullptr);
 }
 
 TEST_F(FormTLMTest, WithoutSettingsBothSwitchesAreOnAndTheKeyIsMade) {

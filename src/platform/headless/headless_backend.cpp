@@ -96,6 +96,15 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
 }
 
 void HeadlessBackend::ProcessMessages() {
+    if (pendingEvents_ && !inPendingEvents_) {
+        inPendingEvents_ = true;
+        struct Running {
+            bool& flag;
+            ~Running() { flag = false; }
+        } running{inPendingEvents_};
+        const std::function<void()> events = pendingEvents_;
+        events();
+    }
     AfterEvent();
     std::vector<Peer*> peers = peers_;
     for (Peer* peer : peers) {
@@ -159,6 +168,12 @@ void HeadlessBackend::MouseMove(Form& form, int x, int y, ShiftState shift) {
 void HeadlessBackend::MouseUp(Form& form, int x, int y, MouseButton button, ShiftState shift) {
     form.DispatchMouseUp(button, shift, x, y);
     ProcessMessages();
+}
+
+bool HeadlessBackend::RequestClose(Form& form) {
+    const bool closed = form.BackendCloseRequest();
+    ProcessMessages();
+    return closed;
 }
 
 void HeadlessBackend::Click(Form& form, int x, int y) {

@@ -60,6 +60,11 @@ class HeadlessBackend : public WindowBackend {
                    ShiftState shift = 0);
     void ClickOn(Control& control, int x, int y);
     void SetShiftDown(bool down) { shiftDown_ = down; }
+    // The window's close button: the system asks the form to close; gives whether it closed.
+    bool RequestClose(Form& form);
+    // Input that arrives while the program handles its pending events: Events runs at the start
+    // of every ProcessMessages (not again while it runs), until it is replaced or cleared.
+    void SetPendingEvents(std::function<void()> events) { pendingEvents_ = std::move(events); }
     void SetCapsLock(bool on) { capsLock_ = on; }
 
     // --- Message boxes: answered from the queue, else Ok for OK boxes and DefaultAnswer for
@@ -138,6 +143,8 @@ class HeadlessBackend : public WindowBackend {
     bool capsLock_ = false;
     bool quit_ = false;
     Cursor screenCursor_ = crDefault;
+    std::function<void()> pendingEvents_;
+    bool inPendingEvents_ = false;
 };
 
 // Installs a new headless back end (replacing any other) and gives it to the test.
