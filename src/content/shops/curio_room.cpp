@@ -84,9 +84,6 @@ void TCurioRoom::UpdateHotSpots() {
 void TCurioRoom::SelectCurio(char Letter) {
     if (Letter == kCurrentCurio) Letter = Selected;
     if (Letter != '\0' || Selected == '\0') {
-        // The assistant's balloon belongs to the shop with nothing looked at: its hot spot is
-        // off while a label is up, so it goes before the label comes.
-        if (Letter != '\0' && ClerkText != 0) ClerkSays(0);
         Selected = Letter;
         if (Letter != '\0' && HasFlag(rfShown) && Work()) DrawOverlay(Work());
     } else {

@@ -119,43 +119,22 @@ TEST_F(CurioRoomTest, LabelClickClearsTheSelection) {
     EXPECT_TRUE(Enabled(room, "CLERK"));
 }
 
-TEST_F(CurioRoomTest, LookingAtADisplayTakesTheAssistantsBalloonDown) {
-    room->RunScript("CLERK", "CLERK");
-    ASSERT_EQ(room->ClerkText, 1632);
-    room->RunScript("VIEW", "BCASE");
-    EXPECT_EQ(room->Selected, 'B');
-    EXPECT_EQ(room->ClerkText, 0);
-    EXPECT_FALSE(Enabled(room, "SPEECH"));
-    // Closing the label does not bring the balloon back; the assistant chats on from there.
-    room->RunScript("LABEL", "LABEL");
-    EXPECT_EQ(room->ClerkText, 0);
-    EXPECT_FALSE(Enabled(room, "SPEECH"));
-    room->RunScript("CLERK", "CLERK");
-    EXPECT_EQ(room->ClerkText, 1633);
-    EXPECT_TRUE(Enabled(room, "SPEECH"));
-}
-
 TEST_F(CurioRoomTest, StateIsSavedAndKeptOnlyAfterTheLoadSaveRoom) {
+    room->RunScript("CLERK", "CLERK");
+    room->RunScript("VIEW", "DCASE");
     TCurioRoom copy("CURIO");
     for (const char* id : {"BUY", "LABEL", "CLERK", "SPEECH"}) AddBox(&copy, id);
     for (const char* letter : {"A", "B", "C", "D"}) AddFrames(&copy, letter);
-    auto visitLoadSaveRoom = [&] {
-        world->SetFlag(wfFromUtilityRoom);
-        copy.Enter("DISK");
-        world->ClearFlag(wfFromUtilityRoom);
-    };
-    room->RunScript("CLERK", "CLERK");
     CopyState(*room, copy);
     EXPECT_EQ(copy.ClerkText, 1632);
+    EXPECT_EQ(copy.Selected, 'D');
     EXPECT_EQ(copy.Chatter, 1);
-    visitLoadSaveRoom();
-    EXPECT_EQ(copy.ClerkText, 1632);
 
-    room->RunScript("VIEW", "DCASE");
-    CopyState(*room, copy);
+    world->SetFlag(wfFromUtilityRoom);
+    copy.Enter("DISK");
     EXPECT_EQ(copy.Selected, 'D');
-    visitLoadSaveRoom();
-    EXPECT_EQ(copy.Selected, 'D');
+    EXPECT_EQ(copy.ClerkText, 1632);
+    world->ClearFlag(wfFromUtilityRoom);
     copy.Enter("MAINSTREET");
     EXPECT_EQ(copy.Selected, '\0');
     EXPECT_EQ(copy.ClerkText, 0);
