@@ -138,9 +138,6 @@ TFormTLM::TFormTLM(platform::WaveDevice& WaveDevice, platform::MidiDevice& MidiD
     bvlBorder->SetName("bvlBorder");
     bvlBorder->SetStyle(platform::BevelCut::Raised);
     bvlBorder->SendToBack();  // a frame behind the controls it surrounds, not over them
-    // Placed around the play area, but not shown: two lines of white and grey on the tiled
-    // background, a window's width outside the play area, read as a stray frame.
-    bvlBorder->Hide();
 
     tmrTick.SetInterval(int(TTickCounter::kInterval));
     tmrTick.SetEnabled(false);

@@ -103,23 +103,6 @@ TEST_F(FormTLMTest, AtItsLeastSizeTheWindowHoldsTheWholeLayout) {
     }
 }
 
-// Around the centred play area of a large window lies only the tiled background: no frame is
-// drawn on it (the tile repeats every 64 pixels from the window's corner).
-TEST_F(FormTLMTest, NoFrameIsDrawnAroundThePlayArea) {
-    backend->SetScreenSize(1024, 768);
-    ASSERT_TRUE(Start());
-    const platform::RgbImage shown = form->Capture();
-    const TRect border = form->bvlBorder->BoundsRect();
-    ASSERT_GE(border.Top, 64);
-    ASSERT_GE(border.Left, 64);
-    for (int x = border.Left; x < border.Right; ++x) {
-        ASSERT_EQ(shown.Rgb(x, border.Top), shown.Rgb(x, border.Top - 64)) << "x " << x;
-        ASSERT_EQ(shown.Rgb(x, border.Top + 1), shown.Rgb(x, border.Top - 63)) << "x " << x;
-    }
-    for (int y = border.Top; y < border.Bottom; ++y)
-        ASSERT_EQ(shown.Rgb(border.Left, y), shown.Rgb(border.Left - 64, y)) << "y " << y;
-}
-
 TEST_F(FormTLMTest, TheTimerDrivesTheWorldClockInWholeIntervals) {
     ASSERT_TRUE(Start());
     const int32_t clock = World->Clock;
