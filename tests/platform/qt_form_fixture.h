@@ -3,10 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +26,32 @@ inline QWidget* WindowOf(const std::string& caption) {
     return nullptr;
 }
 
+// A home folder of this test process alone, so that the settings file that QSettings and the
+// programs keep under it is not shared with tests running beside it. Set once, before the first
+// QSettings, which remembers its folders for the life of the process; removed at exit.
+class ProcessHome {
+  public:
+    ProcessHome()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tlm_qt_home_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        ::setenv("HOME", path_.c_str(), 1);
+    }
+    ~ProcessHome() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
 class QtFormTest : public ::testing::Test {
   protected:
     static constexpr const char* kCaption = "Qt test form";
     void SetUp() override {
+        static ProcessHome home;
         QStandardPaths::setTestModeEnabled(true);
         platform::qt::InstallForTests();
         platform::Screen::Reset();
