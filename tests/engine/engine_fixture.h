@@ -163,6 +163,9 @@ class EngineTest : public ::testing::Test {
     }
     // The same with the lines as they are.
     TWorld& MakeWorldAsWritten(const std::vector<std::string>& lines) {
+        // The scrambled copy of an earlier world made in the same test could count as newer
+        // than these lines when both are written within one tick of the file clock.
+        std::filesystem::remove(dir + "init.dat");
         std::ofstream out(dir + "init.txt", std::ios::binary);
         for (const std::string& line : lines) out << line << "\r\n";
         out.close();

@@ -54,7 +54,7 @@ TEST_F(WorldCheckTest, AWorldThatLacksWhatItsCodeLooksUpIsRefused) {
     };
     for (const auto& c : cases) {
         const std::string refusal = Refusal(c.Lines);
-        EXPECT_EQ(refusal.rfind("Script Error:", 0), 0u) << c.Lines[2];
+        EXPECT_EQ(refusal.rfind("Script Error:", 0), 0u) << c.Lines.back();
         for (const std::string& fault : c.Faults)
             EXPECT_NE(refusal.find(fault), std::string::npos) << refusal;
         EXPECT_EQ(Messages(), std::vector<std::string>{}) << "shown while the script was read";
