@@ -57,7 +57,7 @@ void TBook::Save(platform::Stream& Stream) {
 
 TBookPage* TBook::Page(int N) const {
     if (N < 1 || N > PageCount()) return nullptr;
-    return static_cast<TBookPage*>(Pages.Nth(int16_t(N)));
+    return dynamic_cast<TBookPage*>(Pages.Nth(int16_t(N)));
 }
 
 namespace {
@@ -78,7 +78,7 @@ void AddBookPage(TBook& Book, const std::string& Text, bool PutInName) {
 }
 
 void AppendBookText(TBook& Book, const std::string& Text, bool PutInName) {
-    if (auto* last = static_cast<TBookPage*>(Book.Pages.Tail)) AddToPage(*last, Text, PutInName);
+    if (auto* last = dynamic_cast<TBookPage*>(Book.Pages.Tail)) AddToPage(*last, Text, PutInName);
 }
 
 void RegisterBookClasses() {

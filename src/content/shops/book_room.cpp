@@ -19,7 +19,7 @@ TXB7ImageData* Work() {
 
 TBook* TBookRoom::Book(int N) const {
     if (N < 1 || N > Books.Count()) return nullptr;
-    return static_cast<TBook*>(Books.Nth(int16_t(N)));
+    return dynamic_cast<TBook*>(Books.Nth(int16_t(N)));
 }
 
 int TBookRoom::PageCount(int N) const {
@@ -35,11 +35,11 @@ void TBookRoom::NewLibraryBook(const std::string& Text) {
 // A library page holds its text as the world script gives it: the story book's name escape is
 // not expanded here.
 void TBookRoom::AddLibraryBookPage(const std::string& Text) {
-    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AddBookPage(*book, Text, false);
+    if (auto* book = dynamic_cast<TBook*>(Books.Prev(nullptr))) AddBookPage(*book, Text, false);
 }
 
 void TBookRoom::AppendLibraryBookPage(const std::string& Text) {
-    if (auto* book = static_cast<TBook*>(Books.Prev(nullptr))) AppendBookText(*book, Text, false);
+    if (auto* book = dynamic_cast<TBook*>(Books.Prev(nullptr))) AppendBookText(*book, Text, false);
 }
 
 void TBookRoom::Enter(const std::string& FromRoomID) {
