@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/image_access.h"
 #include "engine/room_stack.h"
 #include "engine/scripts.h"
 #include "engine/world.h"
+#include "media/xb7_library.h"
 
 namespace {
 
@@ -84,6 +86,22 @@ bool TWorldCheck::Room(std::string_view ID, const std::string& What) {
     else
         Fault(What + " " + Quoted(ID) + ", which names no room");
     return false;
+}
+
+TWorldCheck& TWorldCheck::Picture(std::string_view Name, const std::string& What) {
+    if (!ImageLibrary) return *this;
+    const std::string name(Name);
+    if (!ImageLibrary->Images.Find(name) && !ImageLibrary->ImageExists(name))
+        Fault(What + " " + Quoted(Name) + ", which names no picture");
+    return *this;
+}
+
+TWorldCheck& TWorldCheck::Within(int64_t Value, int64_t Low, int64_t High,
+                                 const std::string& What) {
+    if (Value < Low || Value > High)
+        Fault(What + " " + std::to_string(Value) + ", where play makes only " +
+              std::to_string(Low) + " to " + std::to_string(High));
+    return *this;
 }
 
 const TRoom* TWorldCheck::FindRoom(std::string_view ID) const {

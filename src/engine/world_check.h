@@ -1,6 +1,7 @@
 // The check of a whole world: what the code of every room and of the world relies on is there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -64,6 +65,12 @@ class TWorldCheck {
     // A room ID taken from the world script or a saved game: What says where it stands ("the
     // destination"). Empty What: a fixed ID of the code. Returns whether the room exists.
     bool Room(std::string_view ID, const std::string& What);
+    // A picture name taken from the world script or a saved game: the shared image library holds
+    // it (in its archive or made at run time). What says where it stands ("the picture"). Not
+    // checked while no library is open.
+    TWorldCheck& Picture(std::string_view Name, const std::string& What);
+    // A number taken from the world script or a saved game lies in Low..High, what play can make.
+    TWorldCheck& Within(int64_t Value, int64_t Low, int64_t High, const std::string& What);
 
     void Fault(const std::string& Text);
     const std::vector<std::string>& Faults() const { return faults_; }
