@@ -22,6 +22,9 @@ namespace {
 constexpr uint8_t kAction = TThing::kFlagAction;
 constexpr uint8_t kNeverScaled = TThing::kFlagNeverScaled;
 
+constexpr uint8_t kLanternFrames = 2;  // dark, lit
+constexpr uint8_t kSackFrames = 3;     // at rest, two wiggle poses
+
 constexpr int16_t kCursorFileMode = 21;
 constexpr uint8_t kWiggleTimer = 19;
 constexpr uint16_t kNoRoomForCheese = 1780;
@@ -55,6 +58,37 @@ void SetUp(TInvThing& Item, uint8_t ClassID, const char* Description, uint8_t Fl
     Item.FrameCount = Frames;
 }
 
+// The frames an item of class ClassID has: those its constructor gives it.
+uint8_t ItemFrames(uint8_t ClassID) {
+    return ClassID == cidLantern ? kLanternFrames : ClassID == cidSantaSack ? kSackFrames : 1;
+}
+
+// What play makes of the carried items' own state: each keeps the frames of its class, the
+// lantern shows the frame of its light, and the sack wiggles exactly while it holds the bar or
+// the bugle, neither of which was taken out of it before.
+void CarriedItemNeeds(TWorldCheck& Check) {
+    const TWorld& world = Check.World;
+    if (!world.Pack) return;
+    for (const TQemNode* node = world.Pack->Head; node; node = node->Next) {
+        const auto* item = dynamic_cast<const TInvThing*>(node);
+        if (!item || item->Kind < cidKey || item->Kind > cidShoehorn) continue;
+        const std::string what = "the carried \"" + item->ID + "\"";
+        const uint8_t frames = ItemFrames(item->Kind);
+        Check.Within(item->FrameCount, frames, frames, what + " has a frame count of");
+        if (const auto* lantern = dynamic_cast<const TLantern*>(item)) {
+            if (item->CurrentFrame != (lantern->Lit ? 1 : 0))
+                Check.Fault(what + " shows the frame of the other state of its light");
+        } else if (const auto* sack = dynamic_cast<const TSantaSack*>(item)) {
+            if (sack->Wiggling != (sack->HasBar || sack->HasBugle))
+                Check.Fault(what + (sack->Wiggling ? " wiggles holding nothing"
+                                                   : " holds something but lies still"));
+            if ((sack->HasBar && world.HasFlag(wfBarTaken)) ||
+                (sack->HasBugle && world.HasFlag(wfBugleTaken)))
+                Check.Fault(what + " holds again what was taken out of it");
+        }
+    }
+}
+
 }  // namespace
 
 // --- TKey ---
@@ -70,7 +104,7 @@ TKey::TKey(const std::string& HomeRoomID, std::string_view ID, const std::string
 TLantern::TLantern(const std::string& HomeRoomID, std::string_view ID, const std::string& PicName,
                    const TRect& Rect)
     : TInvThing(HomeRoomID, ID, PicName, Rect) {
-    SetUp(*this, cidLantern, nullptr, kAction, 2);
+    SetUp(*this, cidLantern, nullptr, kAction, kLanternFrames);
 }
 
 void TLantern::Load(platform::Stream& Stream) {
@@ -110,7 +144,7 @@ TRailPass::TRailPass(const std::string& HomeRoomID, std::string_view ID, const s
 TSantaSack::TSantaSack(const std::string& HomeRoomID, std::string_view ID,
                        const std::string& PicName, const TRect& Rect)
     : TInvThing(HomeRoomID, ID, PicName, Rect) {
-    SetUp(*this, cidSantaSack, "This is Santa's magic sack.", 0, 3);
+    SetUp(*this, cidSantaSack, "This is Santa's magic sack.", 0, kSackFrames);
 }
 
 void TSantaSack::Load(platform::Stream& Stream) {
@@ -517,7 +551,7 @@ void RegisterItemClasses() {
     RegisterNodeClass<TShoehorn>(cidShoehorn);
     // What the items' code looks up: where the boots and the puzzle lead, the rooms whose state
     // they read, the fuse's place, and the rooms that take the bar, the bugle, the curios and
-    // the coupon (the bar is used up before the device takes it).
+    // the coupon (the bar is used up before the device takes it); and the carried items' state.
     RegisterWorldNeeds("items", [](TWorldCheck& Check) {
         Check.Rooms({"HOLE", "HOLE_CU", "BLUR", "STUDY"})
             .RoomAs<TPuzzleRoom>("PUZZLE")
@@ -527,5 +561,6 @@ void RegisterItemClasses() {
             .RoomAs<TBridgeRoom>("DRAWBRIDGE")
             .RoomAs<TCurioRoom>("CURIO")
             .RoomAs<TFairRoom>("FAIR");
+        CarriedItemNeeds(Check);
     });
 }

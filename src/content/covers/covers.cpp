@@ -1,5 +1,8 @@
 #include "content/covers/covers.h"
 
+#include <algorithm>
+
+#include "core/load_save.h"
 #include "core/recreate.h"
 #include "engine/image_access.h"
 #include "engine/music.h"
@@ -114,6 +117,8 @@ void TStoryRoom::LoadState(platform::Stream& Stream) {
     TAuxGfxRoom::LoadState(Stream);
     Book = RecreateNodeOf<TBook>(Stream);
     Stream.ReadBuffer(&Page, 1);
+    // A page of the book, or the first of an empty one.
+    CheckStreamValue(Page >= 1 && Page <= std::max(1, Book->PageCount()));
 }
 
 void TStoryRoom::SaveState(platform::Stream& Stream) {

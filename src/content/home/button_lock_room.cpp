@@ -132,6 +132,8 @@ void TButtonLockRoom::DrawOverlay(TXB7ImageData* Target) {
 void TButtonLockRoom::LoadState(platform::Stream& Stream) {
     TAuxGfxRoom::LoadState(Stream);
     ReadByte(Stream, DoorState);
+    // Closed, opening or open; the door moves only once the lock is open.
+    CheckStreamValue(DoorState <= 2 && (DoorState == 0 || Unlocked()));
 }
 
 void TButtonLockRoom::SaveState(platform::Stream& Stream) {

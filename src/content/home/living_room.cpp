@@ -98,6 +98,7 @@ void TLivingRoom::Display(TXB7ImageData* Target) {
 void TLivingRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
     ReadByte(Stream, SleepState);
+    CheckStreamValue(SleepState <= 4);
 }
 
 void TLivingRoom::SaveState(platform::Stream& Stream) {

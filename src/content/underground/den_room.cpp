@@ -58,7 +58,7 @@ TDenRoom::~TDenRoom() {
 void TDenRoom::LoadState(platform::Stream& Stream) {
     TAuxGfxRoom::LoadState(Stream);
     ReadByte(Stream, Moved);
-    if (Moved > 5) Moved = 5;
+    CheckStreamValue(Moved <= 5);
 }
 
 void TDenRoom::SaveState(platform::Stream& Stream) {

@@ -1,7 +1,10 @@
 #include "content/underground/elevator_room.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
+#include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
@@ -10,6 +13,7 @@
 
 namespace {
 
+constexpr int kFloors = 3;
 constexpr int kSelectorSound = 20;
 constexpr int kArrivalSound = 19;
 
@@ -162,4 +166,18 @@ void TElevatorRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR", "SELECTOR", "BUTTON"})
         .FrameSets({"BUTTON", "DOOR", "INDICATOR", "SELECTOR"})
         .Rooms({LobbyOf(1), LobbyOf(2), LobbyOf(3)});
+    // The floors follow the selector (one frame a floor) and the indicator (a floor and the way
+    // between two floors), so those show the three floors and no more.
+    const std::pair<const char*, int> frameCounts[] = {{"SELECTOR", kFloors},
+                                                       {"INDICATOR", 2 * kFloors - 1}};
+    for (const auto& [id, frames] : frameCounts)
+        if (auto* frameSet = static_cast<const TFrameSet*>(FrameSets.Find(id)))
+            Check.Within(frameSet->FrameCount, frames, frames,
+                         std::string("the frame count of the frame set \"") + id + "\" is");
+    CarFloorNeeds(Check);
+}
+
+void CarFloorNeeds(TWorldCheck& Check) {
+    Check.Within(Check.World.CarFloor, 1, kFloors, "the car's floor")
+        .Within(Check.World.TargetFloor, 1, kFloors, "the floor the car is sent to");
 }

@@ -29,3 +29,7 @@ class TElevatorRoom : public TAuxGfxRoom {
     bool ButtonPressed() const;
     void UpdateHotSpots();
 };
+
+// What the lobbies and the car rely on of the world's two floor fields: the floor the car stands
+// at and the floor it is sent to are each one of the three floors.
+void CarFloorNeeds(TWorldCheck& Check);

@@ -1,5 +1,8 @@
 #include "content/underground/lobby_room.h"
 
+#include <iterator>
+
+#include "content/underground/elevator_room.h"
 #include "core/util.h"
 #include "engine/cursor_codes.h"
 #include "engine/hit_box.h"
@@ -134,5 +137,9 @@ void TLobbyRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TLobbyRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"ELEVATOR", "BUTTON"}).FrameSets({"BUTTON", "INDICATOR", "ELEVATOR"});
+    Check.Boxes({"ELEVATOR", "BUTTON"})
+        .FrameSets({"BUTTON", "INDICATOR", "ELEVATOR"})
+        .Within(Floor, 1, int64_t(std::size(kFloorPieces)), "the lobby's floor");
+    if (!HotImageName.empty()) Check.Picture(HotImageName, "the lobby's picture");
+    CarFloorNeeds(Check);
 }

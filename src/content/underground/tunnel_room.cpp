@@ -150,7 +150,7 @@ void TTunnelRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
     ReadBool(Stream, TrapOpen);
     ReadByte(Stream, Facing);
-    Facing &= 3;
+    CheckStreamValue(Facing <= 3);
 }
 
 void TTunnelRoom::SaveState(platform::Stream& Stream) {

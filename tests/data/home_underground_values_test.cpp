@@ -1,0 +1,207 @@
+// The values that the home rooms, the elevator, the den, the tunnel cells, the story room and the
+// carried items keep in a saved game of the story's world: a game that holds one that play
+// cannot make is refused whole and leaves the game as it was; the values play makes load.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/covers/covers.h"
+#include "content/home/button_lock_room.h"
+#include "content/home/living_room.h"
+#include "content/items.h"
+#include "content/underground/den_room.h"
+#include "content/underground/elevator_room.h"
+#include "content/underground/lobby_room.h"
+#include "content/underground/tunnel_room.h"
+#include "engine/frame_set.h"
+#include "engine/pack.h"
+#include "engine/room.h"
+#include "engine/world.h"
+#include "engine/world_check.h"
+#include "platform/exception.h"
+#include "platform/memory_stream.h"
+#include "story_engine_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class HomeUndergroundValuesTest : public gamedata::StoryEngineTest {
+  protected:
+    // A game under way in the load/save room, carrying the lantern (unlit) and the sack (empty).
+    void SetUp() override {
+        StoryEngineTest::SetUp();
+        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+        (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
+        world->SetFlag(wfSackFound);
+        world->GoRoom("DISK");
+        world->Tick(1);
+    }
+
+    template <class T>
+    T& Room(const std::string& ID) {
+        T* room = dynamic_cast<T*>(world->FindRoom(ID));
+        EXPECT_NE(room, nullptr) << ID;
+        return *room;
+    }
+
+    Bytes Saved() {
+        platform::MemoryStream stream;
+        world->SaveGame(stream);
+        return stream.Bytes();
+    }
+    bool Load(const Bytes& File) {
+        platform::MemoryStream stream(File);
+        return world->LoadGame(stream);
+    }
+
+    // The carried things of that class and ID (a load makes them anew).
+    template <class T>
+    T* Carried(const char* ID) {
+        T* thing = dynamic_cast<T*>(world->Pack->Find(ID));
+        EXPECT_NE(thing, nullptr) << ID;
+        return thing;
+    }
+};
+
+struct ValueCase {
+    const char* what;
+    std::function<void()> edit;  // the one value changed in the game before it is saved
+    bool loads;                  // a value that play makes
+};
+
+TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole) {
+    auto& living = Room<TLivingRoom>("LIVINGROOM");
+    auto& bottom = Room<TBottomRoom>("BOTTOM");
+    auto& cellarEntrance = Room<TCellarEntranceRoom>("CELLAR_ENTRANCE");
+    auto& den = Room<TDenRoom>("DEN53");
+    auto& cell = Room<TTunnelRoom>("T48");
+    auto& story = Room<TStoryRoom>("STORY");
+    const int pages = story.Book->PageCount();
+    ASSERT_GT(pages, 1);
+    auto unlock = [](TRoom& Room) { Room.SetFlag(7); };
+    auto lantern = [&] { return Carried<TLantern>("LANTERN"); };
+    auto sack = [&] { return Carried<TSantaSack>("SANTASACK"); };
+
+    const ValueCase cases[] = {
+        // The living room: awake, tried once, relaxing, asleep, ready to wake.
+        {"living room ready to wake", [&] { living.SleepState = 4; }, true},
+        {"living room past waking", [&] { living.SleepState = 5; }, false},
+        {"living room state 255", [&] { living.SleepState = 255; }, false},
+        // The lock rooms: closed, opening, open, and only once unlocked.
+        {"bottom door open, unlocked",
+         [&] {
+             unlock(bottom);
+             bottom.DoorState = 2;
+         },
+         true},
+        {"bottom door opening, locked", [&] { bottom.DoorState = 1; }, false},
+        {"cellar entrance door open, locked", [&] { cellarEntrance.DoorState = 2; }, false},
+        {"cellar entrance door in state 3, unlocked",
+         [&] {
+             unlock(cellarEntrance);
+             cellarEntrance.DoorState = 3;
+         },
+         false},
+        // The den: five crates.
+        {"den with all five crates moved", [&] { den.Moved = 5; }, true},
+        {"den with six crates moved", [&] { den.Moved = 6; }, false},
+        // A tunnel cell faces one of four directions.
+        {"tunnel cell facing 3", [&] { cell.Facing = 3; }, true},
+        {"tunnel cell facing 4", [&] { cell.Facing = 4; }, false},
+        // The story room shows a page of its book.
+        {"story on its last page", [&] { story.Page = uint8_t(pages); }, true},
+        {"story on page 0", [&] { story.Page = 0; }, false},
+        {"story past its last page", [&] { story.Page = uint8_t(pages + 1); }, false},
+        // The elevator: three floors.
+        {"car at floor 3 sent to floor 3",
+         [&] {
+             world->CarFloor = 3;
+             world->TargetFloor = 3;
+         },
+         true},
+        {"car at floor 0", [&] { world->CarFloor = 0; }, false},
+        {"car at floor 4", [&] { world->CarFloor = 4; }, false},
+        {"car sent to floor 4", [&] { world->TargetFloor = 4; }, false},
+        // The lantern: two frames, the second while lit.
+        {"lantern lit",
+         [&] {
+             lantern()->Lit = true;
+             lantern()->CurrentFrame = 1;
+             world->SetLight(true);
+         },
+         true},
+        {"lantern lit showing its dark frame", [&] { lantern()->Lit = true; }, false},
+        {"lantern dark showing its lit frame", [&] { lantern()->CurrentFrame = 1; }, false},
+        {"lantern of one frame", [&] { lantern()->FrameCount = 1; }, false},
+        // The sack: three frames; it wiggles while it holds what was not yet taken out.
+        {"sack wiggling with the bar in a pose",
+         [&] {
+             sack()->HasBar = true;
+             sack()->Wiggling = true;
+             sack()->CurrentFrame = 2;
+         },
+         true},
+        {"sack wiggling with nothing", [&] { sack()->Wiggling = true; }, false},
+        {"sack holding the bugle lying still", [&] { sack()->HasBugle = true; }, false},
+        {"sack holding the bar taken out before",
+         [&] {
+             sack()->HasBar = true;
+             sack()->Wiggling = true;
+             world->SetFlag(wfBarTaken);
+         },
+         false},
+        {"sack of 255 frames", [&] { sack()->FrameCount = 255; }, false},
+        // Any other item keeps its one frame.
+        {"key of two frames",
+         [&] {
+             auto* key = new TKey("", "KEY", "key", TRect{0, 0, 47, 12});
+             key->Click();
+             key->FrameCount = 2;
+         },
+         false},
+    };
+
+    const Bytes good = Saved();
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        const Bytes edited = Saved();
+        ASSERT_TRUE(Load(good));
+        ASSERT_TRUE(Saved() == good);
+        if (c.loads) {
+            EXPECT_TRUE(Load(edited));
+            EXPECT_TRUE(Saved() == edited) << "the value did not come back as saved";
+            ASSERT_TRUE(Load(good));
+        } else {
+            EXPECT_THROW(Load(edited), platform::StreamException);
+            EXPECT_TRUE(Saved() == good) << "a refused game changed the game";
+        }
+    }
+}
+
+TEST_F(HomeUndergroundValuesTest, ALobbyOfTheWorldScriptNamesAFloorAndAPictureTheWorldHas) {
+    auto faults = [&](const std::string& Part) {
+        std::vector<std::string> found;
+        for (const std::string& fault : CheckWorld(*world))
+            if (fault.find(Part) != std::string::npos) found.push_back(fault);
+        return found;
+    };
+    auto& lobby = Room<TLobbyRoom>("CAVE_LOBBY");
+    ASSERT_EQ(CheckWorld(*world), std::vector<std::string>{});
+    lobby.Customize(2, "4");
+    EXPECT_EQ(faults("floor"),
+              std::vector<std::string>{"Room \"CAVE_LOBBY\": the lobby's floor 4, where play makes "
+                                       "only 1 to 3"});
+    lobby.Customize(2, "3");
+    lobby.Customize(1, "elob_caZ");
+    EXPECT_EQ(faults("picture").size(), 1u);
+    lobby.Customize(1, "elob_cav");
+    // The car's selector has one frame a floor.
+    Room<TElevatorRoom>("ELEVATOR").FrameSets.FindOrRaise("SELECTOR")->FrameCount = 4;
+    EXPECT_EQ(faults("SELECTOR").size(), 1u);
+}
+
+}  // namespace
