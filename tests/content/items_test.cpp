@@ -221,7 +221,7 @@ TEST_F(ItemsTest, PuzzleOpensThePuzzleRoomUntilItIsSolved) {
     world->CurrentRoom = nullptr;
     world->GoRoom("GARDEN");
     TPuzzle* item = Take<TPuzzle>("PUZZLE", TRect{0, 0, 96, 96});
-    EXPECT_EQ(item->Flags & TThing::kFlagNeverScaled, TThing::kFlagNeverScaled);
+    EXPECT_EQ(item->Flags & 8, 8);  // bit 3: never scaled
     item->Click();
     EXPECT_EQ(world->CurrentRoom->ID, "PUZZLE");
 
@@ -319,7 +319,7 @@ TEST_F(ItemsTest, BootsShrinkAndGrowByTheRoom) {
         world->Flags.Assign(wfShoehornWon, c.shoehorn);
         world->Say("");
         auto* boots = Take<TBoots>("BOOTS");
-        if (c.locked) boots->Flags |= TBoots::kFlagLocked;
+        if (c.locked) boots->Flags |= 4;  // bit 2: the boots are locked
         boots->Click();
         EXPECT_EQ(world->CurrentRoom->ID, c.wantRoom);
         const std::string want = c.wantString > 0    ? LoadStr(uint16_t(c.wantString))

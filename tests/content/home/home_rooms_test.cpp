@@ -19,6 +19,11 @@
 
 namespace {
 
+// The living room's timers: DELAY, MUSIC and FLASH.
+constexpr uint8_t kDelayTimer = 12;
+constexpr uint8_t kMusicTimer = 13;
+constexpr uint8_t kFlashTimer = 15;
+
 using contenttest::TQuietRoom;
 
 // A world without pictures, the room under test made current by hand (its Enter run directly)
@@ -273,7 +278,7 @@ TEST_F(LivingRoomTest, TheArmchairTwiceThenTimeSendsTheElfToSleep) {
     EXPECT_EQ(world->InfoText, "You appear to have fallen asleep.");
     EXPECT_EQ(Frame(portrait, "SCRAWL"), 1);
     EXPECT_EQ(room->HintNumber, -5);
-    EXPECT_EQ(room->FindTimer(TLivingRoom::kFlashTimer), nullptr);
+    EXPECT_EQ(room->FindTimer(kFlashTimer), nullptr);
     for (const char* id : {"ARMCHAIR", "ARMCHAIR2", "PICTURE", "SACK", "BELL", "BOOTS"})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled("SLEEPING"));
@@ -294,13 +299,13 @@ TEST_F(LivingRoomTest, EnteringAsleepWakesAtOnceAndEnteringWhileRelaxingRestarts
     room->SleepState = 2;
     room->ClearTimers();
     room->Enter("");
-    EXPECT_EQ(room->TimerRemaining(TLivingRoom::kDelayTimer), 30);
-    EXPECT_NE(room->FindTimer(TLivingRoom::kMusicTimer), nullptr);
+    EXPECT_EQ(room->TimerRemaining(kDelayTimer), 30);
+    EXPECT_NE(room->FindTimer(kMusicTimer), nullptr);
 }
 
 TEST_F(LivingRoomTest, TheFireFlickersAndTheStateIsSaved) {
     Advance(room, 40);
-    EXPECT_NE(room->FindTimer(TLivingRoom::kFlashTimer), nullptr);
+    EXPECT_NE(room->FindTimer(kFlashTimer), nullptr);
     EXPECT_LT(Frame(room, "FIRE"), 4);
 
     room->SleepState = 3;

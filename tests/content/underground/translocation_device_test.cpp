@@ -14,6 +14,14 @@
 
 namespace {
 
+// The panel's timers.
+constexpr uint8_t kFlashTimer = 15;
+constexpr uint8_t kSoftTimer = 20;  // VSOFT
+constexpr uint8_t kHardTimer = 21;  // VHARD
+constexpr uint8_t kShutdownTimer = 22;
+constexpr uint8_t kTLSoundTimer = 23;
+constexpr uint8_t kTranslocateTimer = 24;
+
 class TDILRoomTest : public contenttest::OwnedRoomTest<TTDILRoom> {
   protected:
     void BeforeWorld() override {
@@ -132,8 +140,8 @@ TEST_F(TDILRoomTest, EnteringStartsOverAtStageOneWithTheSameStartPositions) {
     EXPECT_EQ(room->SliderDown, room->Slider == 4);
     EXPECT_EQ(room->TargetA[1], targetA);
     EXPECT_EQ(Frame("SWITCH1"), 0);
-    EXPECT_TRUE(Pending(TTDILRoom::kFlashTimer));
-    EXPECT_FALSE(Pending(TTDILRoom::kHardTimer));
+    EXPECT_TRUE(Pending(kFlashTimer));
+    EXPECT_FALSE(Pending(kHardTimer));
 }
 
 TEST_F(TDILRoomTest, WithoutABarTheDeviceSparksAndShutsDownFiftyTicksLater) {
@@ -171,9 +179,9 @@ TEST_F(TDILRoomTest, InstalledBarLeadsThroughEngagingToTranslocation) {
     Touch(16);
     EXPECT_EQ(Frame("SWITCH2"), 1);
     EXPECT_EQ(world->InfoText, "Translocating... stand by...");
-    EXPECT_EQ(room->TimerRemaining(TTDILRoom::kTLSoundTimer), 25);
-    EXPECT_EQ(room->TimerRemaining(TTDILRoom::kTranslocateTimer), 45);
-    EXPECT_FALSE(Pending(TTDILRoom::kShutdownTimer));
+    EXPECT_EQ(room->TimerRemaining(kTLSoundTimer), 25);
+    EXPECT_EQ(room->TimerRemaining(kTranslocateTimer), 45);
+    EXPECT_FALSE(Pending(kShutdownTimer));
 }
 
 TEST_F(TDILRoomTest, EngagedBarFallsBackToInstalledOnShutdownAndStaysAcrossSaving) {
@@ -200,8 +208,8 @@ TEST_F(TDILRoomTest, AShutdownEndsOnlyTheDevicesOwnTimers) {
     EXPECT_EQ(room->Stage, 1);
     EXPECT_TRUE(Pending(tiWiggle));
     EXPECT_TRUE(Pending(2));
-    EXPECT_TRUE(Pending(TTDILRoom::kFlashTimer));
-    EXPECT_FALSE(Pending(TTDILRoom::kSoftTimer));
+    EXPECT_TRUE(Pending(kFlashTimer));
+    EXPECT_FALSE(Pending(kSoftTimer));
 }
 
 TEST_F(TDILRoomTest, TranslocateSwitchOutsideThePoweredStageShutsDownAfterFifteenTicks) {
@@ -209,8 +217,8 @@ TEST_F(TDILRoomTest, TranslocateSwitchOutsideThePoweredStageShutsDownAfterFiftee
     Advance(11);
     ASSERT_EQ(room->Stage, 2);
     Touch(16);
-    EXPECT_EQ(room->TimerRemaining(TTDILRoom::kShutdownTimer), 15);
-    EXPECT_FALSE(Pending(TTDILRoom::kTranslocateTimer));
+    EXPECT_EQ(room->TimerRemaining(kShutdownTimer), 15);
+    EXPECT_FALSE(Pending(kTranslocateTimer));
     Advance(16);
     EXPECT_EQ(room->Stage, 1);
     EXPECT_EQ(Frame("SWITCH2"), 0);
@@ -307,7 +315,7 @@ TEST_F(TDILRoomTest, AControlLeftWrongFailsSoftlyThenShutsDownFortyTicksLater) {
     room->Slider = uint8_t(room->TargetA[0] % 4 + 1);  // left off its target
     Advance(11);
     EXPECT_EQ(room->Stage, 2);
-    EXPECT_EQ(room->TimerRemaining(TTDILRoom::kHardTimer), 39);
+    EXPECT_EQ(room->TimerRemaining(kHardTimer), 39);
     Advance(40);
     EXPECT_EQ(room->Stage, 1);
     EXPECT_EQ(Frame("SWITCH1"), 0);

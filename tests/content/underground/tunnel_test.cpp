@@ -66,6 +66,41 @@ TEST_F(TunnelTest, TypeWordMakesADarkLabyrinthCell) {
     EXPECT_THROW(cell->Customize(6, ""), std::exception);
 }
 
+TEST_F(TunnelTest, TheCellsOwnHotSpotsStandWhereTheirTableSaysEachAddedAtTheHead) {
+    const struct {
+        const char* id;
+        bool goBox;  // else a room-script box with the script "TRAP"
+        TRect bounds;
+        int16_t cursor;  // the go boxes' own cursors (the trap's follows the key)
+    } table[] = {
+        // From the head of the list: the box added last comes first.
+        {"TRAP", false, {154, 230, 347, 269}, 0}, {"BACK", true, {128, 282, 376, 320}, 11},
+        {"RIGHT", true, {425, 126, 460, 235}, 6}, {"MIDDLE", true, {192, 116, 266, 192}, 3},
+        {"LEFT", true, {46, 120, 88, 235}, 5},
+    };
+    TTunnelRoom fresh("T11");
+    const TQemNode* node = fresh.HitBoxes.Head;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.id);
+        ASSERT_NE(node, nullptr);
+        const auto& box = static_cast<const THitBox&>(*node);
+        EXPECT_EQ(box.ID, row.id);
+        EXPECT_EQ(box.Bounds, row.bounds);
+        if (row.goBox) {
+            EXPECT_NE(dynamic_cast<const TGoBox*>(&box), nullptr);
+            EXPECT_EQ(box.Cursor, row.cursor);
+        } else {
+            const auto* trap = dynamic_cast<const TRoomScriptBox*>(&box);
+            ASSERT_NE(trap, nullptr);
+            std::string script;
+            trap->GetScriptName(script);
+            EXPECT_EQ(script, "TRAP");
+        }
+        node = node->Next;
+    }
+    EXPECT_EQ(node, nullptr);
+}
+
 TEST_F(TunnelTest, FacingFollowsTheCellLeftAndBackLeadsThere) {
     world->SetFlag(wfLightOn);
     struct Case {
@@ -153,8 +188,8 @@ TEST_F(TunnelTest, VisibleBitsTurnWithTheFacing) {
     EXPECT_TRUE(cell->IsVisible(9));    // passage ahead
     EXPECT_FALSE(cell->IsVisible(19));  // 4 + 8 is even: the first form
     EXPECT_TRUE(cell->IsVisible(16) && cell->IsVisible(18) && cell->IsVisible(28));
-    EXPECT_NE(cell->FindTimer(TTunnelRoom::kFastTimer), nullptr);
-    EnterFrom("T49");  // facing 2: the same features lie behind
+    EXPECT_NE(cell->FindTimer(4), nullptr);  // the glow's timer, "ANIM" "0"
+    EnterFrom("T49");                        // facing 2: the same features lie behind
     EXPECT_FALSE(cell->IsVisible(2));
     EXPECT_TRUE(cell->IsVisible(3));  // kind 12 in direction 1 is now on the left
     EXPECT_FALSE(cell->IsVisible(6));
