@@ -6,6 +6,7 @@
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "core/qem_list.h"
+#include "engine/frame_set.h"
 #include "engine/image_access.h"
 #include "engine/pack.h"
 #include "engine/room_types.h"
@@ -227,6 +228,8 @@ void TPuzzleRoom::LoadState(platform::Stream& Stream) {
     uint8_t solved = 0;
     Stream.ReadBuffer(&solved, 1);
     Solved = solved != 0;
+    // Once solved, no tile moves again.
+    CheckStreamValue(!Solved || PuzzleDistance() == 0);
     PrefixMark = 0;
 }
 
@@ -526,4 +529,13 @@ void RegisterPuzzleClasses() {
 
 void TPuzzleRoom::Needs(TWorldCheck& Check) const {
     Check.Box<TControlBox>("PUZZLE").Boxes({"SOLVE"}).FrameSets({"SOLVE"});
+    // The button turns to its solved look and goes out of use when the puzzle is solved, and
+    // only then.
+    if (const THitBox* button = FindHitBox("SOLVE"); button && button->Disabled != Solved)
+        Check.Fault(Solved ? "the puzzle is solved, yet its SOLVE button is in use"
+                           : "the puzzle is not solved, yet its SOLVE button is out of use");
+    if (const auto* look = dynamic_cast<const TFrameSet*>(FrameSets.Find("SOLVE")))
+        Check.Within(look->CurrentFrame, Solved ? 1 : 0, Solved ? 1 : 0,
+                     Solved ? "the solved puzzle's button shows frame"
+                            : "the unsolved puzzle's button shows frame");
 }

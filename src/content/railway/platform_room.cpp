@@ -99,6 +99,34 @@ void TPlatformRoom::LoadState(platform::Stream& Stream) {
     ReadBool(Stream, AtStop);
     ReadByte(Stream, DoorState);  // written twice; the second one counts
     ReadWord(Stream, Step);
+    CheckStreamValue(IsTimetableState());
+}
+
+uint8_t TPlatformRoom::DoorStateAtStep() const {
+    if (AtStop) return Step == 0 ? 0 : Step == 1 ? 1 : 2;
+    return Step == kGoneStep + 1 ? 1 : Step == kLastArrivalStep ? 0 : 2;
+}
+
+bool TPlatformRoom::IsTimetableState() const {
+    if (Period < 1 || Period > kLongestPeriod) return false;
+    if (Step > (AtStop ? kGoneStep : kLastArrivalStep)) return false;
+    if (DoorState != DoorStateAtStep()) return false;
+    const int32_t stop = StopX();
+    const int32_t sign = Direction ? 1 : -1;  // the way the train runs
+    // How far along its way the train stands from its stop (negative: still to come).
+    const int32_t along = sign * (TrainX - stop);
+    if (AtStop) {
+        // Standing until the third step, then each step n moves it 2 n on: steps 3 to Step - 1.
+        if (Step <= 3) return along == 0;
+        if (Step < kGoneStep) return along == (Step - 1) * Step - 6;
+        return Direction ? TrainX >= kViewWidth : along > 0;
+    }
+    if (Step >= kGoneStep) return along == 0;
+    if (Step == 0)  // away: where it left, or not yet come (the first visit)
+        return Direction ? TrainX >= kViewWidth : along > 0 || TrainX == kViewWidth;
+    // Coming in: at most 2 past the stop, and no farther off than the steps left can bring it
+    // (each moves it 2 at least).
+    return along <= 2 && -along <= 2 * (kGoneStep - int32_t(Step));
 }
 
 void TPlatformRoom::SaveState(platform::Stream& Stream) {
@@ -187,7 +215,7 @@ void TPlatformRoom::Departure() {
     } else if (Step == 2) {
         PlayLoop(kHumSound);
         ++Step;
-    } else if (Step < 1000) {
+    } else if (Step < kGoneStep) {
         const bool visible = Direction ? TrainX < kViewWidth : TrainX >= HiddenX;
         if (visible) {
             const int32_t move = 2 * Step;
@@ -196,7 +224,7 @@ void TPlatformRoom::Departure() {
             ++Step;
         } else {
             PlaySoundEx(kWhooshSound, 3, 3, false);
-            Step = 1000;
+            Step = kGoneStep;
             Period = 200;
         }
     } else {
@@ -213,7 +241,7 @@ void TPlatformRoom::Arrival() {
         ++Step;
         Period = 80;
         TrainX = int16_t(Direction ? HiddenX : kViewWidth);
-    } else if (Step < 1000) {
+    } else if (Step < kGoneStep) {
         const bool away = Direction ? TrainX < stop : TrainX >= stop;
         if (away) {
             const int32_t d = std::max<int32_t>((Direction ? 56 : 62) - 2 * Step, 2);
@@ -226,15 +254,15 @@ void TPlatformRoom::Arrival() {
             TrainX = int16_t(stop);
             DrawTrain(Work());
             StopLoopingSounds();
-            Step = 1000;
+            Step = kGoneStep;
             Period = 40;
         }
-    } else if (Step == 1000) {
+    } else if (Step == kGoneStep) {
         DoorState = 1;
         RedrawDoors();
         Period = 3;
         ++Step;
-    } else if (Step == 1001) {
+    } else if (Step == kGoneStep + 1) {
         DoorState = 0;
         UpdateTrainBox();
         RedrawDoors();

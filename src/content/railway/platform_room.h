@@ -20,6 +20,11 @@ class TPlatformRoom : public TRoom {
     static constexpr int32_t kPlatformX = 77;
     static constexpr int32_t kTrainY = -3;
     static constexpr int32_t kAllRows = INT32_MAX;
+    // The step after the train has gone out of view (leaving) or come to its stop (arriving),
+    // the last step of an arrival, and the longest wait between two steps.
+    static constexpr uint16_t kGoneStep = 1000;
+    static constexpr uint16_t kLastArrivalStep = 1002;
+    static constexpr int16_t kLongestPeriod = 200;
 
     explicit TPlatformRoom(std::string_view ID);
     ~TPlatformRoom() override;
@@ -40,6 +45,11 @@ class TPlatformRoom : public TRoom {
     void BuildPlatformImage();
     // One step of the train's timetable (the TRAINPFM timer).
     void TrainStep();
+    // The doors as the timetable has them before the step Step of a departure or arrival.
+    uint8_t DoorStateAtStep() const;
+    // Whether the door state, the train's place, the step and the wait are ones the timetable
+    // makes together (the last drawn place, PrevX, only widens a redraw).
+    bool IsTimetableState() const;
 
     // The columns From to To of the platform picture (from x 77) or of the tunnel side (from x
     // 0), in the rows Top to Bottom (all of them by default).

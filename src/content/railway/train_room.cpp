@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "content/railway/platform_room.h"
 #include "core/qem_lib.h"
 #include "engine/image_access.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 
@@ -25,6 +27,22 @@ TTrainRoom::TTrainRoom(std::string_view ID) : TRoom(ID) {}
 
 TTrainRoom::~TTrainRoom() {
     ReleaseGraphics(true);
+}
+
+void TTrainRoom::Needs(TWorldCheck& Check) const {
+    const TWorld& world = Check.World;
+    if (world.TrainDestination.empty()) {
+        Check.Within(world.TrainDirection, 0, 0, "no train has been boarded, yet its direction is");
+        return;
+    }
+    for (const TQemNode* node = world.Rooms.Head; node; node = node->Next) {
+        const auto* platform = dynamic_cast<const TPlatformRoom*>(node);
+        if (platform && platform->Destination == world.TrainDestination &&
+            world.TrainDirection == (platform->Direction ? 1 : 0))
+            return;
+    }
+    Check.Fault("the train's destination \"" + world.TrainDestination + "\" and direction " +
+                std::to_string(world.TrainDirection) + " are those of no platform");
 }
 
 void TTrainRoom::Enter(const std::string& FromRoomID) {

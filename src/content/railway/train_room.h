@@ -21,6 +21,9 @@ class TTrainRoom : public TRoom {
 
     explicit TTrainRoom(std::string_view ID);
     ~TTrainRoom() override;
+    // The ride ends where the last platform entered sends it, in that platform's direction: the
+    // world's destination and direction are those of a platform, or none yet.
+    void Needs(TWorldCheck& Check) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

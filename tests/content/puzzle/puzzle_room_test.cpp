@@ -239,6 +239,35 @@ TEST_F(PuzzleRoomTest, SolveButtonRunsUntilTheDistanceFellByThree) {
     EXPECT_TRUE(start - room->PuzzleDistance() >= 3 || room->Solved);
 }
 
+TEST_F(PuzzleRoomTest, SolverStopsAtTheFirstStepWhoseFallReachesThree) {
+    for (uint32_t seed : {5u, 99u, 321u, 4000u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        platform::SetRandSeed(seed);
+        room->InitBoard();
+        room->Shuffle();
+        const int32_t start = room->PuzzleDistance();
+        ASSERT_GT(start, 3);
+        room->RunScript("", "SOLVE");
+        // The board's fall from where SOLVE was pressed, after each slide the solver made.
+        std::vector<int32_t> falls;
+        for (int step = 0; step < 2000 && room->Solving; ++step) {
+            room->RunScript("", "SOLVESTEP");
+            if (!room->Sliding) continue;
+            NowMs() += 160;
+            room->RunScript("", "ANIMATE");
+            falls.push_back(start - room->PuzzleDistance());
+        }
+        ASSERT_FALSE(room->Solving);
+        ASSERT_FALSE(falls.empty());
+        EXPECT_GE(falls.back(), 3);
+        for (size_t i = 0; i + 1 < falls.size(); ++i)
+            EXPECT_LT(falls[i], 3) << "the solver ran on after slide " << i + 1;
+        // A step that comes after the stop moves nothing.
+        room->RunScript("", "SOLVESTEP");
+        EXPECT_FALSE(room->Sliding);
+    }
+}
+
 TEST_F(PuzzleRoomTest, SolverStepWaitsForARunningSlide) {
     SetSolved({{0, 3}, {0, 0}});
     room->RunScript("", "SOLVE");
@@ -263,7 +292,6 @@ TEST_F(PuzzleRoomTest, SolverFinishesTheBoardAndStops) {
 
 TEST_F(PuzzleRoomTest, SavedStateHoldsBoardGapAndSolvedAfterTheRoomPart) {
     SetSolved({{0, 3}});
-    room->Solved = true;
     room->PrefixMark = 5;
     platform::MemoryStream base;
     room->TRoom::SaveState(base);
@@ -275,19 +303,19 @@ TEST_F(PuzzleRoomTest, SavedStateHoldsBoardGapAndSolvedAfterTheRoomPart) {
     EXPECT_EQ(tail[7], 13);  // col 1 row 3
     EXPECT_EQ(tail[16], 0);  // GapCol
     EXPECT_EQ(tail[17], 3);  // GapRow
-    EXPECT_EQ(tail[18], 1);  // Solved
+    EXPECT_EQ(tail[18], 0);  // Solved
 
     const std::vector<uint8_t> saved(room->Board, room->Board + 16);
     room->InitBoard();
     room->Shuffle();
-    room->Solved = false;
+    room->Solved = true;
     room->PrefixMark = 9;
     s.SetPosition(0);
     room->LoadState(s);
     EXPECT_EQ(std::vector<uint8_t>(room->Board, room->Board + 16), saved);
     EXPECT_EQ(room->GapCol, 0);
     EXPECT_EQ(room->GapRow, 3);
-    EXPECT_TRUE(room->Solved);
+    EXPECT_FALSE(room->Solved);
     EXPECT_EQ(room->PrefixMark, 0);
 }
 
@@ -320,6 +348,28 @@ TEST_F(PuzzleRoomTest, ABoardThatNoPlayCanReachFailsTheLoad) {
         for (const auto& [at, value] : edit) bytes[tail + at] = value;
         platform::MemoryStream s(bytes);
         EXPECT_THROW(room->LoadState(s), platform::StreamException) << edit.size();
+    }
+}
+
+TEST_F(PuzzleRoomTest, OnlyASolvedBoardLoadsAsSolved) {
+    // Solved is the last byte.
+    auto saved = [&](bool Solved) {
+        room->Solved = Solved;
+        platform::MemoryStream s;
+        room->SaveState(s);
+        return s.Bytes();
+    };
+    SetSolved({{0, 3}});
+    platform::MemoryStream unsolvedAsSolved(saved(true));
+    EXPECT_THROW(room->LoadState(unsolvedAsSolved), platform::StreamException);
+    // The last slide home finished by leaving the room: solved, but not yet marked so.
+    SetSolved();
+    for (bool solved : {false, true}) {
+        const std::vector<uint8_t> bytes = saved(solved);
+        EXPECT_EQ(bytes.back(), solved ? 1 : 0);
+        platform::MemoryStream s(bytes);
+        EXPECT_NO_THROW(room->LoadState(s)) << solved;
+        EXPECT_EQ(room->Solved, solved);
     }
 }
 

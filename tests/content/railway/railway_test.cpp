@@ -16,6 +16,7 @@
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/pack.h"
+#include "engine/world_check.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 
@@ -369,6 +370,127 @@ TEST_F(RailwayTest, PlatformStateIsSavedWithTheDoorStateTwice) {
     EXPECT_EQ(p->TrainX, x);
     EXPECT_EQ(p->Step, step);
     EXPECT_TRUE(p->AtStop);
+}
+
+// The bytes of a platform's own state behind its room part: the door state, TrainX, PrevX,
+// Period, AtStop, the door state again, Step.
+namespace platformstate {
+constexpr size_t kSize = 11;
+constexpr size_t kTrainX = 1, kPeriod = 5, kAtStop = 7, kDoorState = 8, kStep = 9;
+}  // namespace platformstate
+
+TEST_F(RailwayTest, EveryPlatformStateOfTheTimetableLoads) {
+    // Both ways round, coming from the hall and off the train, over more than a whole cycle.
+    for (const char* from : {"HALL", "TRAIN"})
+        for (const char* id : {"EAST", "WEST"}) {
+            Go(from);
+            Go(id);
+            TPlatformRoom* p = Platform(id);
+            for (int tick = 0; tick < 800; ++tick) {
+                platform::MemoryStream s;
+                p->SaveState(s);
+                s.SetPosition(0);
+                ASSERT_NO_THROW(p->LoadState(s))
+                    << id << " from " << from << " at tick " << tick << ": step " << p->Step;
+                Ticks(1);
+            }
+        }
+}
+
+TEST_F(RailwayTest, APlatformStateTheTimetableNeverMakesFailsTheLoad) {
+    namespace ps = platformstate;
+    TPlatformRoom* p = Platform("EAST");  // runs rightwards, stops at -530
+    auto saved = [&] {
+        platform::MemoryStream s;
+        p->SaveState(s);
+        return s.Bytes();
+    };
+    struct TEdit {
+        const char* What;
+        size_t At;
+        int32_t Value;  // a byte, or 16 bits at TrainX, Period and Step
+        bool Relative = false;
+    };
+    auto edited = [&](std::vector<uint8_t> Bytes, const TEdit& Edit) {
+        const size_t at = Bytes.size() - ps::kSize + Edit.At;
+        int32_t value = Edit.Value;
+        if (Edit.At == ps::kTrainX || Edit.At == ps::kPeriod || Edit.At == ps::kStep) {
+            if (Edit.Relative) value += int16_t(Bytes[at] | Bytes[at + 1] << 8);
+            Bytes[at] = uint8_t(value);
+            Bytes[at + 1] = uint8_t(value >> 8);
+        } else {
+            Bytes[at] = uint8_t(value);
+        }
+        return Bytes;
+    };
+    auto expectRefused = [&](const char* State, const std::vector<uint8_t>& Good,
+                             const std::vector<TEdit>& Edits) {
+        platform::MemoryStream good(Good);
+        ASSERT_NO_THROW(p->LoadState(good)) << State;
+        for (const TEdit& edit : Edits) {
+            platform::MemoryStream s(edited(Good, edit));
+            EXPECT_THROW(p->LoadState(s), platform::StreamException) << State << ": " << edit.What;
+        }
+    };
+
+    Go("TRAIN");
+    Go("EAST");
+    Ticks(33 + 3 + 10 + 5);  // the doors shut, the train has set off
+    ASSERT_TRUE(p->AtStop);
+    ASSERT_GT(p->Step, 3);
+    ASSERT_LT(p->Step, 1000);
+    expectRefused("leaving", saved(),
+                  {{"a door state no door has", ps::kDoorState, 3},
+                   {"the doors open while the train runs", ps::kDoorState, 0},
+                   {"the train off the place its steps took it to", ps::kTrainX, 2, true},
+                   {"a step beyond the departure's last", ps::kStep, 1001},
+                   {"no wait before the next step", ps::kPeriod, 0},
+                   {"a wait longer than any", ps::kPeriod, 201},
+                   {"arriving, yet gone past its stop", ps::kAtStop, 0}});
+
+    Go("HALL");
+    Go("EAST");
+    Ticks(33 + 80 + 5);  // coming in
+    ASSERT_FALSE(p->AtStop);
+    ASSERT_GT(p->Step, 0);
+    ASSERT_LT(p->Step, 1000);
+    const int32_t stepsLeft = 1000 - p->Step;
+    expectRefused(
+        "arriving", saved(),
+        {{"farther off than the steps left bring it", ps::kTrainX, -530 - 2 * stepsLeft - 2},
+         {"more than 2 beyond its stop", ps::kTrainX, -530 + 3},
+         {"a step beyond the arrival's last", ps::kStep, 1003},
+         {"standing with the doors open before they opened", ps::kStep, 1002}});
+}
+
+TEST_F(RailwayTest, TheRideGoesOnlyWhereAPlatformSendsIt) {
+    auto faults = [&] {
+        TWorldCheck check(*world);
+        check.BeginRoom(world->FindRoom("TRAIN"));
+        world->FindRoom("TRAIN")->Needs(check);
+        return check.Faults();
+    };
+    EXPECT_TRUE(faults().empty()) << "no train boarded yet";
+    for (const char* id : {"EAST", "WEST"}) {
+        Go(id);
+        EXPECT_TRUE(faults().empty()) << id;
+    }
+    struct TEdit {
+        const char* What;
+        std::string Destination;
+        uint8_t Direction;
+    };
+    const TEdit edits[] = {
+        {"no train boarded, yet a direction", "", 1},
+        {"a platform's destination the other way round", "EAST", 1},
+        {"a direction no Boolean has", "EAST", 2},
+        {"a room no platform sends a train to", "hall", 0},
+    };
+    for (const TEdit& edit : edits) {
+        world->TrainDestination = edit.Destination;
+        world->TrainDirection = edit.Direction;
+        EXPECT_EQ(faults().size(), 1u) << edit.What;
+    }
 }
 
 TEST_F(RailwayTest, RideSpeedsUpTowardTheDirectionAndBrakesOnExit) {
