@@ -288,4 +288,39 @@ TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
     }
 }
 
+// The twelve-days maze draws its right-hand walls from the left-hand wall's pictures mirrored,
+// so the marks that tell the days apart read the same either way: in both parts of each picture
+// seen from nearest, the white marks are the same mirrored, and no two days show the same marks.
+TEST_F(PicturesTest, TwelveDaysSideMarksReadTheSameMirrored) {
+    TImageNode* node = Library.GetImage("12dsdpic");
+    TXB7ImageData* data = Library.GetImageData(node);
+    ASSERT_NE(data, nullptr);
+    const TRect parts[] = {{0, 0, 56, 122}, {56, 0, 76, 64}};
+    std::vector<std::string> days;
+    for (int v = 1; v <= 12; ++v) {
+        const int cellX = (v - 1) % 4 * 76, cellY = (v - 1) / 4 * 122;
+        std::string marks;
+        for (const TRect& part : parts) {
+            int white = 0, unlike = 0;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                for (int x = part.Left; x < part.Right; ++x) {
+                    const bool mark = data->GetPixel({cellX + x, cellY + y}) == 255;
+                    const int mirrored = part.Left + part.Right - 1 - x;
+                    white += mark;
+                    unlike += mark != (data->GetPixel({cellX + mirrored, cellY + y}) == 255);
+                    marks += mark ? '#' : '.';
+                }
+            }
+            EXPECT_GT(white, 0) << "day " << v << " part at " << part.Left;
+            EXPECT_EQ(unlike, 0) << "day " << v << " part at " << part.Left;
+        }
+        days.push_back(marks);
+    }
+    for (size_t a = 0; a < days.size(); ++a)
+        for (size_t b = a + 1; b < days.size(); ++b)
+            EXPECT_NE(days[a], days[b]) << "days " << a + 1 << " and " << b + 1;
+    Library.ReleaseImageData(node);
+    Library.ReleaseImage(node);
+}
+
 }  // namespace
