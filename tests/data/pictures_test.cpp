@@ -2,10 +2,13 @@
 // sprite cells inside them, and the glyph sheets laid out for the built-in font metrics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game_data.h"
 #include "media/xb7_font.h"
@@ -149,19 +152,23 @@ struct SheetCase {
 };
 
 // The characters whose ink spans the glyph width in a well-set font: letters and digits but the
-// stems, and the hyphen.
+// stems.
 bool FillsItsWidth(int Entry) {
     const int c = Entry + 32;
     if (Entry >= 96 || std::string_view("IJijlf").find(char(c)) != std::string_view::npos)
         return false;
-    return isalnum(c) || c == '-';
+    return isalnum(c);
 }
 
+// The widest glyph whose ink may take the column of paper on either side of its cell, where a
+// bar or an accent would not fit its width.
+constexpr int kNarrowGlyph = 3;
+
 // Each sheet is big enough for its record, its background is uniform between the glyphs, and
-// every glyph cell but the blanks holds ink. Every glyph's ink lies within its width, so the
-// column of background on each side of its cell stays clear and two letters drawn side by side
-// are always apart, whatever the spacing their users draw with; letters fill their width, as a
-// set font's letters fill their advance.
+// every glyph cell but the blanks holds ink. Every glyph's ink lies within its cell, and but for
+// the narrow ones within its width, so the column of background on each side of its cell stays
+// clear and two letters drawn side by side are always apart, whatever the spacing their users
+// draw with; letters fill their width, as a set font's letters fill their advance.
 TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
     const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
                                 {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
@@ -194,8 +201,9 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
                 continue;
             }
             EXPECT_GT(ink, 0) << s.Name << " entry " << e << " has no ink";
-            EXPECT_GE(left, g.X) << s.Name << " entry " << e << ": ink left of the glyph";
-            EXPECT_LT(right, g.X + g.Width)
+            const int spill = g.Width <= kNarrowGlyph ? 1 : 0;
+            EXPECT_GE(left, g.X - spill) << s.Name << " entry " << e << ": ink left of the glyph";
+            EXPECT_LT(right, g.X + g.Width + spill)
                 << s.Name << " entry " << e << ": ink right of the glyph, over the advance";
             if (FillsItsWidth(e)) {
                 EXPECT_GE(right - left + 1, g.Width)
@@ -205,6 +213,114 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
         Library.ReleaseImageData(node);
         Library.ReleaseImage(node);
     }
+}
+
+// The ink of one glyph cell of a sheet, a row of '#' and '.' for each pixel row.
+std::vector<std::string> GlyphInk(TXB7ImageData& Sheet, const TFontMetrics& M, unsigned char Ch) {
+    const int e = Ch < 128 ? Ch - 32 : Ch - 64;
+    const auto& g = M.Glyphs[e];
+    const int top = (e / 32) * M.RowPitch;
+    const uint8_t background = Sheet.GetPixel({0, 0});
+    std::vector<std::string> rows;
+    for (int y = top; y < top + M.Height; ++y) {
+        std::string row;
+        for (int x = g.X - 1; x < g.X + g.Width + 1; ++x)
+            row += Sheet.GetPixel({x, y}) == background ? '.' : '#';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// How many columns the ink of a row spans, from its first to its last inked pixel.
+int InkSpan(const std::string& Row) {
+    const auto first = Row.find('#');
+    return first == std::string::npos ? 0 : int(Row.rfind('#') - first + 1);
+}
+
+// How many columns the ink of a whole cell spans.
+int InkWidth(const std::vector<std::string>& Rows) {
+    size_t first = std::string::npos, last = 0;
+    for (const auto& row : Rows) {
+        if (row.find('#') == std::string::npos) continue;
+        first = std::min(first, row.find('#'));
+        last = std::max(last, row.rfind('#'));
+    }
+    return first == std::string::npos ? 0 : int(last - first + 1);
+}
+
+// In every sheet a reader tells the letters apart: no two lowercase letters are drawn alike, the
+// "t" has its crossbar (a row in the upper half of its ink wider than its stem by a column on
+// each side or two on one), and a hyphen, plain or soft, is a short rule no longer than an "n",
+// not a dash that fills a wide cell.
+TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
+    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
+                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
+                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
+    for (const auto& s : sheets) {
+        TImageNode* node = Library.GetImage(s.Name);
+        TXB7ImageData* data = Library.GetImageData(node);
+        ASSERT_NE(data, nullptr) << s.Name;
+        for (unsigned char a = 'a'; a <= 'z'; ++a)
+            for (unsigned char b = a + 1; b <= 'z'; ++b)
+                EXPECT_NE(GlyphInk(*data, *s.Metrics, a), GlyphInk(*data, *s.Metrics, b))
+                    << s.Name << ": '" << a << "' and '" << b << "' look alike";
+
+        const auto t = GlyphInk(*data, *s.Metrics, 't');
+        std::vector<int> inked;
+        for (int y = 0; y < int(t.size()); ++y)
+            if (InkSpan(t[y]) > 0) inked.push_back(y);
+        ASSERT_FALSE(inked.empty()) << s.Name;
+        int stem = INT_MAX, bar = 0;
+        for (int y : inked) stem = std::min(stem, InkSpan(t[y]));
+        for (size_t i = 0; i < inked.size() / 2; ++i) bar = std::max(bar, InkSpan(t[inked[i]]));
+        EXPECT_GE(bar, stem + 2) << s.Name << ": the 't' has no crossbar";
+
+        const int n = InkWidth(GlyphInk(*data, *s.Metrics, 'n'));
+        for (const unsigned char hyphen :
+             {static_cast<unsigned char>('-'), static_cast<unsigned char>(173)}) {
+            const auto ink = GlyphInk(*data, *s.Metrics, hyphen);
+            EXPECT_GT(InkWidth(ink), 0) << s.Name << " character " << int(hyphen);
+            EXPECT_LE(InkWidth(ink), n)
+                << s.Name << " character " << int(hyphen) << ": the hyphen reads as a dash";
+        }
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
+// The twelve-days maze draws its right-hand walls from the left-hand wall's pictures mirrored,
+// so the marks that tell the days apart read the same either way: in both parts of each picture
+// seen from nearest, the white marks are the same mirrored, and no two days show the same marks.
+TEST_F(PicturesTest, TwelveDaysSideMarksReadTheSameMirrored) {
+    TImageNode* node = Library.GetImage("12dsdpic");
+    TXB7ImageData* data = Library.GetImageData(node);
+    ASSERT_NE(data, nullptr);
+    const TRect parts[] = {{0, 0, 56, 122}, {56, 0, 76, 64}};
+    std::vector<std::string> days;
+    for (int v = 1; v <= 12; ++v) {
+        const int cellX = (v - 1) % 4 * 76, cellY = (v - 1) / 4 * 122;
+        std::string marks;
+        for (const TRect& part : parts) {
+            int white = 0, unlike = 0;
+            for (int y = part.Top; y < part.Bottom; ++y) {
+                for (int x = part.Left; x < part.Right; ++x) {
+                    const bool mark = data->GetPixel({cellX + x, cellY + y}) == 255;
+                    const int mirrored = part.Left + part.Right - 1 - x;
+                    white += mark;
+                    unlike += mark != (data->GetPixel({cellX + mirrored, cellY + y}) == 255);
+                    marks += mark ? '#' : '.';
+                }
+            }
+            EXPECT_GT(white, 0) << "day " << v << " part at " << part.Left;
+            EXPECT_EQ(unlike, 0) << "day " << v << " part at " << part.Left;
+        }
+        days.push_back(marks);
+    }
+    for (size_t a = 0; a < days.size(); ++a)
+        for (size_t b = a + 1; b < days.size(); ++b)
+            EXPECT_NE(days[a], days[b]) << "days " << a + 1 << " and " << b + 1;
+    Library.ReleaseImageData(node);
+    Library.ReleaseImage(node);
 }
 
 }  // namespace

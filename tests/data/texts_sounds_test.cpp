@@ -1,6 +1,10 @@
 // The strings, sound slots and songs the code names exist in the built data.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/obf_text.h"
 #include "game_data.h"
 #include "platform/files.h"
 #include "platform/string_table.h"
@@ -8,6 +12,7 @@
 namespace {
 
 using gamedata::GamePath;
+using gamedata::SourcePath;
 
 // String ids the engine reads by number.
 TEST(DataTexts, EngineStringIdsExist) {
@@ -38,6 +43,26 @@ TEST(DataSounds, EverySlotIsAPcmWaveFile) {
         EXPECT_GT(gamedata::LE(wav, 40, 4), 0u) << name << ": no samples";
         EXPECT_EQ(gamedata::LE(wav, 40, 4) + 44, wav.size()) << name;
     }
+}
+
+// Every line of every text source fits the reader that takes it, so nothing is cut off where the
+// player reads it: the scrambled line files (world script, sound list, quiz, hint pages) hold at
+// most TObfText::kMaxLine characters a line, a string of the table at most 255.
+TEST(DataTexts, EveryLineFitsItsReader) {
+    std::vector<std::string> scrambled = gamedata::SourceTextFiles("data/world");
+    for (const char* file :
+         {"data/init.txt", "data/sounds.txt", "data/quiz.txt", "data/wizard.txt"})
+        scrambled.push_back(SourcePath(file));
+    for (const auto& file : scrambled) {
+        const auto lines = gamedata::TextLines(file);
+        EXPECT_FALSE(lines.empty()) << file;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_LE(lines[i].size(), size_t(TObfText::kMaxLine))
+                << file << ":" << i + 1 << " is cut by its reader";
+    }
+    for (int id = 1024; id <= 2559; ++id)
+        EXPECT_LE(platform::LoadString(static_cast<uint16_t>(id)).size(), 255u)
+            << "string " << id << " is cut by its reader";
 }
 
 // The plain sound list beside the .dat keeps the same names in the same slots.

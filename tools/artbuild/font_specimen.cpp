@@ -8,11 +8,12 @@ namespace {
 
 // Windows-1252 sample lines: the game's own kind of sentences, the alphabet, digits and marks.
 const char* const kLines[] = {
-    "What a comfortable-looking armchair! This is the first room of the house.",
+    "What a comfortable-looking armchair! Click-clack, the tired little tin train.",
     "\"Hello there,\" said the elf. Let's see what the little bird has to tell us.",
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
     "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \xa3\xa9\xab\xbb\xb0\xbf\xa1",
-    "\xc0\xc1\xc4\xc5\xc7\xc9\xd1\xd6\xdc\xdf \xe0\xe1\xe4\xe5\xe7\xe8\xe9\xea\xeb\xf1\xf6\xfc\xff "
+    "\xc0\xc1\xc4\xc5\xc7\xc9\xd1\xd6\xdc\xdf "
+    "\xe0\xe1\xe4\xe5\xe7\xe8\xe9\xea\xeb\xec\xed\xee\xef\xf1\xf6\xfc\xff "
     "\x8a\x9a",
 };
 

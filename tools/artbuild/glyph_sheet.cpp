@@ -44,6 +44,7 @@ struct TGlyphInk {
     int Right = -1;  // below Left when the glyph has no ink
     int Top = 0;
     int Bottom = -1;
+    int NarrowestRow = 0;  // the fewest columns that one row of ink spans
     int Width() const { return Right - Left + 1; }
     int Height() const { return Bottom - Top + 1; }
 };
@@ -66,23 +67,48 @@ TGlyphInk DrawGlyph(QFont Font, char32_t Ch, int StretchPercent) {
     }
     ink.Left = ink.Canvas.width();
     ink.Top = ink.Canvas.height();
-    for (int y = 0; y < ink.Canvas.height(); ++y)
+    ink.NarrowestRow = ink.Canvas.width();
+    for (int y = 0; y < ink.Canvas.height(); ++y) {
+        int rowLeft = ink.Canvas.width(), rowRight = -1;
         for (int x = 0; x < ink.Canvas.width(); ++x)
             if (qAlpha(ink.Canvas.pixel(x, y)) >= kInkAlpha) {
-                ink.Left = std::min(ink.Left, x);
-                ink.Right = std::max(ink.Right, x);
-                ink.Top = std::min(ink.Top, y);
-                ink.Bottom = std::max(ink.Bottom, y);
+                rowLeft = std::min(rowLeft, x);
+                rowRight = x;
             }
+        if (rowRight < 0) continue;
+        ink.Left = std::min(ink.Left, rowLeft);
+        ink.Right = std::max(ink.Right, rowRight);
+        ink.Top = std::min(ink.Top, y);
+        ink.Bottom = y;
+        ink.NarrowestRow = std::min(ink.NarrowestRow, rowRight - rowLeft + 1);
+    }
     return ink;
+}
+
+// The widest glyph that may take the columns of paper on either side of its cell: in a cell
+// that narrow, squeezing a letter into its width alone would lose the strokes that tell it from
+// the others (the bar of a "t", the accent over an "i"), while a neighbour drawn beside it still
+// keeps its own column of paper.
+constexpr int kNarrowWidth = 3;
+
+// Whether the glyph of Ch is a short rule across the middle: a hyphen, which stays as long as
+// the font draws it however wide its cell is, so that it never reads as a dash.
+bool IsHyphen(char32_t Ch) {
+    return Ch == U'-';
 }
 
 // How many columns a glyph's ink takes in a cell whose glyph width is Width: the width, so that
 // the ink never reaches the columns of paper on either side of the cell and two neighbouring
 // letters stay apart by their advance. Strokes are widened by half at most (an "I" stays a stem,
-// centred in its cell), except flat ones (a hyphen, a dash), which fill the width.
-int InkColumns(const TGlyphInk& Natural, int Width) {
+// centred in its cell), except flat ones (an underscore, a macron), which fill the width; a
+// hyphen keeps its own length. A narrow glyph whose natural ink is wider than its cell's width
+// by two columns or more, and that has a stroke reaching beyond its stem (a bar, an accent),
+// spills into the columns of paper, up to the whole cell; a plain stem or dot stays in its width.
+int InkColumns(const TGlyphInk& Natural, char32_t Ch, int Width) {
     const int natural = Natural.Width();
+    if (IsHyphen(Ch)) return std::min(natural, Width);
+    if (Width <= kNarrowWidth && natural >= Width + 2 && natural >= Natural.NarrowestRow + 2)
+        return std::min(natural, Width + 2);
     const bool flat = Natural.Height() * 3 <= natural;
     if (!flat && Width * 2 > natural * 3) return std::max(natural, natural * 3 / 2);
     return Width;
@@ -180,7 +206,7 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
             sized.setPixelSize(size);
             const TGlyphInk natural = DrawGlyph(sized, ch, 100);
             if (natural.Right < 0) break;
-            columns = InkColumns(natural, glyph.Width);
+            columns = InkColumns(natural, ch, glyph.Width);
             ink = FitGlyph(sized, ch, columns);
             if (FitsHeight(ink, metrics)) break;
             ink.Right = -1;
@@ -191,8 +217,9 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
                                      std::to_string(uint32_t(ch)) +
                                      " does not fit the cell's height");
         // Centred in the glyph's width; an odd spare column stays on the left, as the bearing
-        // between two letters.
-        const int start = cellLeft + 1 + (glyph.Width + 1 - columns) / 2;
+        // between two letters. A glyph wider than its width is centred in the whole cell.
+        const int start = columns <= glyph.Width ? cellLeft + 1 + (glyph.Width + 1 - columns) / 2
+                                                 : cellLeft + (glyph.Width + 2 - columns) / 2;
         const int top = ink.Baseline - metrics.Ascent;
         // Source columns per sheet column: 1 when the fit came out exact.
         const double step = double(ink.Width()) / columns;

@@ -341,4 +341,59 @@ TEST_F(RatMazeTest, SavedStateHoldsCellsPlayerRatAndFacing) {
     EXPECT_EQ(s.Size() - plainRoom.Size(), 208 + 5);
 }
 
+// The way past the rat that the hint pages give: cheese in the three cells of the bottom tunnel,
+// a wait at the entrance until the rat has gone west, then straight on to the two north-east
+// levers; the second one shuts the gate of the west dead end while the rat is still eating in
+// it, and the rat never reaches the way out again.
+TEST_F(RatMazeTest, TheHintsWayShutsTheRatInTheBottomDeadEnd) {
+    Place(3, 3, West);
+    // A step in an absolute direction, through the box that faces it.
+    auto step = [&](int Dir) {
+        const int x = room->PlayerX, y = room->PlayerY;
+        const char* boxes[] = {"BACK", "LEFT", "AHEAD", "RIGHT"};
+        const char* box = boxes[(Dir - room->Facing + 6) % 4];
+        ASSERT_TRUE(Enabled(box)) << x << "," << y << " to " << Dir;
+        Go(box);
+        ASSERT_NE(std::make_pair(int(room->PlayerX), int(room->PlayerY)), std::make_pair(x, y))
+            << "the rat blocks " << x << "," << y << " to " << Dir;
+    };
+    auto drop3 = [&] {
+        for (int n = 0; n < 3; ++n) room->RunScript("DROP_CHEESE", "");
+    };
+    for (int i = 0; i < 3; ++i) step(West);
+    room->RunScript("LEVER", "RLEVER");  // lever 1 opens the gate to the rat
+    drop3();
+    step(East);
+    drop3();
+    step(East);
+    drop3();
+    step(East);
+    for (int tick = 0; tick < 20 && !(room->RatY == 3 && room->RatX < 2); ++tick)
+        MoveRat(room.get());  // the rat's own clock while the player waits
+    ASSERT_TRUE(room->RatY == 3 && room->RatX < 2);
+
+    for (int dir : {West, North, North, East, North}) step(dir);
+    room->RunScript("LEVER", "LLEVER");  // lever 2
+    for (int dir : {South, South}) step(dir);
+    room->RunScript("LEVER", "RLEVER");  // lever 3
+    EXPECT_TRUE(RatAt(room.get(), 0, 3));
+    EXPECT_EQ(room->Gate(6), 2);
+
+    for (int dir : {North, West, West, North, East}) step(dir);
+    room->RunScript("LEVER", "RLEVER");  // lever 5
+    // The closed gates 3 and 4 keep the rat from the way out, however long the player waits.
+    auto ratOnTheWayOut = [&] {
+        return (room->RatY == 0 && room->RatX < 3) || (room->RatY == 1 && room->RatX < 2);
+    };
+    for (int dir : {West, South, West, North}) {
+        step(dir);
+        for (int tick = 0; tick < 5; ++tick) {
+            MoveRat(room.get());
+            EXPECT_FALSE(ratOnTheWayOut()) << int(room->RatX) << "," << int(room->RatY);
+        }
+    }
+    EXPECT_EQ(room->PlayerX, 0);
+    EXPECT_EQ(room->PlayerY, 0);
+}
+
 }  // namespace
