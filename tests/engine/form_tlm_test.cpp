@@ -255,16 +255,15 @@ TEST_F(FormTLMTest, ACloseWaitsForEveryMessageBoxOpenAtTheTime) {
         backend->ClearMessages();
         bool closed = false, boxUp = false;
         backend->SetPendingEvents([&] {
-            if (!c.closeInDiskWork || closed || !World->HasFlag(wfDiskBusy)) return;
+            const bool now = c.closeInDiskWork ? World->HasFlag(wfDiskBusy)
+                                               : c.closeInBox && platform::MessageBoxShown();
+            if (closed || !now) return;
             closed = true;
             EXPECT_FALSE(backend->RequestClose(*form));
         });
         backend->SetEventsInMessageBox([&](const platform::MessageBoxRequest& Box) {
             if (Box.Text.rfind(c.box, 0) != 0) return;
             boxUp = true;
-            if (c.closeInBox) {
-                EXPECT_FALSE(backend->RequestClose(*form));
-            }
             if (c.quitInBox) World->SetFlag(wfQuitRequested);
             Ticks(3);
             ASSERT_FALSE(Messages().empty());
@@ -273,7 +272,7 @@ TEST_F(FormTLMTest, ACloseWaitsForEveryMessageBoxOpenAtTheTime) {
         });
         c.act();
         EXPECT_TRUE(boxUp);
-        EXPECT_EQ(closed, c.closeInDiskWork);
+        EXPECT_EQ(closed, c.closeInDiskWork || c.closeInBox);
         backend->SetPendingEvents(nullptr);
         backend->SetEventsInMessageBox(nullptr);
         ASSERT_FALSE(Messages().empty());

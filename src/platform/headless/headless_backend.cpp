@@ -232,6 +232,8 @@ ModalResult HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request,
         const std::function<void(const MessageBoxRequest&)> events = boxEvents_;
         events(request);
     }
+    // A box's own event loop takes the pending events too.
+    ProcessMessages();
     ModalResult answer;
     if (!answers_.empty()) {
         answer = answers_.front();

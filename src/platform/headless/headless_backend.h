@@ -78,7 +78,8 @@ class HeadlessBackend : public WindowBackend {
     }
     // Input that arrives while a box is up, as its own event loop takes it (timers, a close
     // request): Events runs in each box before it is answered, with that box's request, but not
-    // in a box that opens while it runs; until it is replaced or cleared.
+    // in a box that opens while it runs; until it is replaced or cleared. Then the box handles
+    // the pending events (SetPendingEvents) once, as ProcessMessages does.
     void SetEventsInMessageBox(std::function<void(const MessageBoxRequest&)> events) {
         boxEvents_ = std::move(events);
     }
