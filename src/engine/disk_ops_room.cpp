@@ -328,14 +328,16 @@ void TDiskOpsRoom::SaveInto(int Slot) {
 }
 
 void TDiskOpsRoom::LoadFrom(int Slot) {
-    if (!GameSaved) GameSaved = Ask(kAbandonQuestion);
-    if (!GameSaved) return;
+    // The player's consent counts only once the other game is in play: a load that fails keeps
+    // the game in progress, which is then as unsaved as before.
+    if (!GameSaved && !Ask(kAbandonQuestion)) return;
     try {
         World->LoadGameSlot(char('0' + Slot));
     } catch (const std::exception&) {
         ShowError(LoadStr(kLoadFailed));
         return;
     }
+    GameSaved = true;
     StopMusic();
     if (ThumbnailData[0] && ThumbnailData[Slot]) {
         ThumbnailData[0]->CopyRect(TPoint{0, 0}, *ThumbnailData[Slot],

@@ -272,14 +272,21 @@ bool TFormTLM::CloseQuery() {
     return canClose;
 }
 
+// While a game is written or read, or while a message box is up, a close waits: the world is in
+// the middle of something and the player has not read the box yet.
+bool TFormTLM::CloseMustWait() const {
+    return GameWorld && (GameWorld->HasFlag(wfDiskBusy) || platform::MessageBoxShown());
+}
+
 void TFormTLM::FormCloseQuery(bool& CanClose) {
     if (!GameWorld) return;
-    // While a game is written or read the window stays; the first tick after asks as usual.
-    if (GameWorld->HasFlag(wfDiskBusy)) {
+    // The window stays; the first tick after asks as usual.
+    if (CloseMustWait()) {
         CanClose = false;
         closeWaiting_ = true;
         return;
     }
+    closeWaiting_ = false;
     if (!GameWorld->HasFlag(wfQuitRequested))
         CanClose =
             platform::MessageDlg(LoadStr(kQuitQuestion), platform::MsgDlgType::Confirmation,
@@ -292,11 +299,8 @@ void TFormTLM::tmrTickTimer() {
     lblVersion->SetVisible(platform::CapsLockOn());
     const int32_t n = TickCounter.Advance(platform::GetTickCount());
     GameWorld->Tick(n);
-    if (!GameWorld || GameWorld->HasFlag(wfDiskBusy)) return;
-    if (closeWaiting_ || GameWorld->HasFlag(wfQuitRequested)) {
-        closeWaiting_ = false;
-        Close();
-    }
+    if (!GameWorld || CloseMustWait()) return;
+    if (closeWaiting_ || GameWorld->HasFlag(wfQuitRequested)) Close();
 }
 
 void TFormTLM::Resize() {

@@ -61,8 +61,8 @@ class TFormTLM : public platform::Form {
     void FormCreate();
     // Saves the sound settings and frees the world and the controls made by FormCreate.
     void FormDestroy();
-    // Asks before the game ends; while a game is written or read the close waits for the tick
-    // after it.
+    // Asks before the game ends; while a game is written or read, and while a message box is
+    // up, the close waits for the first tick after them.
     void FormCloseQuery(bool& CanClose);
     // One event of the 55 ms timer.
     void tmrTickTimer();
@@ -112,6 +112,7 @@ class TFormTLM : public platform::Form {
     void pbxPigPaint();
     void pbxPackPaint();
     void ReleasePigImage();
+    bool CloseMustWait() const;
 
     platform::WaveDevice& waveDevice_;
     platform::MidiDevice& midiDevice_;

@@ -12,6 +12,17 @@ MessageBoxResponder& Responder() {
     static MessageBoxResponder responder;
     return responder;
 }
+
+int openBoxes = 0;
+
+// Counts one box from the call until it returns, also when it fails.
+class OpenBox {
+  public:
+    OpenBox() { ++openBoxes; }
+    ~OpenBox() { --openBoxes; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 }  // namespace
 
 void SetMessageBoxResponder(MessageBoxResponder responder) {
@@ -20,8 +31,13 @@ void SetMessageBoxResponder(MessageBoxResponder responder) {
 
 ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons) {
     MessageBoxRequest request{text, type, buttons};
+    const OpenBox open;
     if (Responder()) return Responder()(request);
     return GetWindowBackend().ShowMessageBox(request, Cp1252ToUtf8(ApplicationTitle()));
+}
+
+bool MessageBoxShown() {
+    return openBoxes > 0;
 }
 
 }  // namespace platform

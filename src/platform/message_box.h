@@ -21,6 +21,10 @@ struct MessageBoxRequest {
 // OK box, Yes or No for the other (closing the box without a choice answers No).
 ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons);
 
+// Whether a message box is up: a MessageDlg has been called and has not returned yet. Events
+// still arrive while a box is up (its own event loop runs the timers).
+bool MessageBoxShown();
+
 // While a responder is installed it answers every message box and nothing is shown.
 using MessageBoxResponder = std::function<ModalResult(const MessageBoxRequest& request)>;
 void SetMessageBoxResponder(MessageBoxResponder responder);

@@ -212,6 +212,39 @@ TEST_F(DiskOpsRoomTest, AFailedLoadKeepsTheGameAndTellsThePlayer) {
     EXPECT_EQ(world->FindRoom("HALL")->Title.value_or(""), "Kept");
 }
 
+// A game in progress that is not saved stays so when the player agreed to abandon it but the
+// load failed, and when a save failed: the next load asks again.
+TEST_F(DiskOpsRoomTest, AFailedLoadOrSaveLeavesTheGameUnsaved) {
+    TDiskOpsRoom* disk = OpenDisk({1, 2});
+    std::filesystem::resize_file("TLM_sg1.dat", 100);
+    TRoom* hall = world->FindRoom("HALL");
+    hall->SetTitle("Unsaved");
+    ASSERT_FALSE(disk->GameSaved);
+    const std::vector<std::string> askedAgain{LoadStr(1352)};
+
+    backend->QueueAnswer(platform::ModalResult::Yes);
+    Press("1");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{LoadStr(1352), LoadStr(kLoadFailed)}));
+    EXPECT_FALSE(disk->GameSaved);
+    backend->ClearMessages();
+    Press("2");  // answered No
+    EXPECT_EQ(Messages(), askedAgain);
+    EXPECT_EQ(hall->Title.value_or(""), "Unsaved");
+
+    backend->ClearMessages();
+    {
+        FileSizeLimit full(1);
+        Press("S");
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind(LoadStr(kSaveFailed), 0), 0u) << Messages()[0];
+    EXPECT_FALSE(disk->GameSaved);
+    backend->ClearMessages();
+    Press("2");
+    EXPECT_EQ(Messages(), askedAgain);
+    EXPECT_EQ(hall->Title.value_or(""), "Unsaved");
+}
+
 TEST_F(DiskOpsRoomTest, SaveChangeLoadAndReturnToTheSavedRoom) {
     OpenDisk();
     Press("S");  // saved in the hall

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "core/file_size_limit.h"
+#include "core/util.h"
 #include "engine/image_access.h"
 #include "engine/pack.h"
+#include "engine/save_game.h"
 #include "engine/thing.h"
 #include "form_tlm_fixture.h"
 #include "media/midi_player.h"
@@ -207,6 +214,84 @@ TEST_F(FormTLMTest, WhileAGameIsWrittenOrReadNoInputReachesItAndACloseWaits) {
     World->LoadGameSlot('1');
     EXPECT_EQ(World->Pack->Ducats, 42);
     EXPECT_NE(World->Pack->Find("GIFT"), nullptr);
+}
+
+// A close that waits for a save or a load, and a close or a quit that arrives while a box is up,
+// wait for the box as well: ticks run while it is up, but its text is read before the quit
+// question comes, and the window stays until the box is closed.
+TEST_F(FormTLMTest, ACloseWaitsForEveryMessageBoxOpenAtTheTime) {
+    ASSERT_TRUE(Start());
+    form->DiskButtonClick();
+    ASSERT_EQ(RoomID(), "DISK");
+    const std::string question = "Do you really want to quit the game?";
+    struct Case {
+        const char* name;
+        std::string box;       // the text the box begins with
+        bool closeInDiskWork;  // the close arrives while the game is written or read
+        bool closeInBox;       // the close arrives while the box is up
+        bool quitInBox;        // the game asks to quit while the box is up
+        std::function<void()> act;
+    };
+    auto press = [&](int X, int Y) { backend->ClickOn(*World->View, X, Y); };
+    const std::vector<Case> cases = {
+        {"failed save", LoadStr(kSaveFailed), true, false, false,
+         [&] {
+             FileSizeLimit full(1);
+             press(50, 256);  // Save
+         }},
+        {"failed load", LoadStr(kLoadFailed), true, false, false,
+         [&] {
+             press(50, 256);  // saved into slot 1, then damaged
+             std::filesystem::resize_file("TLM_sg1.dat", 100);
+             press(50, 62);
+         }},
+        {"close during a data error", "Quit game?", false, true, false,
+         [&] { World->QuitPrompt("Image \"livroomZ\" does not exist"); }},
+        {"quit during a box", "Quit game?", false, false, true,
+         [&] { World->QuitPrompt("Image \"livroomZ\" does not exist"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->ClearMessages();
+        bool closed = false, boxUp = false;
+        backend->SetPendingEvents([&] {
+            const bool now = c.closeInDiskWork ? World->HasFlag(wfDiskBusy)
+                                               : c.closeInBox && platform::MessageBoxShown();
+            if (closed || !now) return;
+            closed = true;
+            EXPECT_FALSE(backend->RequestClose(*form));
+        });
+        backend->SetEventsInMessageBox([&](const platform::MessageBoxRequest& Box) {
+            if (Box.Text.rfind(c.box, 0) != 0) return;
+            boxUp = true;
+            if (c.quitInBox) World->SetFlag(wfQuitRequested);
+            Ticks(3);
+            ASSERT_FALSE(Messages().empty());
+            EXPECT_EQ(Messages().back().rfind(c.box, 0), 0u) << Messages().back();
+            EXPECT_TRUE(backend->Window(*form).Visible);
+        });
+        c.act();
+        EXPECT_TRUE(boxUp);
+        EXPECT_EQ(closed, c.closeInDiskWork || c.closeInBox);
+        backend->SetPendingEvents(nullptr);
+        backend->SetEventsInMessageBox(nullptr);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().rfind(c.box, 0), 0u) << Messages().back();
+        EXPECT_TRUE(backend->Window(*form).Visible);
+
+        // The first tick after the box: the question (answered No), or the close the game asked
+        // for; once only.
+        const size_t shown = Messages().size();
+        Ticks(2);
+        if (c.quitInBox) {
+            EXPECT_EQ(Messages().size(), shown);
+            EXPECT_FALSE(backend->Window(*form).Visible);
+        } else {
+            EXPECT_EQ(Messages().size(), shown + 1);
+            EXPECT_EQ(Messages().back(), question);
+            EXPECT_TRUE(backend->Window(*form).Visible);
+        }
+    }
 }
 
 TEST_F(FormTLMTest, WithoutSettingsBothSwitchesAreOnAndTheKeyIsMade) {

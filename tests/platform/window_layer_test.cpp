@@ -329,6 +329,37 @@ TEST_F(WindowLayer, MessageBoxesAreAnsweredByTheResponderOrTheBackEnd) {
     EXPECT_EQ(backend->Messages().size(), 3u);
 }
 
+// A box is up from the call until it answers, also when the answer fails; events that arrive
+// while it is up may open another box, which is listed after it with its own answer.
+TEST_F(WindowLayer, WhileABoxIsUpEventsArriveAndTheBoxIsKnownToBeShown) {
+    EXPECT_FALSE(MessageBoxShown());
+    std::vector<bool> shownInside;
+    backend->SetEventsInMessageBox([&](const MessageBoxRequest& r) {
+        shownInside.push_back(MessageBoxShown());
+        if (r.Text == "Saving failed") {
+            EXPECT_EQ(MessageDlg("Quit?", MsgDlgType::Confirmation, MsgDlgButtons::YesNo),
+                      ModalResult::Yes);
+        }
+    });
+    backend->QueueAnswer(ModalResult::Yes);
+    EXPECT_EQ(MessageDlg("Saving failed", MsgDlgType::Error, MsgDlgButtons::Ok), ModalResult::Ok);
+    EXPECT_EQ(shownInside, std::vector<bool>{true});  // not again in the box it opened
+    EXPECT_FALSE(MessageBoxShown());
+    ASSERT_EQ(backend->Messages().size(), 2u);
+    EXPECT_EQ(backend->Messages()[0].Request.Text, "Saving failed");
+    EXPECT_EQ(backend->Messages()[0].Answer, ModalResult::Ok);
+    EXPECT_EQ(backend->Messages()[1].Request.Text, "Quit?");
+    EXPECT_EQ(backend->Messages()[1].Answer, ModalResult::Yes);
+    backend->SetEventsInMessageBox(nullptr);
+
+    SetMessageBoxResponder([&](const MessageBoxRequest&) -> ModalResult {
+        EXPECT_TRUE(MessageBoxShown());
+        throw Exception("no answer");
+    });
+    EXPECT_THROW(MessageDlg("Sure?", MsgDlgType::Warning, MsgDlgButtons::YesNo), Exception);
+    EXPECT_FALSE(MessageBoxShown());
+}
+
 TEST_F(WindowLayer, SettingsStoreKeysAndBooleanValues) {
     SettingsStore store;
     EXPECT_FALSE(store.OpenKey("Software\\Qem! Software\\TLM", false));

@@ -14,6 +14,18 @@ namespace platform::headless {
 namespace {
 HeadlessBackend* current = nullptr;
 
+// Marks a handler of scripted input as running, until it returns or throws.
+class Running {
+  public:
+    explicit Running(bool& Flag) : flag_(Flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 uint32_t HeadlessTicks() {
     return current ? current->Now() : 0;
 }
@@ -97,11 +109,7 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
 
 void HeadlessBackend::ProcessMessages() {
     if (pendingEvents_ && !inPendingEvents_) {
-        inPendingEvents_ = true;
-        struct Running {
-            bool& flag;
-            ~Running() { flag = false; }
-        } running{inPendingEvents_};
+        const Running running(inPendingEvents_);
         const std::function<void()> events = pendingEvents_;
         events();
     }
@@ -216,6 +224,16 @@ void HeadlessBackend::ClickOn(Control& control, int x, int y) {
 
 ModalResult HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request,
                                             const std::string& title) {
+    const size_t shown = messages_.size();
+    const uint64_t clears = messageClears_;
+    messages_.push_back(ShownMessage{request, title, ModalResult::None});
+    if (boxEvents_ && !inBoxEvents_) {
+        const Running running(inBoxEvents_);
+        const std::function<void(const MessageBoxRequest&)> events = boxEvents_;
+        events(request);
+    }
+    // A box's own event loop takes the pending events too.
+    ProcessMessages();
     ModalResult answer;
     if (!answers_.empty()) {
         answer = answers_.front();
@@ -223,7 +241,7 @@ ModalResult HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request,
     } else {
         answer = request.Buttons == MsgDlgButtons::Ok ? ModalResult::Ok : defaultAnswer_;
     }
-    messages_.push_back(ShownMessage{request, title, answer});
+    if (clears == messageClears_) messages_[shown].Answer = answer;  // unless the test cleared it
     return answer;
 }
 

@@ -68,11 +68,21 @@ class HeadlessBackend : public WindowBackend {
     void SetCapsLock(bool on) { capsLock_ = on; }
 
     // --- Message boxes: answered from the queue, else Ok for OK boxes and DefaultAnswer for
-    // Yes/No boxes (No unless set).
+    // Yes/No boxes (No unless set). Messages lists them in the order they opened.
     void QueueAnswer(ModalResult answer) { answers_.push_back(answer); }
     void SetDefaultAnswer(ModalResult answer) { defaultAnswer_ = answer; }
     const std::vector<ShownMessage>& Messages() const { return messages_; }
-    void ClearMessages() { messages_.clear(); }
+    void ClearMessages() {
+        messages_.clear();
+        ++messageClears_;
+    }
+    // Input that arrives while a box is up, as its own event loop takes it (timers, a close
+    // request): Events runs in each box before it is answered, with that box's request, but not
+    // in a box that opens while it runs; until it is replaced or cleared. Then the box handles
+    // the pending events (SetPendingEvents) once, as ProcessMessages does.
+    void SetEventsInMessageBox(std::function<void(const MessageBoxRequest&)> events) {
+        boxEvents_ = std::move(events);
+    }
 
     // --- Windows.
     // The window of a form (made with the form).
@@ -132,6 +142,7 @@ class HeadlessBackend : public WindowBackend {
     std::deque<ModalResult> answers_;
     ModalResult defaultAnswer_ = ModalResult::No;
     std::vector<ShownMessage> messages_;
+    uint64_t messageClears_ = 0;
     std::map<std::string, std::string> settings_;
     std::set<std::string> keys_;
     std::set<int> cursorIds_;
@@ -145,6 +156,8 @@ class HeadlessBackend : public WindowBackend {
     Cursor screenCursor_ = crDefault;
     std::function<void()> pendingEvents_;
     bool inPendingEvents_ = false;
+    std::function<void(const MessageBoxRequest&)> boxEvents_;
+    bool inBoxEvents_ = false;
 };
 
 // Installs a new headless back end (replacing any other) and gives it to the test.
