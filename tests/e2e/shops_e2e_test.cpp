@@ -6,7 +6,6 @@
 #include "content/items.h"
 #include "content/shops/book_room.h"
 #include "content/shops/curio_room.h"
-#include "content/shops/library_room.h"
 #include "content/shops/post_office_room.h"
 #include "content/town/rat_maze.h"
 #include "engine/thing.h"
@@ -93,7 +92,7 @@ TEST_F(ShopsGameTest, TheThirdBookHidesTheKeyOfTheStudysBox) {
     ClickBox("BOOK3");
     EXPECT_EQ(World->TakenBook, 3);
     game->Ticks(2);
-    const TRect slot = TLibraryRoom::SlotRect(3);
+    const TRect slot{164, 81, 193, 123};  // the third book's place on the shelf
     EXPECT_TRUE(ViewShows(Centre(slot).X, Centre(slot).Y, 117));  // the book's empty place
     game->SaveView("library_book_out");
 

@@ -32,6 +32,7 @@ struct TPathView {
     const char* Picture;
     TRect GoBounds;
 };
+constexpr uint8_t kLastView = 8;
 // By max(View, 4) - 4.
 constexpr TPathView kPathViews[5] = {
     {"for_lane", {229, 73, 304, 171}}, {"for_l1", {219, 73, 302, 174}},
@@ -58,7 +59,7 @@ uint8_t ViewDigit(const std::string& Text, size_t Index) {
     if (Index >= Text.size()) return 1;
     const char c = Text[Index];
     // Views run from 0 to 8; a 9 has no picture and counts as no digit.
-    if (c < '0' || c > '8') return 1;
+    if (c < '0' || c > '0' + kLastView) return 1;
     return uint8_t(c - '0');
 }
 
@@ -146,6 +147,9 @@ void TForestRoom::LoadState(platform::Stream& Stream) {
     ReadByte(Stream, View);
     ReadByte(Stream, ExitView[1]);
     ReadByte(Stream, ExitView[2]);
+    // Views run from 0 to 8, and a path shows the view of the exit the player came through.
+    CheckStreamValue(ExitView[1] <= kLastView && ExitView[2] <= kLastView);
+    CheckStreamValue(View == 0 || (ExitCount == 2 && (View == ExitView[1] || View == ExitView[2])));
 }
 
 void TForestRoom::SaveState(platform::Stream& Stream) {
@@ -170,7 +174,8 @@ void TForestRoom::Enter(const std::string& FromRoomID) {
             if (TGoBox* back = GoBox(*this, "BACK")) back->SetTarget(came);
             if (ExitCount == 2) {
                 View = ExitView[k];
-                const TPathView& view = kPathViews[std::min<int>(std::max<int>(View, 4), 8) - 4];
+                const TPathView& view =
+                    kPathViews[std::min<int>(std::max<int>(View, 4), kLastView) - 4];
                 SetPicName(view.Picture);
                 if (TGoBox* go = GoBox(*this, "GO")) {
                     go->Bounds = view.GoBounds;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/items.h"
+#include "content/said_text.h"
 #include "core/exceptions.h"
 #include "core/load_save.h"
 #include "core/obf_text.h"
@@ -255,6 +256,9 @@ void TQuizRoom::AskQuestion() {
 }
 
 void TQuizRoom::JudgeAnswer(int Answer) {
+    // The question has its answer: whose question it was is no longer news.
+    Unsay(Text(kYourQuestion));
+    Unsay(Text(kOpponentsQuestion));
     const bool playersTurn = IsPlayersTurn();
     JudgedAnswer = uint8_t(playersTurn ? Answer : OpponentPick);
     LastJudged = JudgedAnswer;
@@ -544,6 +548,33 @@ void TQuizRoom::LoadState(platform::Stream& Stream) {
     ReadByte(Stream, OpponentPick);
     Stream.ReadBuffer(&QuestionDraws[1], kMaxQuizQuestions - 1);
     for (uint16_t& code : AnswerCodes) ReadWord(Stream, code);
+    CheckStreamValue(IsPlayedState());
+}
+
+// The fields hold what a match makes: an opponent of the picture's names (or none before the
+// first match), steps of the table, scores up to the win, answer slots, a question of the file,
+// and the draws of the two shuffles.
+bool TQuizRoom::IsPlayedState() const {
+    const bool her = OpponentPicture < 2;
+    const int firstNames = her ? kFirstNamesHer : kFirstNamesHis;
+    const int firstNameCount = her ? kFirstNamesHerCount : kFirstNamesHisCount;
+    const bool named = FirstNameID >= firstNames && FirstNameID < firstNames + firstNameCount &&
+                       SurnameID >= kSurnames && SurnameID < kSurnames + kSurnameCount;
+    if (!(named || (FirstNameID == 0 && SurnameID == 0))) return false;
+    if (OpponentPicture >= 4 || Step > kLastStep || PendingStep > kLastStep) return false;
+    if (PlayerScore > kWinningScore || OpponentScore > kWinningScore) return false;
+    for (uint8_t slot : {JudgedAnswer, LastJudged, OpponentPick})
+        if (slot > TQuizQuestion::kSlots) return false;
+    if (QuestionIndex < -1 || QuestionIndex >= kMaxQuizQuestions) return false;
+    for (int i = 1; i < kMaxQuizQuestions; ++i)
+        if (QuestionDraws[i] > i) return false;
+    // Three draws of 0 to 2, three bits each.
+    for (uint16_t code : AnswerCodes) {
+        if (code >> 9) return false;
+        for (int shift = 0; shift < 9; shift += 3)
+            if (((code >> shift) & 7) > 2) return false;
+    }
+    return true;
 }
 
 void TQuizRoom::SaveState(platform::Stream& Stream) {

@@ -17,6 +17,7 @@ class TQuizRoom : public TAuxGfxRoom {
   public:
     static constexpr uint8_t kDelayTimer = 12;  // sender "DELAY"
     static constexpr uint8_t kWinningScore = 4;
+    static constexpr uint8_t kLastStep = 10;  // the show ends
 
     explicit TQuizRoom(std::string_view ID);
     ~TQuizRoom() override;
@@ -55,6 +56,8 @@ class TQuizRoom : public TAuxGfxRoom {
     void OpponentPronoun(std::string& S) const;
     bool IsPlayersTurn() const;
     void SetMCFrame(TXB7ImageData* Target, int32_t Index);
+    // The saved fields are ones that play makes.
+    bool IsPlayedState() const;
 
     TQuizQuestionList Questions;
     uint16_t FirstNameID = 0;

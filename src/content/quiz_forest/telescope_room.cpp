@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/quiz_forest/lookout_room.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "engine/cursor_codes.h"
@@ -136,6 +137,15 @@ void TTelescopeRoom::LoadState(platform::Stream& Stream) {
     ReadByte(Stream, Direction);
     ReadWord(Stream, Seconds);
     Stream.ReadBuffer(Variants, sizeof(Variants));
+    // One coin buys the seconds, and a coin is taken only when none are left.
+    CheckStreamValue(Direction < kDirections && Seconds <= TLookoutRoom::kPaidSeconds);
+    // Each strip shows each of its variants in exactly one direction.
+    for (int s = 0; s < kStrips; ++s) {
+        unsigned shown = 0;
+        for (int d = 0; d < kDirections; ++d)
+            if (Variants[d][s] < kDirections) shown |= 1u << Variants[d][s];
+        CheckStreamValue(shown == (1u << kDirections) - 1);
+    }
 }
 
 void TTelescopeRoom::SaveState(platform::Stream& Stream) {

@@ -1,5 +1,6 @@
 #include "content/shops/book_room.h"
 
+#include "content/shops/library_room.h"
 #include "core/load_save.h"
 #include "core/util.h"
 #include "engine/image_access.h"
@@ -48,9 +49,12 @@ void TBookRoom::Enter(const std::string& FromRoomID) {
     UpdatePageButtons();
 }
 
+int TBookRoom::LastSpread(int N) const {
+    return (PageCount(N) + 1) / 2 + 1;
+}
+
 void TBookRoom::UpdatePageButtons() {
-    const int pages = PageCount(BookNumber);
-    HitBoxes.GetBox("NEXTPAGE")->SetEnabled((pages + 1) / 2 >= Spread);
+    HitBoxes.GetBox("NEXTPAGE")->SetEnabled(Spread < LastSpread(BookNumber));
     HitBoxes.GetBox("PREVPAGE")->SetEnabled(Spread > 1);
 }
 
@@ -106,6 +110,10 @@ void TBookRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
     ReadByte(Stream, BookNumber);
     ReadByte(Stream, Spread);
+    // A book of the shelf (or none yet), and a spread the page buttons can reach in it: one
+    // past the last page at most.
+    CheckStreamValue(BookNumber <= TLibraryRoom::kBooks);
+    CheckStreamValue(Spread <= LastSpread(BookNumber));
 }
 
 void TBookRoom::SaveState(platform::Stream& Stream) {

@@ -37,6 +37,8 @@ class TBookRoom : public TRoom, public TBookTextTarget {
     TBook* Book(int N) const;
     // The number of pages of book N (0 for a book that is not there).
     int PageCount(int N) const;
+    // The last spread of book N that the page buttons reach: the one after its last page.
+    int LastSpread(int N) const;
 
     TQemList Books;
     uint8_t BookNumber = 0;

@@ -6,6 +6,7 @@
 #include "core/load_save.h"
 #include "core/util.h"
 #include "engine/format_text.h"
+#include "engine/frame_set.h"
 #include "engine/image_access.h"
 #include "engine/pack.h"
 #include "engine/sound_services.h"
@@ -37,6 +38,7 @@ constexpr uint16_t kPaidForCurio = 1624;
 constexpr uint16_t kThankYou = 1625;
 constexpr uint16_t kEmptyDisplay = 1630;
 constexpr uint16_t kChatterBase = 1631;
+constexpr uint8_t kChatterLines = 7;  // 1632 to 1638
 constexpr const TPoint kBalloonTip{372, 98};
 
 const TCurioInfo* Curio(char Letter) {
@@ -157,7 +159,7 @@ void TCurioRoom::RunScript(const std::string& Script, const std::string& Sender)
     } else if (Sender == "LABEL") {
         SelectCurio('\0');
     } else if (Sender == "CLERK") {
-        Chatter = Chatter >= 7 ? 1 : uint8_t(Chatter + 1);
+        Chatter = Chatter >= kChatterLines ? 1 : uint8_t(Chatter + 1);
         ClerkSays(uint16_t(kChatterBase + Chatter));
     } else {
         TRoom::RunScript(Script, Sender);
@@ -181,6 +183,18 @@ void TCurioRoom::LoadState(platform::Stream& Stream) {
     ReadByte(Stream, selected);
     Selected = char(selected);
     ReadByte(Stream, Chatter);
+    // The assistant says nothing, its thanks or one of its chatter lines; the label shown is
+    // that of a curio on display.
+    CheckStreamValue(ClerkText == 0 || ClerkText == kThankYou ||
+                     (ClerkText > kChatterBase && ClerkText <= kChatterBase + kChatterLines));
+    CheckStreamValue(Chatter <= kChatterLines);
+    if (Selected != '\0') {
+        const auto* frames =
+            Curio(Selected)
+                ? dynamic_cast<const TFrameSet*>(FrameSets.Find(std::string(1, Selected)))
+                : nullptr;
+        CheckStreamValue(frames && frames->CurrentFrame == 1);
+    }
 }
 
 void TCurioRoom::SaveState(platform::Stream& Stream) {

@@ -1,10 +1,14 @@
 #include "content/shops/hole_room.h"
 
+#include "content/said_text.h"
 #include "content/town/rat_maze.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
 
 namespace {
+
+const char* const kBlockedText =
+    "The way ahead seems to be blocked by something... something large and furry!";
 
 TRoom* Maze() {
     return World ? World->FindRoom("RATMAZE") : nullptr;
@@ -29,15 +33,14 @@ void THoleRoom::Enter(const std::string& FromRoomID) {
 void THoleRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "MAZE") {
         if (RatAt(Maze(), 3, 3)) {
-            if (World)
-                World->Say(
-                    "The way ahead seems to be blocked by something... something large and "
-                    "furry!");
+            if (World) World->Say(kBlockedText);
         } else if (World) {
             World->GoRoom("RATMAZE");
         }
     } else if (Sender == "DELAY") {
         MoveRat(Maze());
+        // Once the rat has gone from the entrance, the way in is no longer blocked.
+        if (!RatAt(Maze(), 3, 3)) Unsay(kBlockedText);
         StartTimer(kDelayTimer, kRatDelay);
     } else {
         TRoom::RunScript(Script, Sender);

@@ -6,6 +6,8 @@
 #include "content/shops/bookshelf_room.h"
 #include "content/shops/library_room.h"
 #include "engine/room_types.h"
+#include "engine/world.h"
+#include "engine/world_check.h"
 
 void RegisterLibraryClasses() {
     RegisterRoomType("LIBRARY",
@@ -13,4 +15,9 @@ void RegisterLibraryClasses() {
     RegisterRoomType("BOOKSHELF",
                      [](const std::string& ID) { return std::make_unique<TBookshelfRoom>(ID); });
     RegisterRoomType("BOOK", [](const std::string& ID) { return std::make_unique<TBookRoom>(ID); });
+    // The book taken from the shelf names one of its six places, or none.
+    RegisterWorldNeeds("library shelf", [](TWorldCheck& Check) {
+        Check.Within(Check.World.TakenBook, 0, TLibraryRoom::kBooks,
+                     "the book taken from the shelf is");
+    });
 }

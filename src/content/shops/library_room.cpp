@@ -30,10 +30,6 @@ TLibraryRoom::TLibraryRoom(std::string_view ID) : TAuxGfxRoom(ID) {
     GfxName = "sixbooks";
 }
 
-TRect TLibraryRoom::SlotRect(int N) {
-    return N >= 1 && N <= 6 ? kSlots[N - 1] : TRect{};
-}
-
 void TLibraryRoom::Enter(const std::string& FromRoomID) {
     if (World && World->HasFlag(wfBoxKeyTaken)) HintNumber = 0;
     TAuxGfxRoom::Enter(FromRoomID);

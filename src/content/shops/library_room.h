@@ -10,6 +10,7 @@ class TXB7ImageData;
 
 class TLibraryRoom : public TAuxGfxRoom {
   public:
+    static constexpr int kBooks = 6;            // the books on the shelf
     static constexpr uint8_t kDelayTimer = 12;  // sender "DELAY"
     static constexpr uint8_t kSlotColor = 117;  // the hollow of an empty place on the shelf
     static constexpr TPoint kShelfPoint{105, 76};
@@ -23,8 +24,6 @@ class TLibraryRoom : public TAuxGfxRoom {
 
     // The six books, with the place of Book (1 to 6) empty; 0 shows all six.
     void DrawShelf(TXB7ImageData* Target, int Book);
-    // The place of book N (1 to 6) on the shelf.
-    static TRect SlotRect(int N);
 
   private:
     void TakeBook(int N);

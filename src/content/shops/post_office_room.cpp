@@ -149,7 +149,7 @@ void TPORoom::ShowClerkText(TXB7ImageData* Target) {
 void TPORoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
     ReadByte(Stream, State);
-    if (State >= kStateCount) State = 0;
+    CheckStreamValue(State < kStateCount);
 }
 
 void TPORoom::SaveState(platform::Stream& Stream) {

@@ -1,9 +1,12 @@
 #include "content/town/rat_maze.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "content/items.h"
+#include "content/said_text.h"
 #include "core/exceptions.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
@@ -19,6 +22,10 @@
 namespace {
 
 constexpr int kLeverSound = 57;
+
+const char* const kBlockedText = "Your way is blocked by a rat!";
+const char* const kPittedText =
+    "The floor here is pitted with deep holes, but you can stand safely if you are careful.";
 constexpr int kNoPath = 1000;
 
 constexpr int kDX[4] = {0, 1, 0, -1};
@@ -61,6 +68,45 @@ constexpr uint8_t kPatrol[17][3] = {
 
 uint8_t Opposite(uint8_t V) {
     return V == 1 ? 2 : V == 2 ? 1 : V;
+}
+
+using TMaze = TMazeCell[16];
+
+TMazeCell& CellOf(TMaze& Maze, int X, int Y) {
+    return Maze[X * 4 + Y];
+}
+
+uint8_t GateOf(const TMaze& Maze, int G) {
+    const TGatePlace& g = kGates[G];
+    return Maze[g.X * 4 + g.Y].Sides[2 * g.D + 1];
+}
+
+void SetGateOf(TMaze& Maze, int G, uint8_t Value) {
+    const TGatePlace& g = kGates[G];
+    CellOf(Maze, g.X, g.Y).Sides[2 * g.D + 1] = Value;
+    CellOf(Maze, g.X + kDX[g.D], g.Y + kDY[g.D]).Sides[2 * ((g.D + 2) % 4) + 1] = Value;
+}
+
+uint8_t& LeverOf(TMaze& Maze, int L) {
+    const TLeverPlace& l = kLevers[L];
+    TMazeCell& c = CellOf(Maze, l.X, l.Y);
+    return l.Left ? c.LeftLever : c.RightLever;
+}
+
+uint8_t LeverOf(const TMaze& Maze, int L) {
+    return LeverOf(const_cast<TMaze&>(Maze), L);
+}
+
+// The fixed walls, the gates and levers as a new maze has them, and no cheese.
+void LayOut(TMaze& Maze) {
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) {
+            TMazeCell& c = CellOf(Maze, x, y);
+            c = TMazeCell{};
+            for (int d = 0; d < 4; ++d) c.Sides[2 * d] = (kWalls[y][x] >> d) & 1 ? 0 : 1;
+        }
+    for (int g = 1; g <= 6; ++g) SetGateOf(Maze, g, kGateStart[g]);
+    for (int l = 1; l <= 5; ++l) LeverOf(Maze, l) = 1;
 }
 
 TXB7ImageData* Work() {
@@ -180,34 +226,19 @@ TRatRoom::~TRatRoom() {
 // --- the maze model ---
 
 uint8_t TRatRoom::Gate(int G) const {
-    const TGatePlace& g = kGates[G];
-    return Cell(g.X, g.Y).Sides[2 * g.D + 1];
+    return GateOf(Maze, G);
 }
 
 void TRatRoom::SetGate(int G, uint8_t Value) {
-    const TGatePlace& g = kGates[G];
-    Cell(g.X, g.Y).Sides[2 * g.D + 1] = Value;
-    Cell(g.X + kDX[g.D], g.Y + kDY[g.D]).Sides[2 * ((g.D + 2) % 4) + 1] = Value;
+    SetGateOf(Maze, G, Value);
 }
 
 uint8_t TRatRoom::Lever(int L) const {
-    const TLeverPlace& l = kLevers[L];
-    const TMazeCell& c = Cell(l.X, l.Y);
-    return l.Left ? c.LeftLever : c.RightLever;
+    return LeverOf(Maze, L);
 }
 
 void TRatRoom::Reset() {
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y) {
-            TMazeCell& c = Cell(x, y);
-            c = TMazeCell{};
-            for (int d = 0; d < 4; ++d) c.Sides[2 * d] = (kWalls[y][x] >> d) & 1 ? 0 : 1;
-        }
-    for (int g = 1; g <= 6; ++g) SetGate(g, kGateStart[g]);
-    for (int l = 1; l <= 5; ++l) {
-        TMazeCell& c = Cell(kLevers[l].X, kLevers[l].Y);
-        (kLevers[l].Left ? c.LeftLever : c.RightLever) = 1;
-    }
+    LayOut(Maze);
     RatX = 2;
     RatY = 2;
     RatBlink = false;
@@ -319,6 +350,8 @@ void TRatRoom::RatStep() {
             if (d >= 0) {
                 RatX = uint8_t(RatX + kDX[d]);
                 RatY = uint8_t(RatY + kDY[d]);
+                // The rat has left the way it blocked.
+                Unsay(kBlockedText);
                 break;
             }
         }
@@ -367,14 +400,13 @@ void TRatRoom::Walk(const std::string& Sender) {
         PlayerX = uint8_t(nx);
         PlayerY = uint8_t(ny);
         Facing = uint8_t(d);
+        // The floor of the cell left behind is no longer underfoot.
+        Unsay(kPittedText);
         RatStep();
         RestartTimer(kDelayTimer, kRatDelay);
         UpdateHotSpots();
         if (Work()) Display(Work());
-        if (nx == 3 && ny == 0 && World)
-            World->Say(
-                "The floor here is pitted with deep holes, but you can stand safely if you are "
-                "careful.");
+        if (nx == 3 && ny == 0 && World) World->Say(kPittedText);
         return;
     }
     if (!World) return;
@@ -477,12 +509,36 @@ void TRatRoom::LoadState(platform::Stream& Stream) {
     ReadByte(Stream, RatX);
     ReadByte(Stream, RatY);
     ReadByte(Stream, Facing);
-    // A damaged file must not send the cells outside the grid.
-    PlayerX &= 3;
-    PlayerY &= 3;
-    RatX &= 3;
-    RatY &= 3;
-    Facing &= 3;
+    CheckStreamValue(PlayerX < 4 && PlayerY < 4 && RatX < 4 && RatY < 4 && Facing < 4);
+    CheckStreamValue(IsPlayableMaze());
+}
+
+// The walls are the fixed layout's, the five levers stand at 1 or 2 and the gates as those
+// positions set them, and the cheese lies in slots of 0 or 1 (none in the pitted cell, where it
+// falls through the floor).
+bool TRatRoom::IsPlayableMaze() const {
+    TMaze made;
+    LayOut(made);
+    for (int l = 1; l <= 5; ++l) {
+        const uint8_t position = Lever(l);
+        if (position != 1 && position != 2) return false;
+        LeverOf(made, l) = position;
+    }
+    SetGateOf(made, 5, Opposite(LeverOf(made, 1)));
+    SetGateOf(made, 2, Opposite(LeverOf(made, 4)));
+    SetGateOf(made, 1, Opposite(LeverOf(made, 5)));
+    SetGateOf(made, 4, LeverOf(made, 5));
+    const bool blocked = LeverOf(made, 2) == 1 || LeverOf(made, 3) == 1 || LeverOf(made, 5) == 2;
+    SetGateOf(made, 3, blocked ? 2 : 1);
+    SetGateOf(made, 6, Opposite(GateOf(made, 3)));
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) {
+            const TMazeCell& c = Cell(x, y);
+            for (uint8_t slot : c.Cheese)
+                if (slot > 1 || (slot && x == 3 && y == 0)) return false;
+            std::copy(std::begin(c.Cheese), std::end(c.Cheese), CellOf(made, x, y).Cheese);
+        }
+    return std::memcmp(made, Maze, sizeof(Maze)) == 0;
 }
 
 void TRatRoom::SaveState(platform::Stream& Stream) {

@@ -50,6 +50,8 @@ class TRatRoom : public TAuxGfxRoom {
     uint8_t Lever(int L) const;
 
     void Reset();
+    // The maze is one that play makes: fixed walls, gates that follow the levers, cheese balls.
+    bool IsPlayableMaze() const;
     void UpdateHotSpots();
     // The player's cell has an empty cheese slot.
     bool CheeseSlotFree() const;

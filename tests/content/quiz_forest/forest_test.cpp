@@ -119,7 +119,7 @@ TEST_F(ForestTest, TitlesClassifyTheRoomsAndTheirExits) {
         EXPECT_EQ(room->Title.value_or(""), c.Title) << c.ID;
         EXPECT_EQ(room->EntryText.value_or(""), c.Entry) << c.ID;
         EXPECT_EQ(room->PicName.value_or(""), c.Picture) << c.ID;
-        EXPECT_EQ(room->HintNumber, TForestRoom::kForestHint);
+        EXPECT_EQ(room->HintNumber, 10);
         EXPECT_EQ(room->FindHitBox("BACK")->Cursor, crOut);
         EXPECT_EQ(room->FindHitBox("GO") != nullptr, c.Exits == 2) << c.ID;
         EXPECT_EQ(room->FindHitBox("LEFT") != nullptr, c.Exits == 3) << c.ID;
@@ -263,9 +263,9 @@ TEST_F(ForestTest, StripsShowEachVariantInExactlyOneDirection) {
     for (uint32_t seed : {1u, 77u, 4242u}) {
         platform::SetRandSeed(seed);
         TTelescopeRoom room("SCOPE");
-        for (int s = 0; s < TTelescopeRoom::kStrips; ++s) {
+        for (int s = 0; s < 6; ++s) {
             std::set<int> seen;
-            for (int d = 0; d < TTelescopeRoom::kDirections; ++d) {
+            for (int d = 0; d < 4; ++d) {
                 room.Direction = uint8_t(d);
                 seen.insert(StripVariant(room, s));
             }
@@ -283,7 +283,7 @@ TEST_F(ForestTest, TelescopeTurnsWithinItsFourDirectionsAndMirrorsOddOnes) {
     scope->RunScript("AIM", "LEFT");  // at 0: nothing, no sound
     EXPECT_EQ(scope->Direction, 0);
     EXPECT_FALSE(scope->Turning);
-    EXPECT_EQ(scope->TimerRemaining(TTelescopeRoom::kAnimateTimer), -1);
+    EXPECT_EQ(scope->TimerRemaining(10), -1);
     for (int i = 0; i < 5; ++i) scope->RunScript("AIM", "RIGHT");
     EXPECT_EQ(scope->Direction, 3);
     EXPECT_EQ(scope->FindHitBox("RIGHT")->Cursor, crDefault);

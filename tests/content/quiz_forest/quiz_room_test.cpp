@@ -228,6 +228,34 @@ TEST_F(QuizRoomTest, AWrongFirstAnswerPassesTheSameQuestionWithThatAnswerClosed)
     EXPECT_NE(Speech().find("is also incorrect"), std::string::npos);
 }
 
+TEST_F(QuizRoomTest, WhoseQuestionItIsShowsUntilItsAnswerIsJudged) {
+    Show();
+    auto said = [&] { return world->MessageVisible ? world->MessageText : std::string(); };
+    quiz->PlayerFirst = false;
+    quiz->RunScript("", "SPEECH");  // announce
+    quiz->RunScript("", "SPEECH");  // the rival's question
+    EXPECT_EQ(said(), LoadStr(1651));
+    quiz->RunScript("", "SPEECH");  // the rival picks
+    EXPECT_EQ(said(), LoadStr(1651));
+    quiz->OpponentPick = uint8_t(WrongSlot());
+    quiz->RunScript("", "SPEECH");  // judged: the host turns to the player
+    EXPECT_EQ(quiz->PendingStep, 2);
+    EXPECT_EQ(said(), "");
+    quiz->RunScript("", "SPEECH");  // the same question for the player
+    EXPECT_EQ(said(), "");
+    quiz->RunScript("", "SPEECH");
+    EXPECT_EQ(said(), LoadStr(1650));
+    quiz->RunScript("ANSWER", std::to_string(quiz->CurrentQuestion()->CorrectSlot));
+    EXPECT_EQ(said(), "");
+    // A message that has taken its place since stays.
+    for (int guard = 0; guard < 10 && quiz->PendingStep != 5 && quiz->PendingStep != 6; ++guard)
+        quiz->RunScript("", "SPEECH");
+    ASSERT_TRUE(quiz->PendingStep == 5 || quiz->PendingStep == 6);
+    world->Say("Hello");
+    quiz->RunScript("ANSWER", "1");
+    EXPECT_EQ(said(), "Hello");
+}
+
 TEST_F(QuizRoomTest, TheRivalsRandomPickIsNeverTheAnswerJudgedLast) {
     Show(1);
     quiz->QuestionIndex = 0;

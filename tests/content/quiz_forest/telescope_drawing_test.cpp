@@ -82,8 +82,8 @@ class TelescopeDrawingTest : public contenttest::ScriptWorldTest {
         scope = new TTelescopeRoom("SCOPE");
         world->AddRoom(scope);
         // Direction d shows strip s in variant (d + s) mod 4: the four directions show all 24.
-        for (int d = 0; d < TTelescopeRoom::kDirections; ++d)
-            for (int s = 0; s < TTelescopeRoom::kStrips; ++s) scope->Variants[d][s] = (d + s) % 4;
+        for (int d = 0; d < 4; ++d)
+            for (int s = 0; s < 6; ++s) scope->Variants[d][s] = (d + s) % 4;
     }
     void DrawIn(int Direction) {
         contenttest::BlankView(*world->WorkData);
@@ -97,11 +97,10 @@ class TelescopeDrawingTest : public contenttest::ScriptWorldTest {
 TEST_F(TelescopeDrawingTest, StripCellsArrowsAndRingLandWhereTheTableSays) {
     world->SetFlag(wfTelescopePaid);
     scope->Enter("LOOKOUT");
-    for (int d = 0; d < TTelescopeRoom::kDirections; ++d) {
+    for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE("direction " + std::to_string(d));
         std::vector<TDrawnPiece> pieces = {Whole(Scene(), {105, 9})};
-        for (int s = 0; s < TTelescopeRoom::kStrips; ++s)
-            pieces.push_back(StripCell(s, (d + s) % 4));
+        for (int s = 0; s < 6; ++s) pieces.push_back(StripCell(s, (d + s) % 4));
         const std::vector<TDrawnPiece> frame = FramePieces(d);
         pieces.insert(pieces.end(), frame.begin(), frame.end());
         DrawIn(d);

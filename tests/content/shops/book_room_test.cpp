@@ -96,11 +96,13 @@ TEST_F(BookRoomTest, ReturningToTheBookKeepsTheSpreadAndItIsSaved) {
     Next();
     room->Enter("LIBRARY");
     EXPECT_EQ(room->Spread, 3);
-    TBookRoom copy("BOOK");
+    TBookRoom copy("BOOK");  // of the same world script
+    copy.NewLibraryBook("1.1");
+    for (int p = 2; p <= 6; ++p) copy.AddLibraryBookPage("1." + std::to_string(p));
     CopyState(*room, copy);
     EXPECT_EQ(copy.BookNumber, 1);
     EXPECT_EQ(copy.Spread, 3);
-    EXPECT_EQ(copy.Books.Count(), 0);  // the books come from the world script, not the save
+    EXPECT_EQ(copy.Books.Count(), 1);  // the books come from the world script, not the save
 }
 
 }  // namespace

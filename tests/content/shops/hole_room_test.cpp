@@ -37,17 +37,24 @@ TEST_F(HoleRoomTest, TheRatAtTheEntranceBlocksTheWay) {
     maze->RatX = 3;
     maze->RatY = 3;
     closeUp->RunScript("MAZE", "MAZE");
-    EXPECT_EQ(Said(),
-              "The way ahead seems to be blocked by something... something large and furry!");
+    const std::string blocked =
+        "The way ahead seems to be blocked by something... something large and furry!";
+    EXPECT_EQ(Said(), blocked);
+    closeUp->RunScript("", "DELAY");  // the rat stays at the entrance
+    EXPECT_EQ(Said(), blocked);
+    maze->Cell(2, 3).Cheese[0] = 1;
+    closeUp->RunScript("", "DELAY");  // it leaves for the cheese: the way in is free
+    EXPECT_FALSE(RatAt(maze, 3, 3));
+    EXPECT_EQ(Said(), "");
 }
 
 TEST_F(HoleRoomTest, TheRatGoesOnMovingWhileThePlayerWaits) {
     closeUp->Enter("HOLE");
-    EXPECT_EQ(closeUp->TimerRemaining(THoleRoom::kDelayTimer), 50);
+    EXPECT_EQ(closeUp->TimerRemaining(12), 50);
     maze->Cell(maze->RatX, maze->RatY).Cheese[0] = 1;
     closeUp->RunScript("", "DELAY");
     EXPECT_FALSE(maze->Cell(maze->RatX, maze->RatY).HasCheese());  // the rat ate it
-    EXPECT_EQ(closeUp->TimerRemaining(THoleRoom::kDelayTimer), 50);
+    EXPECT_EQ(closeUp->TimerRemaining(12), 50);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST_F(PORoomTest, TheClerkComesAfterTheBellAndTheWaits) {
     EXPECT_EQ(room->State, 0);
     Bell();
     EXPECT_EQ(room->State, 1);
-    EXPECT_EQ(room->TimerRemaining(TPORoom::kDelayTimer), 80);
+    EXPECT_EQ(room->TimerRemaining(12), 80);
     Bell();  // 1 stays 1, and the wait starts again
     EXPECT_EQ(room->State, 1);
     Delay();
     EXPECT_EQ(room->State, 2);
-    EXPECT_EQ(room->FindTimer(TPORoom::kDelayTimer), nullptr);
+    EXPECT_EQ(room->FindTimer(12), nullptr);
     Bell();
     EXPECT_EQ(room->State, 3);
     EXPECT_EQ(TPORoom::ClerkText(3),
@@ -43,7 +43,7 @@ TEST_F(PORoomTest, TheClerkComesAfterTheBellAndTheWaits) {
     EXPECT_EQ(room->State, 4);
     Bell();
     EXPECT_EQ(room->State, 5);
-    EXPECT_EQ(room->TimerRemaining(TPORoom::kDelayTimer), 120);
+    EXPECT_EQ(room->TimerRemaining(12), 120);
     Delay();
     EXPECT_EQ(room->State, 8);
     EXPECT_EQ(lady->CurrentFrame, 1);

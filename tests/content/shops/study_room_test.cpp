@@ -79,11 +79,11 @@ TEST_F(StudyRoomTest, PaneStaysLitForFiveTicksAfterTheLastClick) {
     room->Enter("HOUSE");
     room->RunScript("PANE", "3");
     EXPECT_EQ(room->HighlightedPane, 3);
-    EXPECT_EQ(room->TimerRemaining(TStudyRoom::kDelayTimer), 5);
+    EXPECT_EQ(room->TimerRemaining(12), 5);
     world->Clock += 3;
     room->RunScript("PANE", "5");
     EXPECT_EQ(room->HighlightedPane, 5);
-    EXPECT_EQ(room->TimerRemaining(TStudyRoom::kDelayTimer), 5);
+    EXPECT_EQ(room->TimerRemaining(12), 5);
     room->RunScript("", "DELAY");
     EXPECT_EQ(room->HighlightedPane, 0);
 }

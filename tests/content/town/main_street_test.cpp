@@ -90,16 +90,16 @@ TEST_F(TownTest, OfficeBalloonStartsHiddenAndTogglesWhileTheManagerNods) {
     office.FindHitBox("SPEECH")->SetEnabled(true);
     office.Enter("MAINSTREET");
     EXPECT_TRUE(office.FindHitBox("SPEECH")->Disabled);
-    const int32_t delay = office.TimerRemaining(TOfficeRoom::kAnimateTimer);
+    const int32_t delay = office.TimerRemaining(10);
     EXPECT_GE(delay, 0);
     EXPECT_LT(delay, 100);
 
     office.RunScript("SPEECH", "MANAGER");
     EXPECT_FALSE(office.FindHitBox("SPEECH")->Disabled);
-    office.StopTimer(TOfficeRoom::kAnimateTimer);
+    office.StopTimer(10);
     office.RunScript("", "ANIMATE");
     EXPECT_EQ(manager->CurrentFrame, 1);
-    EXPECT_GE(office.TimerRemaining(TOfficeRoom::kAnimateTimer), 0);
+    EXPECT_GE(office.TimerRemaining(10), 0);
     office.RunScript("", "ANIMATE");
     EXPECT_EQ(manager->CurrentFrame, 0);
     EXPECT_FALSE(office.FindHitBox("SPEECH")->Disabled);  // nodding leaves the balloon up

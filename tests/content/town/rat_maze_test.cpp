@@ -104,8 +104,8 @@ TEST_F(RatMazeTest, EnteringFromTheHoleStandsAtTheEntranceFacingWest) {
     EXPECT_FALSE(Enabled("RIGHT"));  // north: wall
     EXPECT_FALSE(Enabled("LLEVER"));
     EXPECT_EQ(Title(), "Tunnel Junction");
-    EXPECT_EQ(room->TimerRemaining(TRatRoom::kDelayTimer), 150);
-    EXPECT_EQ(room->TimerRemaining(TRatRoom::kAnimateTimer), 10);
+    EXPECT_EQ(room->TimerRemaining(12), 150);
+    EXPECT_EQ(room->TimerRemaining(10), 10);
 
     Go("AHEAD");
     EXPECT_EQ(room->PlayerX, 2);
@@ -134,6 +134,12 @@ TEST_F(RatMazeTest, RatInTheWayBlocksTheStep) {
     EXPECT_EQ(room->PlayerY, 3);
     EXPECT_EQ(room->Facing, North);
     EXPECT_TRUE(RatAt(room.get(), 2, 2));
+    room->RunScript("", "DELAY");  // the rat stays: the way is still blocked
+    EXPECT_EQ(Said(), "Your way is blocked by a rat!");
+    room->Cell(2, 1).Cheese[0] = 1;
+    room->RunScript("", "DELAY");  // the rat goes for the cheese: the way is free
+    EXPECT_TRUE(RatAt(room.get(), 2, 1));
+    EXPECT_EQ(Said(), "");
 }
 
 TEST_F(RatMazeTest, LeverCellsAreEndsOfTunnelAndTheHoledCellWarns) {
@@ -148,6 +154,13 @@ TEST_F(RatMazeTest, LeverCellsAreEndsOfTunnelAndTheHoledCellWarns) {
               "careful.");
     EXPECT_TRUE(Enabled("BACK"));
     EXPECT_FALSE(Enabled("AHEAD"));
+    Go("BACK");  // off the pitted floor: its warning goes
+    EXPECT_EQ(room->PlayerY, 1);
+    EXPECT_EQ(Said(), "");
+    world->Say("Something else");
+    Go("AHEAD");  // another message stays
+    EXPECT_EQ(room->PlayerY, 2);
+    EXPECT_EQ(Said(), "Something else");
 }
 
 TEST_F(RatMazeTest, LeversSwitchTheirGates) {
@@ -181,14 +194,14 @@ TEST_F(RatMazeTest, GateThreeOpensOnlyWhenNoLeverBlocksIt) {
     EXPECT_EQ(room->Gate(3), 2);
     EXPECT_EQ(room->Gate(6), 1);
     EXPECT_TRUE(RatAt(room.get(), 2, 2));  // no change: the rat does not move
-    EXPECT_EQ(room->TimerRemaining(TRatRoom::kDelayTimer), -1);
+    EXPECT_EQ(room->TimerRemaining(12), -1);
 
     Place(3, 0, North);
     room->RunScript("LEVER", "LLEVER");  // lever 2: now nothing blocks
     EXPECT_EQ(room->Gate(3), 1);
     EXPECT_EQ(room->Gate(6), 2);
     EXPECT_EQ(room->Cell(2, 1).Sides[2 * West + 1], 1);
-    EXPECT_EQ(room->TimerRemaining(TRatRoom::kDelayTimer), 150);
+    EXPECT_EQ(room->TimerRemaining(12), 150);
 
     Place(2, 0, North);
     room->RunScript("LEVER", "RLEVER");  // lever 5 at 2 blocks again
@@ -316,7 +329,9 @@ TEST_F(RatMazeTest, OtherRoomsRefuseANonMazeRoom) {
 
 TEST_F(RatMazeTest, SavedStateHoldsCellsPlayerRatAndFacing) {
     Place(1, 2, East);
-    room->SetGate(3, 1);
+    room->Cell(3, 0).LeftLever = 2;  // levers 2 and 3 pulled: gate 3 opens
+    room->Cell(3, 2).RightLever = 2;
+    room->ApplyLever(3);
     room->Cell(0, 2).Cheese[2] = 1;
     room->RatX = 0;
     room->RatY = 3;
