@@ -4,6 +4,7 @@
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -83,4 +84,8 @@ void TMountainRoom::SaveState(platform::Stream& Stream) {
 void TMountainRoom::DrawOverlay(TXB7ImageData* Target) {
     TAuxGfxRoom::DrawOverlay(Target);
     DrawState(Target);
+}
+
+void TMountainRoom::Needs(TWorldCheck& Check) const {
+    Check.Within(State, msShut, msReady, "the gate's state");
 }
