@@ -402,15 +402,19 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
         BridgeState = Sender == "1" ? bsHalf : bsDown;
         BugleHeard = false;
         DrawBridge(Work());
-        if (BridgeState == bsHalf)
+        if (BridgeState == bsHalf) {
             StartTimer(kDownTimer, 5);
-        else
+        } else {
             UpdateBridgeBox();
+            // The bugle's call has been answered: what it said goes in the usual time.
+            if (World) World->StartMessageTimeout();
+        }
     } else if (Script == "BRIDGE") {
         if (BridgeState == bsDown) {
             BridgeState = bsDoorOpen;
             DrawBridge(Work());
             UpdateBridgeBox();
+            if (World) World->Say("");
         } else if (World) {
             World->GoRoom("GREAT_HALL1");
         }

@@ -79,6 +79,8 @@ void TEndRoom::Animate() {
         if (PathStep == 0) PlaySound(kBellSound);
         ++PathStep;
         if (shown) DrawPath(Work());
+        // The sleigh is gone: the bell that sent it off is no longer heard.
+        if (PathStep == kLastPathStep && World) World->Say("");
         StartTimer(kAnimateTimer, 2);
         return;
     }

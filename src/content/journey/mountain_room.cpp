@@ -58,6 +58,8 @@ void TMountainRoom::Enter(const std::string& FromRoomID) {
 void TMountainRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "GATE") {
         State = msPaid;
+        SetEntryText(kPaidText);
+        if (World) World->ShowInfo(kPaidText);
         UpdateBoxes();
         if (HasFlag(rfShown)) DrawState(Work());
         StartTimer(kDelayTimer, 8);

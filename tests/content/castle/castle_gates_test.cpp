@@ -6,6 +6,7 @@
 #include <set>
 
 #include "castle_fixture.h"
+#include "engine/sound_services.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 
@@ -15,6 +16,8 @@ using castletest::NowMs;
 
 class CastleGatesTest : public castletest::CastleTest {
   protected:
+    // What the message area says now (empty while it is hidden).
+    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     void SetUp() override {
         CastleTest::SetUp();
         platform::SetRandSeed(77);
@@ -316,6 +319,28 @@ TEST_F(CastleGatesTest, TheBugleLowersTheBridgeInTwoStepsAndTheDoorNeedsThePass)
     world->GoRoom("DRAWBRIDGE");
     EXPECT_EQ(bridge->BridgeState, TBridgeRoom::bsUp);
     EXPECT_FALSE(Enabled(bridge, "BRIDGE"));
+}
+
+TEST_F(CastleGatesTest, TheBuglesTootGoesOnceTheBridgeIsDownAndTheDoorOpens) {
+    world->GoRoom("DRAWBRIDGE");
+    world->SetFlag(wfCastlePassWon);
+    PlaySound(37);  // the bugle, read when sound effects are off
+    bridge->RunScript("LOWER_DRAWBRIDGE", "");
+    ASSERT_EQ(Said(), "Toot!");
+    Ticks(12);
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
+    // Blown again at the lowered bridge, it is heard; opening the door ends it.
+    PlaySound(37);
+    ASSERT_EQ(Said(), "Toot!");
+    bridge->RunScript("BRIDGE", "BRIDGE");
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
+    EXPECT_EQ(Said(), "");
+    // A toot answered by the bridge goes in the time a message takes.
+    world->GoRoom("DRAWBRIDGE");
+    PlaySound(37);
+    bridge->RunScript("LOWER_DRAWBRIDGE", "");
+    Ticks(12 + 45);
+    EXPECT_EQ(Said(), "");
 }
 
 TEST_F(CastleGatesTest, ABridgeCaughtLoweringByTheLoadSaveRoomComesDown) {
