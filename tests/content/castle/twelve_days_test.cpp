@@ -73,7 +73,7 @@ TEST_F(TwelveDaysTest, RelativeDirectionsAndSteps) {
     EXPECT_TRUE(TDaysRoom::Step(r, c, 3));
     EXPECT_EQ(TDaysRoom::Cell(15, 0), 0);
     EXPECT_EQ(TDaysRoom::Cell(0, 8), 4);
-    EXPECT_EQ(TDaysRoom::Cell(-1, 3), TDaysRoom::kWall);
+    EXPECT_EQ(TDaysRoom::Cell(-1, 3), 99);
 }
 
 TEST_F(TwelveDaysTest, TurningAroundAtTheStartShowsTheWayBackToTheMusicRoom) {
@@ -153,7 +153,7 @@ TEST_F(TwelveDaysTest, SavingAndLoadingKeepsPlaceDirectionExitAndFootprints) {
     days->SaveState(s);
     platform::MemoryStream base;
     days->TRoom::SaveState(base);
-    EXPECT_EQ(s.Size(), base.Size() + 6 + int64_t(TDaysRoom::kTrailBytes));
+    EXPECT_EQ(s.Size(), base.Size() + 6 + 1012);
     const auto links = Links();
 
     TDaysRoom back("12DAYS");
