@@ -1,6 +1,7 @@
 #include "content/journey/end_room.h"
 
 #include "engine/image_access.h"
+#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "media/hot_image.h"
@@ -80,7 +81,7 @@ void TEndRoom::Animate() {
         ++PathStep;
         if (shown) DrawPath(Work());
         // The sleigh is gone: the bell that sent it off is no longer heard.
-        if (PathStep == kLastPathStep && World) World->Say("");
+        if (PathStep == kLastPathStep) ClearSoundText(kBellSound);
         StartTimer(kAnimateTimer, 2);
         return;
     }

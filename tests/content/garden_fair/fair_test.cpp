@@ -55,6 +55,14 @@ class FairRoomTest : public FairTest {
     TFairRoom* fair = nullptr;
 };
 
+TEST_F(FairRoomTest, TheBellIsReadWhileItRingsAndNoLonger) {
+    int ticks = 0;
+    while (fair->VendorStep != 5 && ticks++ < 300) Ticks(1);
+    EXPECT_EQ(world->MessageVisible ? world->MessageText : "", "Ding!");  // sound effects off
+    while (fair->VendorStep != 10 && ticks++ < 300) Ticks(1);  // step 9: the bell is at rest
+    EXPECT_FALSE(world->MessageVisible) << world->MessageText;
+}
+
 TEST_F(FairRoomTest, TheVendorCriesRingsTheBellAndRepliesToAClickOnHisBalloon) {
     EXPECT_TRUE(fair->VendorPresent);
     EXPECT_FALSE(SpeechShown());
