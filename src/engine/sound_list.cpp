@@ -87,3 +87,9 @@ void ShowSoundText(int Code) {
     const std::string text = SoundText(Code);
     if (!text.empty() && World) World->Say(text);
 }
+
+void ClearSoundText(int Code) {
+    const std::string text = SoundText(Code);
+    if (!text.empty() && World && World->MessageVisible && World->MessageText == text)
+        World->Say("");
+}

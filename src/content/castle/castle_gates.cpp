@@ -6,6 +6,7 @@
 #include "core/qem_lib.h"
 #include "engine/image_access.h"
 #include "engine/room_types.h"
+#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -20,6 +21,7 @@ constexpr int32_t kLeverBoxHeight = 64;
 constexpr int kLeverSound = 46;
 constexpr int kGateSound = 45;
 constexpr int kBirdSound = 47;
+constexpr int kBugleSound = 37;
 
 TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
@@ -45,11 +47,21 @@ TPCRoom::~TPCRoom() {
 
 void TPCRoom::DrawGate(TXB7ImageData*) {}
 
-void TPCRoom::SetCode(int32_t N) {
+void TPCRoom::CodeDigits(int32_t N, uint8_t (&Digits)[kLevers]) {
     for (int i = kLevers - 1; i >= 0; --i) {
-        Code[i] = uint8_t(N % 10);
+        Digits[i] = uint8_t(N % 10);
         N /= 10;
     }
+}
+
+void TPCRoom::SetCode(int32_t N) {
+    CodeDigits(N, Code);
+}
+
+bool TPCRoom::CodeIs(int32_t N) const {
+    uint8_t digits[kLevers];
+    CodeDigits(N, digits);
+    return std::equal(std::begin(Code), std::end(Code), std::begin(digits));
 }
 
 bool TPCRoom::LeversMatch() const {
@@ -343,10 +355,7 @@ void TInGateRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TInGateRoom::LoadState(platform::Stream& Stream) {
     TPCRoom::LoadState(Stream);
-    for (uint8_t& perch : BirdPerch) {
-        ReadByte(Stream, perch);
-        perch = uint8_t(std::clamp<int>(perch, 1, kPerches));
-    }
+    for (uint8_t& perch : BirdPerch) ReadByte(Stream, perch);
 }
 
 void TInGateRoom::SaveState(platform::Stream& Stream) {
@@ -395,15 +404,19 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
         BridgeState = Sender == "1" ? bsHalf : bsDown;
         BugleHeard = false;
         DrawBridge(Work());
-        if (BridgeState == bsHalf)
+        if (BridgeState == bsHalf) {
             StartTimer(kDownTimer, 5);
-        else
+        } else {
             UpdateBridgeBox();
+            // The bugle's call has been answered: what it said goes in the usual time.
+            if (World) World->StartMessageTimeout();
+        }
     } else if (Script == "BRIDGE") {
         if (BridgeState == bsDown) {
             BridgeState = bsDoorOpen;
             DrawBridge(Work());
             UpdateBridgeBox();
+            ClearSoundText(kBugleSound);
         } else if (World) {
             World->GoRoom("GREAT_HALL1");
         }
@@ -441,7 +454,56 @@ void RegisterCastleGatesClasses() {
 
 void TPCRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"GATE"});
-    for (int i = 1; i <= kLevers; ++i) Check.FrameSets({LeverID(i)});
+    bool anyLeverBox = LeversBuilt;
+    for (int i = 1; i <= kLevers; ++i) {
+        Check.FrameSets({LeverID(i)});
+        anyLeverBox |= FindHitBox(LeverID(i)) != nullptr;
+    }
+    // What the levers and the portcullis can show: a lever stands at 0, 1 or 2 and shows the
+    // frame 2 - position, a code digit is one a lever can match, the portcullis is raised 0 to
+    // 100 percent and passable from 75 up.
+    for (int i = 1; i <= kLevers; ++i) {
+        const std::string lever = "lever " + std::to_string(i);
+        Check.Within(Lever[i - 1], 0, 2, "the position of " + lever);
+        Check.Within(Code[i - 1], 0, 2, "the code digit of " + lever);
+        const auto* frames = dynamic_cast<const TFrameSet*>(FrameSets.Find(LeverID(i)));
+        if (frames && Lever[i - 1] <= 2)
+            Check.Within(frames->CurrentFrame, 2 - Lever[i - 1], 2 - Lever[i - 1],
+                         "the frame of " + lever);
+    }
+    Check.Within(GatePercent, 0, 100, "the portcullis' opening");
+    if (GateOpen != (GatePercent >= kPassablePercent))
+        Check.Fault("the portcullis is " + std::string(GateOpen ? "" : "not ") + "passable at " +
+                    std::to_string(GatePercent) + " percent");
+    // Once made, all six lever boxes pull their levers: the boxes are not made again while
+    // "L1" is there.
+    if (!anyLeverBox) return;
+    for (int i = 1; i <= kLevers; ++i) {
+        Check.Box<TRoomScriptBox>(LeverID(i));
+        const auto* box = dynamic_cast<const TRoomScriptBox*>(FindHitBox(LeverID(i)));
+        if (box && box->ScriptName.value_or("") != "PCLEVER")
+            Check.Fault("the lever box \"" + LeverID(i) + "\" does not pull its lever");
+    }
+}
+
+void TOutGateRoom::Needs(TWorldCheck& Check) const {
+    TPCRoom::Needs(Check);
+    if (!CodeIs(kCode)) Check.Fault("the gate's code is not its fixed code");
+}
+
+void TInGateRoom::Needs(TWorldCheck& Check) const {
+    TPCRoom::Needs(Check);
+    // Six birds on six different perches, and the code they show (none before the first visit).
+    bool taken[kPerches + 1] = {};
+    for (int i = 0; i < kBirds; ++i) {
+        const uint8_t perch = BirdPerch[i];
+        Check.Within(perch, 1, kPerches, "the perch of bird " + std::to_string(i + 1));
+        if (perch < 1 || perch > kPerches) return;
+        if (taken[perch]) Check.Fault("two birds sit on perch " + std::to_string(perch));
+        taken[perch] = true;
+    }
+    if (!CodeIs(0) && !CodeIs(BirdCode()))
+        Check.Fault("the gate's code is not the one its birds show");
 }
 
 void TBridgeRoom::Needs(TWorldCheck& Check) const {

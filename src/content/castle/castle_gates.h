@@ -38,8 +38,12 @@ class TPCRoom : public TRoom {
     // Draws the gate at its current opening into Target; each gate room supplies it.
     virtual void DrawGate(TXB7ImageData* Target);
 
-    // Code[1..6] := the six decimal digits of N, most significant first.
+    // Digits[1..6] := the six decimal digits of N, most significant first.
+    static void CodeDigits(int32_t N, uint8_t (&Digits)[kLevers]);
+    // Code := the digits of N.
     void SetCode(int32_t N);
+    // Code holds the digits of N.
+    bool CodeIs(int32_t N) const;
     bool LeversMatch() const;
     // Lever I (1..6) := V, remembering the old position; its frame set follows.
     void SetLever(int I, uint8_t V);
@@ -67,6 +71,7 @@ class TOutGateRoom : public TPCRoom {
     static constexpr int32_t kCode = 210201;
 
     explicit TOutGateRoom(std::string_view ID);
+    void Needs(TWorldCheck& Check) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
     void DrawGate(TXB7ImageData* Target) override;
@@ -88,6 +93,7 @@ class TInGateRoom : public TPCRoom {
 
     explicit TInGateRoom(std::string_view ID);
     ~TInGateRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -4,6 +4,7 @@
 #include "core/util.h"
 #include "engine/music.h"
 #include "engine/room_types.h"
+#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -217,13 +218,18 @@ void TYuleRoom::RunScript(const std::string& Script, const std::string& Sender) 
     const bool wasYule = Word == "YULE";
     const size_t at = size_t(Sender[0] - '1');
     if (Word.size() < 4) Word.resize(4, ' ');
-    Word[at] = frame < 8 ? kLetters[frame] : ' ';
+    Word[at] = LetterOf(frame);
     const bool isYule = Word == "YULE";
     if (isYule != wasYule && World) {
         World->Flags.Assign(wfYuleSpelled, isYule);
         if (isYule && HintNumber >= 0 && HintNumber <= 31) World->HintsGiven |= 1u << HintNumber;
     }
     PlaySound(isYule ? kWordSound : kLetterSound);
+    if (wasYule && !isYule) ClearSoundText(kWordSound);  // the word's click-clack is undone
+}
+
+char TYuleRoom::LetterOf(int32_t Frame) {
+    return Frame >= 0 && Frame < 8 ? kLetters[Frame] : ' ';
 }
 
 void TYuleRoom::LoadState(platform::Stream& Stream) {
@@ -331,6 +337,15 @@ void TGreatHall1Room::Needs(TWorldCheck& Check) const {
 
 void TYuleRoom::Needs(TWorldCheck& Check) const {
     Check.FrameSets(TWorldCheck::Numbered("%d", 1, 4));
+    // The word is the four letters the light groups show.
+    std::string shown;
+    for (int i = 1; i <= 4; ++i) {
+        const auto* lights = dynamic_cast<const TFrameSet*>(FrameSets.Find(std::to_string(i)));
+        shown += lights ? LetterOf(lights->CurrentFrame) : '?';
+    }
+    if (Word != shown)
+        Check.Fault("the word \"" + Word + "\" is not the letters \"" + shown +
+                    "\" that the tree shows");
 }
 
 void TMusicRoom::Needs(TWorldCheck& Check) const {

@@ -81,6 +81,9 @@ class TYuleRoom : public TRoom {
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
 
+    // The letter that a light group shows in Frame (a blank past the eight letters).
+    static char LetterOf(int32_t Frame);
+
     std::string Word = "ELFY";
 };
 

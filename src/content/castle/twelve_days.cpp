@@ -1,5 +1,7 @@
 #include "content/castle/twelve_days.h"
 
+#include <cstdlib>
+
 #include "core/load_save.h"
 #include "engine/image_access.h"
 #include "engine/music.h"
@@ -494,4 +496,28 @@ void RegisterTwelveDaysClasses() {
 
 void TDaysRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"AHEAD", "T90L", "T180L", "T90R", "T180R", "EXIT"}).Rooms({"MUSIC", "GARDEN"});
+    // Where a walk can lead: an open cell of the maze, one of the four directions, the exit in
+    // view exactly where it shows, and a trail of steps between neighbouring open cells.
+    if (Cell(Row, Col) == kWall)
+        Check.Fault("the player stands at (" + std::to_string(Row) + ", " + std::to_string(Col) +
+                    "), which is no open cell of the maze");
+    Check.Within(Dir, 0, 3, "the direction");
+    int exitKind = 0;
+    if (Row == 12 && Col == 21 && Dir == 1) exitKind = 1;
+    if (Row == 16 && Col == 0 && Dir == 3) exitKind = 2;
+    Check.Within(ExitKind, exitKind, exitKind, "the exit in view");
+    Check.Within(ExitFrame, 0, ExitKind == 0 ? 0 : 2, "the exit's frame");
+    if (!Trail) return;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            int toRow = kNone;
+            int toCol = kNone;
+            const bool linked = Link(r, c, toRow, toCol);
+            if (!linked && toCol == kNone) continue;
+            const int steps = std::abs(toRow - r) + std::abs(toCol - c);
+            if (!linked || Cell(r, c) == kWall || Cell(toRow, toCol) == kWall || steps != 1)
+                Check.Fault("the trail leads from (" + std::to_string(r) + ", " +
+                            std::to_string(c) + ") to (" + std::to_string(toRow) + ", " +
+                            std::to_string(toCol) + "), which is no step of a walk");
+        }
 }

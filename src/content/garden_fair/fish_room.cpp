@@ -341,4 +341,16 @@ void TFishRoom::Needs(TWorldCheck& Check) const {
         .Boxes(TWorldCheck::Numbered("B%d", 1, kBalls))
         .Boxes(TWorldCheck::Numbered("W%d", 1, kPlaces))
         .Boxes(TWorldCheck::Numbered("F%d", 1, kFish));
+    // A ball in hand is a taken one, a hit names a fish, a shelf place holds a prize or none.
+    Check.Within(CurrentBall, 0, kBalls, "the ball in hand");
+    if (CurrentBall >= 1 && CurrentBall <= kBalls && !BallUsed[CurrentBall])
+        Check.Fault("the ball in hand is not taken");
+    for (int i = 1; i <= kBalls; ++i)
+        Check.Within(Hits[i], 0, kFish, "the fish hit by throw " + std::to_string(i));
+    for (int i = 1; i <= kPlaces; ++i)
+        Check.Within(Prize[i], 0, kPrizeKinds, "the prize on place " + std::to_string(i));
+}
+
+void CheckFishCode(TWorldCheck& Check) {
+    Check.Within(Check.World.FishCode, 0, TFishRoom::kFishCodes - 1, "the fishing code");
 }

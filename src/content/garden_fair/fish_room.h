@@ -19,6 +19,8 @@ class TFishRoom : public TRoom {
     static constexpr int kPlaces = 5;
     static constexpr int kPrizeKinds = 10;
     static constexpr uint8_t kShoehorn = 10;
+    // The jigsaw's codes: three fish numbers, each 1 to 9, as the digits of a number in base 9.
+    static constexpr int kFishCodes = 9 * 9 * 9;
 
     using TRoom::TRoom;
     void Needs(TWorldCheck& Check) const override;
@@ -62,3 +64,5 @@ class TFishRoom : public TRoom {
 
 // Makes the type word FISH known to the world script.
 void RegisterFishRoomClass();
+// The world's fishing code is one that three hits can spell.
+void CheckFishCode(TWorldCheck& Check);

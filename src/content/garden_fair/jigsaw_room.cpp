@@ -256,4 +256,26 @@ void RegisterJigsawRoomClass() {
 
 void TJigsawRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("B%d", 1, kCells)).RoomAs<TTelescopeRoom>("SCOPE");
+    // Before the first visit nothing is dealt; afterwards every cell's four pieces are in its
+    // deck, or three of them with the fourth on the board.
+    const bool undealt =
+        std::all_of(std::begin(Decks), std::end(Decks), [](uint8_t P) { return P == 0; }) &&
+        std::all_of(std::begin(Placed), std::end(Placed), [](uint8_t P) { return P == kEmpty; });
+    if (undealt) return;
+    for (int c = 0; c < kCells; ++c) {
+        bool seen[kDeckSize] = {};
+        const bool laid = Placed[c] != kEmpty;
+        bool whole = !laid || Placed[c] < kDeckSize;
+        if (laid && whole) seen[Placed[c]] = true;
+        for (int k = 0; k < kDeckSize; ++k) {
+            const uint8_t piece = Deck(c, k);
+            if (laid && k == kDeckSize - 1) {
+                whole &= piece == kEmpty;
+            } else {
+                whole &= piece < kDeckSize && !seen[piece];
+                if (piece < kDeckSize) seen[piece] = true;
+            }
+        }
+        if (!whole) Check.Fault("cell " + std::to_string(c + 1) + " does not hold its four pieces");
+    }
 }

@@ -1,5 +1,6 @@
 #include "content/garden_fair/midway_room.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -168,4 +169,13 @@ void TMidwayRoom::Needs(TWorldCheck& Check) const {
         .Boxes(TWorldCheck::Numbered("N%d", 1, 5))
         .Boxes(TWorldCheck::Numbered("P%d", 1, 4))
         .FrameSets({"CLOCK"});
+    // The swaps only reorder the letters of each word.
+    auto sameLetters = [](std::string A, std::string B) {
+        std::sort(A.begin(), A.end());
+        std::sort(B.begin(), B.end());
+        return A == B;
+    };
+    if (!sameLetters(LeftWord, kLeftStart) || !sameLetters(RightWord, kRightStart))
+        Check.Fault("the words \"" + LeftWord + "\" and \"" + RightWord +
+                    "\" are not the booth's letters reordered");
 }

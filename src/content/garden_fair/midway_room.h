@@ -32,8 +32,11 @@ class TMidwayRoom : public TAuxGfxRoom {
     // The closed booth's entry text and flag.
     void Close();
 
-    std::string LeftWord = "TINSEL";
-    std::string RightWord = "THING";
+    static constexpr const char* kLeftStart = "TINSEL";
+    static constexpr const char* kRightStart = "THING";
+
+    std::string LeftWord = kLeftStart;
+    std::string RightWord = kRightStart;
 
   private:
     void Win();

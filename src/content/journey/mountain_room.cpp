@@ -4,6 +4,7 @@
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_image_data.h"
 
 namespace {
@@ -57,6 +58,8 @@ void TMountainRoom::Enter(const std::string& FromRoomID) {
 void TMountainRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "GATE") {
         State = msPaid;
+        SetEntryText(kPaidText);
+        if (World) World->ShowInfo(kPaidText);
         UpdateBoxes();
         if (HasFlag(rfShown)) DrawState(Work());
         StartTimer(kDelayTimer, 8);
@@ -83,4 +86,8 @@ void TMountainRoom::SaveState(platform::Stream& Stream) {
 void TMountainRoom::DrawOverlay(TXB7ImageData* Target) {
     TAuxGfxRoom::DrawOverlay(Target);
     DrawState(Target);
+}
+
+void TMountainRoom::Needs(TWorldCheck& Check) const {
+    Check.Within(State, msShut, msReady, "the gate's state");
 }

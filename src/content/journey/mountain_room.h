@@ -12,6 +12,7 @@ class TMountainRoom : public TAuxGfxRoom {
     enum : uint8_t { msShut = 0, msPaid = 1, msReady = 2 };
 
     explicit TMountainRoom(std::string_view ID);
+    void Needs(TWorldCheck& Check) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
@@ -21,6 +22,10 @@ class TMountainRoom : public TAuxGfxRoom {
 
     void UpdateBoxes();
     void DrawState(TXB7ImageData* Target);
+
+    // The entry text once the ducat is paid: the coin box asks for nothing more.
+    static constexpr const char* kPaidText =
+        "The reindeer's gate on Reindeer Mountain stands open.";
 
     uint8_t State = msShut;
 };

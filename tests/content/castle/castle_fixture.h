@@ -2,6 +2,7 @@
 // with plain stand-ins of the castle's pictures and a script of the castle's rooms.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ enum : uint8_t {
     kBirdKey = 182,
     kSheetColour = 70,
     kDoorOpenColour = 71,
+    kBridgeDownColour = 72,
 };
 
 inline enginetest::TImageSpec Sheet(const std::string& Name, uint16_t W, uint16_t H,
@@ -83,7 +85,10 @@ class CastleTest : public contenttest::ScriptWorldTest {
         birds.Transparent = true;
         images.push_back(birds);
         images.push_back(Sheet("lever", 9, 192, 80));
-        images.push_back(Sheet("brdg_gfx", 365, 534));
+        // The bridge half lowered above, down below.
+        enginetest::TImageSpec bridge = Sheet("brdg_gfx", 365, 534);
+        std::fill(bridge.Pixels.begin() + 267 * 365, bridge.Pixels.end(), kBridgeDownColour);
+        images.push_back(bridge);
         images.push_back(Sheet("cdooropn", 20, 20, kDoorOpenColour));
         images.push_back(Sheet("gh1_gfx", 250, 471));
         images.push_back(Sheet("gh2_gfx", 161, 564));

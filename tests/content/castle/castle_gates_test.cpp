@@ -6,6 +6,7 @@
 #include <set>
 
 #include "castle_fixture.h"
+#include "engine/sound_services.h"
 #include "platform/memory_stream.h"
 #include "platform/random.h"
 
@@ -15,6 +16,8 @@ using castletest::NowMs;
 
 class CastleGatesTest : public castletest::CastleTest {
   protected:
+    // What the message area says now (empty while it is hidden).
+    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     void SetUp() override {
         CastleTest::SetUp();
         platform::SetRandSeed(77);
@@ -318,6 +321,28 @@ TEST_F(CastleGatesTest, TheBugleLowersTheBridgeInTwoStepsAndTheDoorNeedsThePass)
     EXPECT_FALSE(Enabled(bridge, "BRIDGE"));
 }
 
+TEST_F(CastleGatesTest, TheBuglesTootGoesOnceTheBridgeIsDownAndTheDoorOpens) {
+    world->GoRoom("DRAWBRIDGE");
+    world->SetFlag(wfCastlePassWon);
+    PlaySound(37);  // the bugle, read when sound effects are off
+    bridge->RunScript("LOWER_DRAWBRIDGE", "");
+    ASSERT_EQ(Said(), "Toot!");
+    Ticks(12);
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
+    // Blown again at the lowered bridge, it is heard; opening the door ends it.
+    PlaySound(37);
+    ASSERT_EQ(Said(), "Toot!");
+    bridge->RunScript("BRIDGE", "BRIDGE");
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
+    EXPECT_EQ(Said(), "");
+    // A toot answered by the bridge goes in the time a message takes.
+    world->GoRoom("DRAWBRIDGE");
+    PlaySound(37);
+    bridge->RunScript("LOWER_DRAWBRIDGE", "");
+    Ticks(12 + 45);
+    EXPECT_EQ(Said(), "");
+}
+
 TEST_F(CastleGatesTest, ABridgeCaughtLoweringByTheLoadSaveRoomComesDown) {
     world->GoRoom("DRAWBRIDGE");
     bridge->RunScript("LOWER_DRAWBRIDGE", "");
@@ -343,3 +368,73 @@ TEST_F(CastleGatesTest, TheBridgeKeepsItsStateWhenComingBackFromTheLoadSaveRoom)
 }
 
 }  // namespace
+
+TEST_F(CastleGatesTest, TheElevenPerchesStandWhereTheirTableSays) {
+    const TPoint perches[11] = {{3, 276},   {51, 274},  {99, 274},  {147, 276},
+                                {198, 258}, {227, 211}, {275, 194}, {324, 205},
+                                {350, 258}, {399, 279}, {449, 280}};
+    for (int p = 1; p <= 11; ++p) {
+        SCOPED_TRACE("perch " + std::to_string(p));
+        inner->BirdPerch[0] = uint8_t(p);
+        const TPoint at = perches[p - 1];
+        EXPECT_EQ(inner->PerchRect(1), (TRect{at.X, at.Y, at.X + 48, at.Y + 40}));
+        EXPECT_EQ(TInGateRoom::IsHighPerch(p), p >= 5 && p <= 9);
+    }
+}
+
+TEST_F(CastleGatesTest, EachPortcullisTravelsItsHeightInProportionToItsOpening) {
+    // The opening, and the lowest row of each portcullis: the outer one 283 high rises 190
+    // pixels at 100 %, the inner one 276 high rises 217; below it the gate's back shows.
+    const struct {
+        int16_t Percent;
+        int OuterBottom;
+        int InnerBottom;
+    } rows[] = {{0, 282, 275}, {1, 281, 273}, {50, 187, 167}, {75, 140, 113}, {100, 92, 58}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("opening " + std::to_string(row.Percent));
+        outer->GatePercent = row.Percent;
+        outer->DrawGate(world->WorkData);
+        EXPECT_EQ(WorkPixel(200, row.OuterBottom), castletest::kPortcullisColour);
+        if (row.OuterBottom < 282) {
+            EXPECT_EQ(WorkPixel(200, row.OuterBottom + 1), castletest::kBackColour);
+        }
+    }
+    world->GoRoom("INNER");
+    for (const auto& row : rows) {
+        SCOPED_TRACE("inner opening " + std::to_string(row.Percent));
+        inner->GatePercent = row.Percent;
+        inner->DrawGate(world->WorkData);
+        EXPECT_EQ(WorkPixel(187, row.InnerBottom), castletest::kPortcullisColour);
+        if (row.InnerBottom < 275) {
+            EXPECT_EQ(WorkPixel(187, row.InnerBottom + 1), castletest::kBackColour);
+        }
+    }
+}
+
+TEST_F(CastleGatesTest, TheBridgeAndTheOpenDoorAreDrawnAtTheirPoints) {
+    world->GoRoom("DRAWBRIDGE");
+    // Each state: a point inside the drawing at its top-left and bottom-right corners, then the
+    // points just outside them, which show the room.
+    const struct {
+        uint8_t State;
+        TPoint First, Last;
+        uint8_t Colour;
+    } drawings[] = {
+        {TBridgeRoom::bsHalf, {128, 17}, {492, 283}, castletest::kSheetColour},
+        {TBridgeRoom::bsDown, {128, 17}, {492, 283}, castletest::kBridgeDownColour},
+        {TBridgeRoom::bsDoorOpen, {249, 30}, {268, 49}, castletest::kDoorOpenColour},
+    };
+    for (const auto& d : drawings) {
+        SCOPED_TRACE("state " + std::to_string(d.State));
+        bridge->BridgeState = d.State;
+        bridge->Display(world->WorkData);
+        EXPECT_EQ(WorkPixel(d.First.X, d.First.Y), d.Colour);
+        EXPECT_EQ(WorkPixel(d.Last.X, d.Last.Y), d.Colour);
+        const uint8_t outside = d.State == TBridgeRoom::bsDoorOpen ? castletest::kBridgeDownColour
+                                                                   : castletest::kRoomColour;
+        EXPECT_EQ(WorkPixel(d.First.X - 1, d.First.Y), outside);
+        EXPECT_EQ(WorkPixel(d.First.X, d.First.Y - 1), outside);
+        EXPECT_EQ(WorkPixel(d.Last.X + 1, d.Last.Y), outside);
+        EXPECT_EQ(WorkPixel(d.Last.X, d.Last.Y + 1), outside);
+    }
+}

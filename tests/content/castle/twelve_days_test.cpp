@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "castle_fixture.h"
 #include "platform/memory_stream.h"
 
@@ -73,7 +76,7 @@ TEST_F(TwelveDaysTest, RelativeDirectionsAndSteps) {
     EXPECT_TRUE(TDaysRoom::Step(r, c, 3));
     EXPECT_EQ(TDaysRoom::Cell(15, 0), 0);
     EXPECT_EQ(TDaysRoom::Cell(0, 8), 4);
-    EXPECT_EQ(TDaysRoom::Cell(-1, 3), TDaysRoom::kWall);
+    EXPECT_EQ(TDaysRoom::Cell(-1, 3), 99);
 }
 
 TEST_F(TwelveDaysTest, TurningAroundAtTheStartShowsTheWayBackToTheMusicRoom) {
@@ -153,7 +156,7 @@ TEST_F(TwelveDaysTest, SavingAndLoadingKeepsPlaceDirectionExitAndFootprints) {
     days->SaveState(s);
     platform::MemoryStream base;
     days->TRoom::SaveState(base);
-    EXPECT_EQ(s.Size(), base.Size() + 6 + int64_t(TDaysRoom::kTrailBytes));
+    EXPECT_EQ(s.Size(), base.Size() + 6 + 1012);
     const auto links = Links();
 
     TDaysRoom back("12DAYS");
@@ -205,3 +208,41 @@ TEST_F(TwelveDaysTest, AnExitHalfDrawnWhenTheLoadSaveRoomIsVisitedGoesOnAppearin
 }
 
 }  // namespace
+
+TEST_F(TwelveDaysTest, TheMazeIsItsTableCellForCell) {
+    // Row after row, c a wall, else the day whose picture the cell's walls show (0 none).
+    const char* const rows[23] = {
+        "c c c c c c c c 4 4 4 0 6 0 10 c 3 c 2 c 11 c",
+        "c c c c c c c c 4 c c 7 c 5 c 2 0 8 0 11 11 c",
+        "c c c 2 0 10 0 4 c c c 7 c 5 c c 12 c 3 c c c",
+        "c c c c 4 c 2 c 8 8 8 0 c 0 4 4 c 4 0 6 6 c",
+        "c c c c 4 c 2 c 8 c c 3 c 2 c 4 c c c c 6 c",
+        "c c c c 0 6 0 8 8 c 6 0 2 c c 4 4 0 1 1 0 c",
+        "c c c c 1 c 9 c c c c 5 c 5 c c c 3 c c 4 c",
+        "c c c 1 1 c 9 9 0 11 11 c 8 0 6 c c 3 c c 4 c",
+        "c c c c c c c c 10 c 11 c c 4 c 12 12 0 2 2 c c",
+        "c c c c 10 10 10 10 10 c 0 10 10 0 c 12 c 6 c 2 c c",
+        "c c c c 10 c c c c c 6 c c c 10 0 5 c 8 0 11 c",
+        "c c c c 10 c 4 0 11 11 c 1 1 1 c 11 c c c 1 c c",
+        "c c c c 10 c c 12 c 11 c 1 c 1 c c c 2 c 0 0 0",
+        "c c c c 10 10 10 0 c 0 6 0 3 0 6 6 c 2 c 3 c 0",
+        "c c c c c c c 11 c 3 c 4 c c c 6 c 0 5 0 9 c",
+        "0 c c c c c c 11 c 3 c 4 4 0 2 0 c 7 c c c c",
+        "0 12 0 c 0 12 12 0 c 3 c c c c c 11 c c c c c c",
+        "c c 11 c 1 c c c c 0 7 7 0 9 9 0 c 5 c c c c",
+        "c c 10 c 2 c c c c c c c 6 c c 12 c 5 c c c c",
+        "c c 9 c 3 c c c c c c c 6 6 6 0 5 5 c c c c",
+        "c c 8 c 4 c c c c c c c c c c c c c c c c c",
+        "c c 7 c 5 c c c c c c c c c c c c c c c c c",
+        "c c 0 6 0 c c c c c c c c c c c c c c c c c",
+    };
+    for (int r = 0; r < 23; ++r) {
+        std::istringstream cells(rows[r]);
+        std::string cell;
+        for (int c = 0; c < 22; ++c) {
+            ASSERT_TRUE(cells >> cell);
+            EXPECT_EQ(TDaysRoom::Cell(r, c), cell == "c" ? 99 : std::stoi(cell))
+                << "cell (" << r << ", " << c << ")";
+        }
+    }
+}

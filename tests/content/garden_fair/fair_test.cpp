@@ -55,6 +55,14 @@ class FairRoomTest : public FairTest {
     TFairRoom* fair = nullptr;
 };
 
+TEST_F(FairRoomTest, TheBellIsReadWhileItRingsAndNoLonger) {
+    int ticks = 0;
+    while (fair->VendorStep != 5 && ticks++ < 300) Ticks(1);
+    EXPECT_EQ(world->MessageVisible ? world->MessageText : "", "Ding!");  // sound effects off
+    while (fair->VendorStep != 10 && ticks++ < 300) Ticks(1);  // step 9: the bell is at rest
+    EXPECT_FALSE(world->MessageVisible) << world->MessageText;
+}
+
 TEST_F(FairRoomTest, TheVendorCriesRingsTheBellAndRepliesToAClickOnHisBalloon) {
     EXPECT_TRUE(fair->VendorPresent);
     EXPECT_FALSE(SpeechShown());
@@ -111,7 +119,7 @@ TEST_F(FairRoomTest, ChestnutsCostOneDucatAndTheBellOnlyEarnsAWarning) {
 
 TEST_F(FairRoomTest, TheCouponSendsTheVendorHomeAndLeavesTheBell) {
     fair->RunScript("USE_COUPON", "");
-    EXPECT_TRUE(fair->HasFlag(TFairRoom::kRedeemedBit));
+    EXPECT_TRUE(fair->HasFlag(8));  // room flag 8: the coupon was redeemed
     EXPECT_FALSE(Enabled(fair, "NUTS"));
     Ticks(4);  // the big prize-winner's speech, wider than the others
     EXPECT_TRUE(SpeechShown());
@@ -123,7 +131,7 @@ TEST_F(FairRoomTest, TheCouponSendsTheVendorHomeAndLeavesTheBell) {
 
     fair->RunScript("SPEECH", "SPEECH");
     EXPECT_FALSE(fair->VendorPresent);
-    EXPECT_EQ(Frame(fair, "VENDOR"), TFairRoom::kGoneFrame);
+    EXPECT_EQ(Frame(fair, "VENDOR"), 3);  // frame 3: gone home
     EXPECT_FALSE(Enabled(fair, "VENDOR"));
     EXPECT_FALSE(SpeechShown());
 
@@ -159,7 +167,7 @@ TEST_F(FairRoomTest, AVisitLeftDuringTheCouponSpeechStillEndsWithTheVendorGoneAn
     Ticks(11);
     ASSERT_TRUE(SpeechShown());
     fair->RunScript("SPEECH", "SPEECH");
-    EXPECT_EQ(Frame(fair, "VENDOR"), TFairRoom::kGoneFrame);
+    EXPECT_EQ(Frame(fair, "VENDOR"), 3);
     fair->RunScript("TAKE", "BELL");
     EXPECT_TRUE(world->HasFlag(wfBellFound));
 }
@@ -208,10 +216,10 @@ TEST_F(MidwayRoomTest, SilentNightWinsTheClockOnceAndTheBoothCloses) {
     EXPECT_EQ(text, "This is the handsome cuckoo clock you won at the fair.");
     EXPECT_EQ(Frame(midway, "CLOCK"), 1);
     for (const char* id : {"S1", "S6", "N1", "N5", "P1", "P4"}) EXPECT_FALSE(Enabled(midway, id));
-    EXPECT_FALSE(midway->HasFlag(TMidwayRoom::kClosedBit));
+    EXPECT_FALSE(midway->HasFlag(9));  // room flag 9: the booth is closed
 
     Ticks(51);
-    EXPECT_TRUE(midway->HasFlag(TMidwayRoom::kClosedBit));
+    EXPECT_TRUE(midway->HasFlag(9));
     EXPECT_EQ(world->InfoText, "This is an amusement booth. Right now it seems to be closed.");
     EXPECT_EQ(world->Pack->Count(), 1);
 }
@@ -220,7 +228,7 @@ TEST_F(MidwayRoomTest, LeavingTheSolvedBoothClosesItAtOnce) {
     midway->LeftWord = "SILENT";
     midway->RightWord = "NIGHT";
     GoTo("HALL");
-    EXPECT_TRUE(midway->HasFlag(TMidwayRoom::kClosedBit));
+    EXPECT_TRUE(midway->HasFlag(9));
     GoTo("MIDWAY");
     EXPECT_EQ(world->InfoText, "This is an amusement booth. Right now it seems to be closed.");
 }

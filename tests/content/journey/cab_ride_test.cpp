@@ -49,6 +49,7 @@ class CabRideTest : public contenttest::ScriptWorldTest {
                     "PIC hansom",
                     "MOUNTAINROOM MOUNTAIN The Gate",
                     "PIC mountain",
+                    "IOE The reindeer's gate. Its coin box asks for one ducat.",
                     "ROOMSCRIPTBOX GATE 91 117 314 200 GATE",
                     "SAYBOX REINDEER 0 117 202 203 \"Ready!\"",
                     "GOBOX SLEIGH 292 116 217 204 hall",
@@ -150,7 +151,26 @@ TEST_F(CabRideTest, TheLastDucatOpensTheGateAndTheReindeerFollow) {
 
     platform::MemoryStream out;
     gate->SaveState(out);
-    EXPECT_EQ(out.Bytes().back(), TMountainRoom::msReady);
+    EXPECT_EQ(out.Bytes().back(), 2);
+}
+
+TEST_F(CabRideTest, OnceTheDucatIsPaidTheCoinBoxAsksForNoMore) {
+    world->Pack->SetDucats(3);
+    Go("MOUNTAIN");
+    EXPECT_NE(world->InfoText.find("coin box"), std::string::npos);
+    world->CurrentRoom->RunScript("GATE", "GATE");
+    EXPECT_EQ(world->InfoText.find("coin box"), std::string::npos) << world->InfoText;
+    EXPECT_NE(world->InfoText, "");
+    // Nor when the player comes back to the open gate, or loads a game saved there.
+    Go("HALL");
+    Go("MOUNTAIN");
+    EXPECT_EQ(world->InfoText.find("coin box"), std::string::npos) << world->InfoText;
+    platform::MemoryStream saved;
+    Mountain()->SaveState(saved);
+    saved.SetPosition(0);
+    Mountain()->SetEntryText("");
+    Mountain()->LoadState(saved);
+    EXPECT_EQ(Mountain()->EntryText.value_or("").find("coin box"), std::string::npos);
 }
 
 TEST_F(CabRideTest, AGateLeftHalfOpenIsReadyTwelveTicksAfterComingBack) {

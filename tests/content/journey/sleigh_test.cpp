@@ -20,6 +20,8 @@ using enginetest::Solid;
 
 class SleighTest : public contenttest::ScriptWorldTest {
   protected:
+    // What the message area says now (empty while it is hidden).
+    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
         images.push_back(Solid("sky", 512, 320, 2));
@@ -218,10 +220,12 @@ TEST_F(SleighTest, TheEndFliesTheSleighOnceThenLoopsTheCredits) {
     EXPECT_FALSE(end->ShowForeground);
     Ticks(10);
     EXPECT_EQ(end->PathStep, 1);
+    EXPECT_EQ(Said(), "Ding!");  // the bell, read when sound effects are off
     Ticks(2 * 43);
     EXPECT_EQ(end->PathStep, 44);
     Ticks(2);
     EXPECT_EQ(end->PathStep, 45);
+    EXPECT_EQ(Said(), "") << "the bell is still read through the credits";
     // The credits: the wait after each step, then the loop comes round again.
     std::vector<int> waits;
     for (int i = 0; i < 26; ++i) {
@@ -243,3 +247,40 @@ TEST_F(SleighTest, TheEndFliesTheSleighOnceThenLoopsTheCredits) {
 }
 
 }  // namespace
+
+TEST_F(SleighTest, TheEndsSleighAndCreditsStandWhereTheirTablesSay) {
+    Go("END");
+    auto* end = dynamic_cast<TEndRoom*>(world->CurrentRoom);
+    ASSERT_NE(end, nullptr);
+    // The sleigh's five cells by size, and its 44 steps as (x, y, cell).
+    const TPoint cellSize[5] = {{91, 52}, {80, 46}, {30, 41}, {71, 39}, {65, 34}};
+    const int path[44][3] = {
+        {317, 168, 1}, {305, 162, 1}, {293, 156, 1}, {281, 150, 1}, {269, 144, 1}, {257, 139, 1},
+        {245, 133, 1}, {233, 127, 1}, {220, 121, 1}, {208, 115, 1}, {196, 109, 1}, {184, 103, 1},
+        {172, 97, 1},  {171, 97, 2},  {159, 95, 2},  {147, 89, 2},  {135, 83, 2},  {133, 84, 3},
+        {133, 85, 4},  {121, 79, 4},  {133, 74, 4},  {145, 69, 4},  {157, 64, 4},  {169, 59, 4},
+        {181, 59, 5},  {193, 54, 5},  {205, 49, 5},  {217, 44, 5},  {229, 39, 5},  {241, 34, 5},
+        {253, 29, 5},  {265, 24, 5},  {277, 19, 5},  {289, 14, 5},  {301, 9, 5},   {313, 4, 5},
+        {325, -1, 5},  {337, -6, 5},  {349, -11, 5}, {361, -16, 5}, {373, -21, 5}, {385, -26, 5},
+        {397, -31, 5}, {409, -36, 5},
+    };
+    for (int step = 1; step <= 44; ++step) {
+        SCOPED_TRACE("path step " + std::to_string(step));
+        const int* p = path[step - 1];
+        const TPoint size = cellSize[p[2] - 1];
+        end->PathStep = uint8_t(step);
+        end->DrawPath(world->WorkData);
+        EXPECT_EQ(end->SaveUnderRect, (TRect{p[0], p[1], p[0] + size.X, p[1] + size.Y}));
+    }
+    // The nine credit cards: where each shows, and its size.
+    const int credits[9][4] = {{135, 37, 334, 118}, {191, 82, 226, 44}, {141, 91, 318, 42},
+                               {205, 95, 222, 24},  {230, 92, 215, 42}, {138, 51, 347, 94},
+                               {154, 46, 316, 112}, {166, 92, 308, 48}, {167, 85, 285, 70}};
+    for (int step = 1; step <= 9; ++step) {
+        SCOPED_TRACE("credit " + std::to_string(step));
+        const int* c = credits[step - 1];
+        end->CreditStep = uint8_t(step);
+        end->DrawCredits(world->WorkData);
+        EXPECT_EQ(end->SaveUnderRect, (TRect{c[0], c[1], c[0] + c[2], c[1] + c[3]}));
+    }
+}
