@@ -89,7 +89,5 @@ void ShowSoundText(int Code) {
 }
 
 void ClearSoundText(int Code) {
-    const std::string text = SoundText(Code);
-    if (!text.empty() && World && World->MessageVisible && World->MessageText == text)
-        World->Say("");
+    if (World) World->Unsay(SoundText(Code));
 }

@@ -529,6 +529,13 @@ bool TWorld::Say(const std::string& Text) {
     return visible;
 }
 
+void TWorld::Unsay(const std::string& Text) {
+    if (!MessageVisible || Text.empty()) return;
+    std::string shown = Text;
+    ExpandEscapes(shown);
+    if (MessageText == shown) Say("");
+}
+
 void TWorld::ShowInfo(const std::string& Text) {
     std::string s;
     for (size_t i = 0; i < Text.size(); ++i) {

@@ -92,6 +92,9 @@ class TWorld {
     // Messages, letter, light and hints.
     void QuitPrompt(const std::string& Message);
     bool Say(const std::string& Text);
+    // Hides the message area when it still shows Text (as Say shows it), once the moment the
+    // text describes has passed; a message that has replaced it since stays.
+    void Unsay(const std::string& Text);
     void ShowInfo(const std::string& Text);
     void ClearInfo() { ShowInfo(""); }
     void StartMessageTimeout();

@@ -1,6 +1,7 @@
 #include "content/journey/mountain_room.h"
 
 #include "core/load_save.h"
+#include "core/util.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/world.h"
@@ -58,8 +59,8 @@ void TMountainRoom::Enter(const std::string& FromRoomID) {
 void TMountainRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "GATE") {
         State = msPaid;
-        SetEntryText(kPaidText);
-        if (World) World->ShowInfo(kPaidText);
+        SetEntryText(LoadStr(kPaidText));
+        if (World) World->ShowInfo(LoadStr(kPaidText));
         UpdateBoxes();
         if (HasFlag(rfShown)) DrawState(Work());
         StartTimer(kDelayTimer, 8);

@@ -23,9 +23,8 @@ class TMountainRoom : public TAuxGfxRoom {
     void UpdateBoxes();
     void DrawState(TXB7ImageData* Target);
 
-    // The entry text once the ducat is paid: the coin box asks for nothing more.
-    static constexpr const char* kPaidText =
-        "The reindeer's gate on Reindeer Mountain stands open.";
+    // The string of the entry text once the ducat is paid: the coin box asks for nothing more.
+    static constexpr uint16_t kPaidText = 2430;
 
     uint8_t State = msShut;
 };

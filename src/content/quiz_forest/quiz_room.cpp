@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "content/items.h"
-#include "content/said_text.h"
 #include "core/exceptions.h"
 #include "core/load_save.h"
 #include "core/obf_text.h"
@@ -257,8 +256,8 @@ void TQuizRoom::AskQuestion() {
 
 void TQuizRoom::JudgeAnswer(int Answer) {
     // The question has its answer: whose question it was is no longer news.
-    Unsay(Text(kYourQuestion));
-    Unsay(Text(kOpponentsQuestion));
+    if (World) World->Unsay(Text(kYourQuestion));
+    if (World) World->Unsay(Text(kOpponentsQuestion));
     const bool playersTurn = IsPlayersTurn();
     JudgedAnswer = uint8_t(playersTurn ? Answer : OpponentPick);
     LastJudged = JudgedAnswer;

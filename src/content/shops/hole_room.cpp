@@ -1,6 +1,5 @@
 #include "content/shops/hole_room.h"
 
-#include "content/said_text.h"
 #include "content/town/rat_maze.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -40,7 +39,7 @@ void THoleRoom::RunScript(const std::string& Script, const std::string& Sender) 
     } else if (Sender == "DELAY") {
         MoveRat(Maze());
         // Once the rat has gone from the entrance, the way in is no longer blocked.
-        if (!RatAt(Maze(), 3, 3)) Unsay(kBlockedText);
+        if (World && !RatAt(Maze(), 3, 3)) World->Unsay(kBlockedText);
         StartTimer(kDelayTimer, kRatDelay);
     } else {
         TRoom::RunScript(Script, Sender);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "content/items.h"
-#include "content/said_text.h"
 #include "core/exceptions.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
@@ -351,7 +350,7 @@ void TRatRoom::RatStep() {
                 RatX = uint8_t(RatX + kDX[d]);
                 RatY = uint8_t(RatY + kDY[d]);
                 // The rat has left the way it blocked.
-                Unsay(kBlockedText);
+                if (World) World->Unsay(kBlockedText);
                 break;
             }
         }
@@ -401,7 +400,7 @@ void TRatRoom::Walk(const std::string& Sender) {
         PlayerY = uint8_t(ny);
         Facing = uint8_t(d);
         // The floor of the cell left behind is no longer underfoot.
-        Unsay(kPittedText);
+        if (World) World->Unsay(kPittedText);
         RatStep();
         RestartTimer(kDelayTimer, kRatDelay);
         UpdateHotSpots();
