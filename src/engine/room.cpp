@@ -112,7 +112,12 @@ void TRoom::LoadState(platform::Stream& Stream) {
         uint8_t kind = 0;
         ReadByte(Stream, kind);
         if (kind != cidFrameSet) ThrowWrongClass();
-        static_cast<TFrameSet*>(node)->Load(Stream);
+        // The record is the state of the frame set that stands here, which the room's code
+        // looks up by its ID.
+        auto* set = static_cast<TFrameSet*>(node);
+        const std::string id = set->ID;
+        set->Load(Stream);
+        CheckStreamValue(set->ID == id);
     }
     const bool bit0 = HasFlag(rfNoBehaviour);
     ReadWord(Stream, Flags);
