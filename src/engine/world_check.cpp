@@ -36,6 +36,8 @@ bool IsCursorCode(int16_t Code) {
 // its home room and where it stands. InPack: the thing is the pack's (carried or set aside).
 void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
     const std::string box = "the hot spot " + Quoted(Box.ID);
+    // Names are upper-cased when made, and the lookups by name compare them so.
+    if (Box.ID != UpperCaseAscii(Box.ID)) Check.Fault(box + " has a name in lower case");
     if (!IsCursorCode(Box.Cursor))
         Check.Fault(box + " has the cursor " + std::to_string(Box.Cursor));
     if (Box.Captures != (dynamic_cast<const TControlBox*>(&Box) != nullptr))
@@ -52,9 +54,14 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
     const std::string what = "the thing " + Quoted(thing->ID);
     if (thing->PicName && !thing->PicName->empty())
         Check.Picture(*thing->PicName, what + " shows the picture");
-    if (auto* carried = dynamic_cast<const TInvThing*>(thing))
+    if (auto* carried = dynamic_cast<const TInvThing*>(thing)) {
         if (carried->InvPicName && !carried->InvPicName->empty())
             Check.Picture(*carried->InvPicName, what + " shows in the pack the picture");
+        // Its full size while no picture is loaded.
+        if (carried->FullRect.Right < carried->FullRect.Left ||
+            carried->FullRect.Bottom < carried->FullRect.Top)
+            Check.Fault(what + " has a full size below nothing");
+    }
     Check.Within(thing->Flags, 0, TThing::kFlagNeverScaled * 2 - 1, what + " has the flags");
     Check.Within(thing->FrameCount, 1, UINT8_MAX, what + " has the frame count");
     Check.Within(thing->CurrentFrame, 0, thing->FrameCount - 1, what + " shows the frame");

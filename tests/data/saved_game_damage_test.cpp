@@ -235,6 +235,16 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
         {"the living room made a utility room",
          [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); },
          [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfUtility); }},
+        {"a hot spot's name in lower case",
+         [&] {
+             auto* note = new TSayBox("NOTE", TRect{0, 0, 8, 8});
+             note->ID = "note";
+             world->FindRoom("LIVINGROOM")->HitBoxes.Add(note);
+         }},
+        {"a carried thing's full size below nothing",
+         [&] {
+             Carried("KEY")->FullRect = TRect{10, 0, 0, 12};
+         }},
         {"a hot spot's cursor no screen has", [&] { FirstBox<TSayBox>()->Cursor = 50; }},
         {"a say box that captures the mouse", [&] { FirstBox<TSayBox>()->Captures = true; }},
         {"a control box that does not", [&] { FirstBox<TControlBox>()->Captures = false; }},
