@@ -146,7 +146,7 @@ class TDiskBusyGuard {
         world_.SetBusy(true);
     }
     ~TDiskBusyGuard() {
-        // A loaded file's flags may say no save ran: busy until the pending events are handled.
+        // Busy until the pending events are handled; then the busy state and the guard end.
         world_.SetFlag(wfDiskBusy);
         world_.SetFlag(wfBusy);
         try {
