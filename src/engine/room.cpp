@@ -112,10 +112,29 @@ void TRoom::LoadState(platform::Stream& Stream) {
         uint8_t kind = 0;
         ReadByte(Stream, kind);
         if (kind != cidFrameSet) ThrowWrongClass();
-        static_cast<TFrameSet*>(node)->Load(Stream);
+        // The record is the state of the frame set that stands here, which the room's code
+        // looks up by its ID: a record of another name is refused, the name kept.
+        auto* set = static_cast<TFrameSet*>(node);
+        const std::string id = set->ID;
+        try {
+            set->Load(Stream);
+        } catch (...) {
+            set->ID = id;
+            throw;
+        }
+        const bool sameSet = set->ID == id;
+        set->ID = id;
+        CheckStreamValue(sameSet);
     }
+    // What the world script and the room's class made the room (utility, upside down, dark,
+    // drawing the puzzle item) no play changes.
+    constexpr uint16_t kFixedFlags =
+        (1u << rfUtility) | (1u << rfFlipVert) | (1u << rfDark) | (1u << rfPuzzleInPack);
+    uint16_t flags = 0;
+    ReadWord(Stream, flags);
+    CheckStreamValue(((flags ^ Flags) & kFixedFlags) == 0);
     const bool bit0 = HasFlag(rfNoBehaviour);
-    ReadWord(Stream, Flags);
+    Flags = flags;
     if (bit0) SetFlag(rfNoBehaviour);
     ProcessPendingMessages();
 }

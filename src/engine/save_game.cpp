@@ -1,5 +1,6 @@
 #include "engine/save_game.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "core/load_save.h"
@@ -19,6 +20,26 @@ namespace {
 
 constexpr char kSignature[3] = {'T', 'L', 'M'};
 constexpr int kStoredHints = 21;
+
+constexpr TWorldFlags FlagSet(std::initializer_list<TWorldFlag> Flags) {
+    TWorldFlags set;
+    for (TWorldFlag f : Flags) set.Bytes[f / 8] |= uint8_t(1u << (f % 8));
+    return set;
+}
+
+// The flags that tell what the game is doing at the moment, not how far the story has come: a
+// load keeps them as they are (a file cannot end the game, show a letter or clear the busy state
+// of the load that reads it). The file's own are those of the save that wrote it.
+constexpr TWorldFlags kMomentFlags = FlagSet(
+    {wfMessageShown, wfQuitRequested, wfBusy, wfCursorRefresh, wfPackRelayout, wfFromUtilityRoom,
+     wfIdle, wfShiftDown, wfFileMode, wfBallTossMode, wfLetterShown, wfDiskBusy});
+// The bits no flag uses, always clear in a game play wrote.
+constexpr TWorldFlags kUnusedFlags = [] {
+    TWorldFlags set = FlagSet({wfUnused1, wfUnused25});
+    for (int f = wfLanternUsed + 1; f < WorldFlagCount; ++f)
+        set.Bytes[f / 8] |= uint8_t(1u << (f % 8));
+    return set;
+}();
 
 // The pack's part: the carried things, the ducats and the things set aside.
 void SavePack(TWorld& World, platform::Stream& Stream) {
@@ -72,7 +93,13 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
     }
     World.RoomStack.Load(Stream);
     LoadPack(World, Stream);
-    Stream.ReadBuffer(World.Flags.Bytes, WorldFlagBytes);
+    TWorldFlags story;
+    Stream.ReadBuffer(story.Bytes, WorldFlagBytes);
+    for (int i = 0; i < WorldFlagBytes; ++i) {
+        CheckStreamValue((story.Bytes[i] & kUnusedFlags.Bytes[i]) == 0);
+        World.Flags.Bytes[i] = uint8_t((story.Bytes[i] & ~kMomentFlags.Bytes[i]) |
+                                       (World.Flags.Bytes[i] & kMomentFlags.Bytes[i]));
+    }
     if (World.Pack) World.Pack->Layout();
     ReadShortStr(Stream, World.TrainDestination);
     ReadByte(Stream, World.TrainDirection);
@@ -85,6 +112,7 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
     for (int n = 1; n <= kStoredHints; ++n) {
         uint8_t given = 0;
         ReadByte(Stream, given);
+        CheckStreamValue(given <= 1);
         if (given) World.HintsGiven |= 1u << n;
     }
 }
@@ -118,7 +146,7 @@ class TDiskBusyGuard {
         world_.SetBusy(true);
     }
     ~TDiskBusyGuard() {
-        // A loaded file's flags may say no save ran: busy until the pending events are handled.
+        // Busy until the pending events are handled; then the busy state and the guard end.
         world_.SetFlag(wfDiskBusy);
         world_.SetFlag(wfBusy);
         try {
@@ -181,6 +209,10 @@ bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbna
     auto image = std::make_unique<TXB7Image>();
     try {
         image->LoadFromStream(Stream);
+        // The load/save room shows it in a slot of the thumbnail's size.
+        if (image->Width() != TDiskOpsRoom::kThumbWidth ||
+            image->Height() != TDiskOpsRoom::kThumbHeight)
+            return false;
         const int64_t end = Stream.Position();
         // Every band is read now: a damaged picture fails here, and a kept one no longer needs
         // the stream.

@@ -604,7 +604,7 @@ void TWorld::HintText(int16_t N, std::string& Text) {
     }
     if (AllMagicItems() && N >= 0) N = -4;
     const bool given = N > 0 && N <= 31 && (HintsGiven >> N) & 1;
-    if (N > 0 && SpecialHintsUsed >= 3 && !given) {
+    if (N > 0 && SpecialHintsUsed >= kSpecialHints && !given) {
         Text = FormatStr(1360, {"3"});
         return;
     }
@@ -614,7 +614,7 @@ void TWorld::HintText(int16_t N, std::string& Text) {
         if (N <= 31) HintsGiven |= 1u << N;
         prefix = FormatStr(1355, {LoadStr(uint16_t(1355 + SpecialHintsUsed))});
     }
-    Text = prefix + LoadStr(uint16_t(1450 + N));
+    Text = prefix + LoadStr(uint16_t(kHintTextBase + N));
 }
 
 void TWorld::PlayerName(std::string& S) const {

@@ -33,6 +33,9 @@ class TWorld {
   public:
     static constexpr int kViewWidth = 512;
     static constexpr int kViewHeight = 320;
+    // Hint n shows the string kHintTextBase + n; a game spends at most kSpecialHints of them.
+    static constexpr int kHintTextBase = 1450;
+    static constexpr int kSpecialHints = 3;
 
     // Makes the room view on Panel (placed inside its bevels and border) and sizes the panel
     // around it; PackBox is the main window's pack paint box (nil: no pack canvas). With a pack

@@ -1,13 +1,19 @@
 #include "engine/world_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
+#include "core/id_list.h"
+#include "engine/cursor_codes.h"
+#include "engine/frame_set.h"
 #include "engine/image_access.h"
+#include "engine/pack.h"
 #include "engine/room_stack.h"
 #include "engine/scripts.h"
 #include "engine/world.h"
 #include "media/xb7_library.h"
+#include "platform/string_table.h"
 
 namespace {
 
@@ -20,18 +26,94 @@ std::string Quoted(std::string_view S) {
     return "\"" + std::string(S) + "\"";
 }
 
-// What every room relies on whatever its class: the rooms its go boxes lead to, and the landing
-// of the dark tunnel for a box that enters it.
-void CommonNeeds(const TRoom& Room, TWorldCheck& Check) {
-    for (TQemNode* node = Room.HitBoxes.Head; node; node = node->Next) {
-        if (auto* go = dynamic_cast<const TGoBox*>(node)) {
-            if (go->Target && !go->Target->empty())
-                Check.Room(*go->Target, "the hot spot " + Quoted(go->ID) + " goes to");
-        } else if (auto* script = dynamic_cast<const TScriptBox*>(node)) {
-            if (script->Script == kBoxScriptTunnel && script->ID == kTunnelLandingBox)
-                Check.Rooms({kTunnelLandingRoom});
-        }
+// A cursor code that play gives a hot spot: none, a screen cursor or one of the special codes.
+bool IsCursorCode(int16_t Code) {
+    return (Code >= crNone && Code <= crGlasses) || (Code >= crDynamic1 && Code <= crTurnstile);
+}
+
+// What the code of every hot spot and thing relies on: a cursor it can show, the capture of the
+// control boxes alone, a built-in script that exists; and for a thing its pictures, its frames,
+// its home room and where it stands. InPack: the thing is the pack's (carried or set aside).
+void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
+    const std::string box = "the hot spot " + Quoted(Box.ID);
+    // Names are upper-cased when made, and the lookups by name compare them so.
+    if (Box.ID != UpperCaseAscii(Box.ID)) Check.Fault(box + " has a name in lower case");
+    if (!IsCursorCode(Box.Cursor))
+        Check.Fault(box + " has the cursor " + std::to_string(Box.Cursor));
+    if (Box.Captures != (dynamic_cast<const TControlBox*>(&Box) != nullptr))
+        Check.Fault(box + (Box.Captures ? " captures the mouse" : " does not capture the mouse"));
+    if (auto* go = dynamic_cast<const TGoBox*>(&Box)) {
+        if (go->Target && !go->Target->empty()) Check.Room(*go->Target, box + " goes to");
+    } else if (auto* script = dynamic_cast<const TScriptBox*>(&Box)) {
+        Check.Within(script->Script, 0, kBoxScriptTunnel, box + " runs the built-in script");
+        if (script->Script == kBoxScriptTunnel && script->ID == kTunnelLandingBox)
+            Check.Rooms({kTunnelLandingRoom});
     }
+    auto* thing = dynamic_cast<const TThing*>(&Box);
+    if (!thing) return;
+    const std::string what = "the thing " + Quoted(thing->ID);
+    if (thing->PicName && !thing->PicName->empty())
+        Check.Picture(*thing->PicName, what + " shows the picture");
+    if (auto* carried = dynamic_cast<const TInvThing*>(thing)) {
+        if (carried->InvPicName && !carried->InvPicName->empty())
+            Check.Picture(*carried->InvPicName, what + " shows in the pack the picture");
+        // Its full size while no picture is loaded.
+        if (carried->FullRect.Right < carried->FullRect.Left ||
+            carried->FullRect.Bottom < carried->FullRect.Top)
+            Check.Fault(what + " has a full size below nothing");
+    }
+    Check.Within(thing->Flags, 0, TThing::kFlagNeverScaled * 2 - 1, what + " has the flags");
+    Check.Within(thing->FrameCount, 1, UINT8_MAX, what + " has the frame count");
+    Check.Within(thing->CurrentFrame, 0, thing->FrameCount - 1, what + " shows the frame");
+    if (thing->HomeRoomID && !thing->HomeRoomID->empty())
+        Check.Room(*thing->HomeRoomID, what + " was made for");
+    const std::string location = thing->Location.value_or("");
+    if (InPack) {
+        if (location != "*")
+            Check.Fault(what + " is in the pack but placed at " + Quoted(location));
+    } else if (location == "*") {
+        Check.Fault(what + " is placed in the pack but stands in a room");
+    } else if (!location.empty()) {
+        Check.Room(location, what + " is placed in");
+    }
+}
+
+// What every room relies on whatever its class: its pictures, its hint text, and its hot spots,
+// things and frame sets as BoxNeeds and the frame sets' own code need them.
+void CommonNeeds(const TRoom& Room, TWorldCheck& Check) {
+    if (Room.PicName && !Room.PicName->empty()) Check.Picture(*Room.PicName, "the picture");
+    if (auto* aux = dynamic_cast<const TAuxGfxRoom*>(&Room); aux && !aux->GfxName.empty())
+        Check.Picture(aux->GfxName, "the sprite sheet");
+    if (Room.HintNumber != 0 &&
+        !platform::HasString(uint16_t(TWorld::kHintTextBase + Room.HintNumber)))
+        Check.Fault("the hint " + std::to_string(Room.HintNumber) + " has no text");
+    for (TQemNode* node = Room.HitBoxes.Head; node; node = node->Next)
+        BoxNeeds(static_cast<const THitBox&>(*node), false, Check);
+    for (TQemNode* node = Room.FrameSets.Head; node; node = node->Next) {
+        const auto& set = static_cast<const TFrameSet&>(*node);
+        const std::string what = "the frame set " + Quoted(set.ID);
+        Check.Picture(set.PicName, what + " shows the picture");
+        Check.Within(set.CurrentFrame, 0, set.FrameCount - 1, what + " shows the frame");
+    }
+}
+
+// The pack's carried things and the things it set aside. Things of one ID are copies of one
+// thing (the cheese balls of the snack machine), so they are of one class: the code that looks a
+// thing up by its ID gets the kind it reads.
+void PackNeeds(const TStdPack& Pack, TWorldCheck& Check) {
+    std::map<std::string, uint8_t> kinds;
+    for (const THitBoxList* list : {static_cast<const THitBoxList*>(&Pack), &Pack.SetAsideList})
+        for (TQemNode* node = list->Head; node; node = node->Next) {
+            const auto& box = static_cast<const THitBox&>(*node);
+            if (!dynamic_cast<const TInvThing*>(&box)) {
+                Check.Fault("the pack holds " + Quoted(box.ID) + ", which is not a carried thing");
+                continue;
+            }
+            const auto [kind, first] = kinds.emplace(UpperCaseAscii(box.ID), box.Kind);
+            if (!first && kind->second != box.Kind)
+                Check.Fault("the pack holds two kinds of thing " + Quoted(box.ID));
+            BoxNeeds(box, true, Check);
+        }
 }
 
 }  // namespace
@@ -136,6 +218,9 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
     for (TQemNode* node = World.RoomStack.Head; node; node = node->Next)
         if (!static_cast<const TRoomStackNode*>(node)->Room)
             check.Fault("the room stack names a room the world does not have");
+    check.Within(World.RoomStack.Count(), 0, TRoomStack::kMaxRooms, "the room stack's size");
+    if (World.Pack) PackNeeds(*World.Pack, check);
+    check.Within(World.SpecialHintsUsed, 0, TWorld::kSpecialHints, "the special hints used");
     if (!World.TrainDestination.empty())
         check.Room(World.TrainDestination, "the train's destination is");
     if (World.HasFlag(wfSackFound) && World.Pack &&

@@ -1,23 +1,29 @@
 // Damaged and edited saved games of the story's world: real saved games, with bytes flipped,
 // class ids replaced and the file cut short, either load or fail with the load's error, and a
-// failed load leaves the world's saved state byte for byte as it was.
+// failed load leaves the world's saved state byte for byte as it was. A game whose values play
+// cannot make is refused whole, and a load keeps the flags that tell what the game is doing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/items.h"
 #include "core/recreate.h"
+#include "engine/disk_ops_room.h"
+#include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room.h"
+#include "engine/room_stack.h"
 #include "engine/save_game.h"
 #include "engine/world.h"
 #include "game_data.h"
 #include "media/xb7_image.h"
+#include "media/xb7_image_data.h"
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "story_engine_fixture.h"
@@ -172,8 +178,187 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
         }
     }
 
-    std::vector<uint16_t> goodFlags;  // the rooms' flags of the game being damaged
+    // The first hot spot of class T in the world's rooms.
+    template <class T>
+    T* FirstBox() {
+        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
+            for (TQemNode* box = static_cast<TRoom*>(node)->HitBoxes.Head; box; box = box->Next)
+                if (auto* found = dynamic_cast<T*>(box)) return found;
+        ADD_FAILURE() << "no such hot spot";
+        return nullptr;
+    }
+    TFrameSet* FirstFrameSet() {
+        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
+            if (TQemNode* set = static_cast<TRoom*>(node)->FrameSets.Head)
+                return static_cast<TFrameSet*>(set);
+        ADD_FAILURE() << "no frame set";
+        return nullptr;
+    }
+    // The prop the test puts in the living room.
+    TThing* Prop() {
+        return dynamic_cast<TThing*>(world->FindRoom("LIVINGROOM")->FindHitBox("VASE"));
+    }
+    TInvThing* Carried(const char* ID) { return dynamic_cast<TInvThing*>(world->Pack->Find(ID)); }
+
+    std::vector<uint16_t> goodFlags;       // the rooms' flags of the game being damaged
+    std::unique_ptr<TXB7Image> thumbnail;  // the game picture while another stands in for it
 };
+
+// An edit of the game, made before it is saved: Change edits the world, Undo puts it back (by
+// default the unedited game is loaded again); Edit changes the saved bytes.
+struct TEdit {
+    const char* What;
+    std::function<void()> Change;
+    std::function<void()> Undo = {};
+    std::function<void(Bytes&)> Edit = {};
+};
+
+TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNothing) {
+    (new TLantern("LIVINGROOM", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+    (new TKey("CAVE", "KEY", "key", TRect{0, 0, 47, 12}))->Click();
+    auto* vase = new TThing("LIVINGROOM", "VASE", "key", TRect{40, 40, 87, 52});
+    vase->SetLocation("LIVINGROOM");
+    world->FindRoom("LIVINGROOM")->HitBoxes.Add(vase);
+    world->FindRoom("LIVINGROOM")->HitBoxes.AdoptThings();
+    world->GoRoom("DISK");
+    world->Tick(1);
+    auto* disk = dynamic_cast<TDiskOpsRoom*>(world->FindRoom("DISK"));
+    ASSERT_NE(disk, nullptr);
+    std::string oldID;
+    const TEdit edits[] = {
+        {"the strange house's picture made one the archive lacks",
+         [&] { world->FindRoom("LIVINGROOM2")->PicName = "livroomZ"; }},
+        {"a hint with no text", [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }},
+        {"the living room made a dark room",
+         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfDark); },
+         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfDark); }},
+        {"the living room made a utility room",
+         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); },
+         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfUtility); }},
+        {"a hot spot's name in lower case",
+         [&] {
+             auto* note = new TSayBox("NOTE", TRect{0, 0, 8, 8});
+             note->ID = "note";
+             world->FindRoom("LIVINGROOM")->HitBoxes.Add(note);
+         }},
+        {"a carried thing's full size below nothing",
+         [&] {
+             Carried("KEY")->FullRect = TRect{10, 0, 0, 12};
+         }},
+        {"a hot spot's cursor no screen has", [&] { FirstBox<TSayBox>()->Cursor = 50; }},
+        {"a say box that captures the mouse", [&] { FirstBox<TSayBox>()->Captures = true; }},
+        {"a control box that does not", [&] { FirstBox<TControlBox>()->Captures = false; }},
+        {"a built-in script that does not exist",
+         [&] {
+             auto* box = new TScriptBox("QUIT", TRect{0, 0, 8, 8});
+             box->Script = 9;
+             world->FindRoom("LIVINGROOM")->HitBoxes.Add(box);
+         }},
+        {"a frame set past its last frame",
+         [&] { FirstFrameSet()->CurrentFrame = uint16_t(FirstFrameSet()->FrameCount); }},
+        {"a frame set's record under another name",
+         [&] {
+             oldID = FirstFrameSet()->ID;
+             FirstFrameSet()->ID = "OTHER";
+         },
+         [&] { FirstFrameSet()->ID = oldID; }},
+        {"a prop of no frames", [&] { Prop()->FrameCount = 0; }},
+        {"a prop past its frames", [&] { Prop()->CurrentFrame = Prop()->FrameCount; }},
+        {"a prop's picture the archive lacks", [&] { Prop()->PicName = "nopic"; }},
+        {"a prop's flags beyond the four bits", [&] { Prop()->Flags = 0x40; }},
+        {"a prop placed in no room", [&] { Prop()->SetLocation("NOWHERE"); }},
+        {"a prop placed in the pack", [&] { Prop()->SetLocation("*"); }},
+        {"a carried thing of no frames", [&] { Carried("LANTERN")->FrameCount = 0; }},
+        {"a carried thing past its frames",
+         [&] {
+             Carried("LANTERN")->FrameCount = 255;
+             Carried("LANTERN")->CurrentFrame = 255;
+         }},
+        {"two kinds of carried thing of one ID", [&] { Carried("KEY")->ID = "LANTERN"; }},
+        {"a set-aside thing of a carried thing's ID and another kind",
+         [&] {
+             auto* copy = new TInvThing("", "KEY", "key", TRect{0, 0, 47, 12});
+             copy->SetLocation("*");
+             world->Pack->SetAsideList.Add(copy);
+         }},
+        {"a carried thing made for no room", [&] { Carried("KEY")->HomeRoomID = "NOWHERE"; }},
+        {"a carried thing whose pack picture the archive lacks",
+         [&] { Carried("KEY")->InvPicName = "nopic"; }},
+        {"a carried thing placed outside the pack", [&] { Carried("KEY")->SetLocation(""); }},
+        {"a hot spot in the pack",
+         [&] {
+             world->Pack->Add(new TSayBox("NOTE", TRect{0, 0, 8, 8}));
+         }},
+        {"a room stack of eleven rooms",
+         [&] {
+             for (int n = 0; n < 11; ++n)
+                 world->RoomStack.Append(new TRoomStackNode(world->FindRoom("LIVINGROOM")));
+         }},
+        {"four special hints used", [&] { world->SpecialHintsUsed = 4; }},
+        {"a flag bit that no flag uses", [&] { world->Flags.Set(wfUnused25); }},
+        {"a hint byte other than 0 and 1", [] {}, {}, [](Bytes& File) { File.back() = 2; }},
+        {"a thumbnail of another size than the slots'",
+         [&] {
+             auto big = std::make_unique<TXB7Image>();
+             big->CreateNew("", 200, 100);
+             std::unique_ptr<TXB7ImageData> data = big->CreateImageData(nullptr);
+             data->FillRect(data->GetBounds(), 0);
+             big->FreeImageData(std::move(data));
+             std::swap(disk->Thumbnails[0], big);
+             thumbnail = std::move(big);
+         },
+         [&] { std::swap(disk->Thumbnails[0], thumbnail); }},
+    };
+    const Bytes good = SavedFile();
+    const Bytes state = Saved();
+    for (const TEdit& edit : edits) {
+        SCOPED_TRACE(edit.What);
+        edit.Change();
+        Bytes bad = SavedFile();
+        if (edit.Edit) edit.Edit(bad);
+        if (edit.Undo) {
+            edit.Undo();
+        } else {
+            platform::MemoryStream back(good);
+            ASSERT_TRUE(world->LoadGame(back));
+        }
+        ASSERT_EQ(Saved(), state) << "the edit was not undone";
+        platform::MemoryStream stream(bad);
+        bool loaded = false;
+        try {
+            loaded = world->LoadGame(stream);
+        } catch (const platform::StreamException&) {
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(Saved(), state) << "the refused game changed the game in play";
+    }
+    platform::MemoryStream stream(good);
+    EXPECT_TRUE(world->LoadGame(stream));
+}
+
+TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTheFile) {
+    world->GoRoom("DISK");
+    world->Tick(1);
+    const TWorldFlag moment[] = {wfMessageShown, wfQuitRequested,   wfBusy,        wfCursorRefresh,
+                                 wfPackRelayout, wfFromUtilityRoom, wfIdle,        wfShiftDown,
+                                 wfFileMode,     wfBallTossMode,    wfLetterShown, wfDiskBusy};
+    const TWorldFlag story[] = {wfBootsFound, wfStorySeen, wfLightOn, wfTelescopePaid,
+                                wfLanternUsed};
+    const TWorldFlags now = world->Flags;
+    for (bool inFile : {true, false}) {
+        SCOPED_TRACE(inFile ? "set in the file" : "clear in the file");
+        for (TWorldFlag f : moment) world->Flags.Assign(f, inFile);
+        for (TWorldFlag f : story) world->Flags.Assign(f, inFile);
+        const Bytes file = SavedFile();
+        for (TWorldFlag f : moment) world->Flags.Assign(f, !inFile);
+        for (TWorldFlag f : story) world->Flags.Assign(f, !inFile);
+        platform::MemoryStream stream(file);
+        ASSERT_TRUE(world->LoadGame(stream));
+        for (TWorldFlag f : moment) EXPECT_EQ(world->HasFlag(f), !inFile) << "flag " << int(f);
+        for (TWorldFlag f : story) EXPECT_EQ(world->HasFlag(f), inFile) << "flag " << int(f);
+        world->Flags = now;
+    }
+}
 
 TEST_F(SavedGameDamageTest, ANewGameDamagedAnyWayLoadsOrChangesNothing) {
     SweepDamage(1000);

@@ -152,6 +152,24 @@ TEST_F(FormTLMTest, AQuitRequestedByTheGameClosesAtTheNextTickWithoutAsking) {
     EXPECT_TRUE(backend->QuitRequested());
 }
 
+// The flags that tell what the game was doing when it was saved stay in the file: a game saved
+// while the quit was requested loads, and play goes on in the window.
+TEST_F(FormTLMTest, AGameSavedWithTheQuitRequestedLoadsAndPlayGoesOn) {
+    ASSERT_TRUE(Start());
+    form->DiskButtonClick();
+    ASSERT_EQ(RoomID(), "DISK");
+    World->SetFlag(wfQuitRequested);
+    World->SaveGameSlot('1');
+    World->ClearFlag(wfQuitRequested);
+    World->LoadGameSlot('1');
+    Ticks(2);
+    EXPECT_FALSE(World->HasFlag(wfQuitRequested));
+    EXPECT_TRUE(backend->Window(*form).Visible);
+    EXPECT_FALSE(backend->QuitRequested());
+    form->DiskButtonClick();
+    EXPECT_EQ(RoomID(), "LIVINGROOM");
+}
+
 // While a game is written or read, the window's close button, the disk and hint buttons and a
 // click on a thing in the pack reach nothing: the game is written and read whole, with its
 // ducats and things, and the first tick after asks the quit question as usual.

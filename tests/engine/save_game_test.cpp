@@ -87,7 +87,9 @@ TEST_F(SaveGameFileTest, LoadingRestoresEveryPartOfTheGame) {
     world->Pack->Add(key);
     world->Pack->AdoptThings();
     world->Pack->Layout();  // the places a load's layout gives the things again
-    world->Pack->SetAsideList.Add(new TThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8}));
+    auto* spoon = new TInvThing("KITCHEN", "SPOON", "prop", TRect{0, 0, 8, 8});
+    spoon->SetLocation("*");
+    world->Pack->SetAsideList.Add(spoon);
     const std::vector<uint8_t> saved = GameState();
     world->SaveGameSlot('1');
 
@@ -236,7 +238,9 @@ TEST_F(SaveGameFileTest, AGameWhoseFlagsSayTheSackWasFoundButHoldsNoSackIsRefuse
     EXPECT_THROW(world->LoadGameSlot('1'), platform::StreamException);
     EXPECT_EQ(GameState(), before);
     // With the sack in the pack the same flags load.
-    world->Pack->Add(new TInvThing("KITCHEN", "SANTASACK", "prop", TRect{0, 0, 8, 8}));
+    auto* sack = new TInvThing("KITCHEN", "SANTASACK", "prop", TRect{0, 0, 8, 8});
+    sack->SetLocation("*");
+    world->Pack->Add(sack);
     world->Pack->AdoptThings();
     world->SetFlag(wfSackFound);
     world->SaveGameSlot('1');

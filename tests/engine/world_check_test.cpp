@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exceptions.h"
+#include "engine/disk_ops_room.h"
 #include "engine/room_types.h"
 #include "engine_fixture.h"
 
@@ -23,6 +24,7 @@ class WorldCheckTest : public enginetest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        RegisterDiskOpsRoom();
         RegisterRoomType("NEEDY",
                          [](const std::string& ID) { return std::make_unique<TNeedyRoom>(ID); });
     }
@@ -51,6 +53,17 @@ TEST_F(WorldCheckTest, AWorldThatLacksWhatItsCodeLooksUpIsRefused) {
          {"Room \"N\": the hot spot \"KNOB\" is not a control box",
           "Room \"N\": no frame set \"DIAL\"",
           "Room \"N\": the room \"HALL\" has no hot spot \"BELL\""}},
+        // Pictures the archive lacks, and frames that the pictures do not have.
+        {{"BEGIN hall", "TESTROOM hall", "PIC attic", "FS dial door 10 2 0 0 2",
+          "FS lamp nolamp 10 2 0 0", "THING PROP vase novase 0 0 8 8", "ROOM disk"},
+         {"Room \"HALL\": the picture \"attic\", which names no picture",
+          "Room \"HALL\": the frame set \"DIAL\" shows the frame 2, where play makes only 0 to 1",
+          "Room \"HALL\": the frame set \"LAMP\" shows the picture \"nolamp\"",
+          "Room \"HALL\": the thing \"VASE\" shows the picture \"novase\""}},
+        {{"BEGIN hall", "TESTROOM hall", "DISKOPSROOM disk"},
+         {"Room \"DISK\": the sprite sheet \"ldsv_gfx\", which names no picture"}},
+        {{"BEGIN hall", "TESTROOM hall", "HINT 99", "ROOM disk"},
+         {"Room \"HALL\": the hint 99 has no text"}},
     };
     for (const auto& c : cases) {
         const std::string refusal = Refusal(c.Lines);
