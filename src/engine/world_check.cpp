@@ -53,10 +53,11 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
     if (!thing) return;
     const std::string what = "the thing " + Quoted(thing->ID);
     if (thing->PicName && !thing->PicName->empty())
-        Check.Picture(*thing->PicName, what + " shows the picture");
+        Check.PictureRows(*thing->PicName, thing->FrameCount, what + " shows the picture");
     if (auto* carried = dynamic_cast<const TInvThing*>(thing)) {
         if (carried->InvPicName && !carried->InvPicName->empty())
-            Check.Picture(*carried->InvPicName, what + " shows in the pack the picture");
+            Check.PictureRows(*carried->InvPicName, thing->FrameCount,
+                              what + " shows in the pack the picture");
         // Its full size while no picture is loaded.
         if (carried->FullRect.Right < carried->FullRect.Left ||
             carried->FullRect.Bottom < carried->FullRect.Top)
@@ -92,7 +93,8 @@ void CommonNeeds(const TRoom& Room, TWorldCheck& Check) {
     for (TQemNode* node = Room.FrameSets.Head; node; node = node->Next) {
         const auto& set = static_cast<const TFrameSet&>(*node);
         const std::string what = "the frame set " + Quoted(set.ID);
-        Check.Picture(set.PicName, what + " shows the picture");
+        Check.PictureRows(set.PicName, int64_t{set.FrameHeight} * set.FrameCount,
+                          what + " shows the picture");
         Check.Within(set.CurrentFrame, 0, set.FrameCount - 1, what + " shows the frame");
     }
 }
@@ -171,10 +173,19 @@ bool TWorldCheck::Room(std::string_view ID, const std::string& What) {
 }
 
 TWorldCheck& TWorldCheck::Picture(std::string_view Name, const std::string& What) {
+    return PictureRows(Name, 0, What);
+}
+
+TWorldCheck& TWorldCheck::PictureRows(std::string_view Name, int64_t Rows,
+                                      const std::string& What) {
     if (!ImageLibrary) return *this;
-    const std::string name(Name);
-    if (!ImageLibrary->Images.Find(name) && !ImageLibrary->ImageExists(name))
+    uint16_t width = 0;
+    uint16_t height = 0;
+    if (!ImageLibrary->FindImageSize(std::string(Name), width, height))
         Fault(What + " " + Quoted(Name) + ", which names no picture");
+    else if (height < Rows)
+        Fault(What + " " + Quoted(Name) + ", of " + std::to_string(height) +
+              " rows, too few for its " + std::to_string(Rows));
     return *this;
 }
 

@@ -69,6 +69,9 @@ class TWorldCheck {
     // it (in its archive or made at run time). What says where it stands ("the picture"). Not
     // checked while no library is open.
     TWorldCheck& Picture(std::string_view Name, const std::string& What);
+    // The same for a picture that stacks frames: it is also at least Rows rows high, so that no
+    // frame drawn from it is empty.
+    TWorldCheck& PictureRows(std::string_view Name, int64_t Rows, const std::string& What);
     // A number taken from the world script or a saved game lies in Low..High, what play can make.
     TWorldCheck& Within(int64_t Value, int64_t Low, int64_t High, const std::string& What);
 

@@ -152,6 +152,12 @@ std::string TXB7Image::ReadName(platform::Stream& Stream) {
     return ReadHeaderBytes(Stream).NameText();
 }
 
+void TXB7Image::ReadSize(platform::Stream& Stream, uint16_t& Width, uint16_t& Height) {
+    const TXB7ImageHeader h = ReadHeaderBytes(Stream);
+    Width = h.Width;
+    Height = h.Height;
+}
+
 void TXB7Image::LoadFromStream(platform::Stream& Stream) {
     Clear();
     RecordStart = Stream.Position();

@@ -92,6 +92,8 @@ class TXB7Image {
     static uint32_t RecordSize(platform::Stream& Stream);
     // Reads the 18 header bytes and gives the name, without checking.
     static std::string ReadName(platform::Stream& Stream);
+    // Reads the 18 header bytes and gives the size they state, without checking.
+    static void ReadSize(platform::Stream& Stream, uint16_t& Width, uint16_t& Height);
     // Raises XB7Exception "Invalid XB7 image header" unless width (1 to 65280), height, band
     // count (as the band geometry gives it), state (1 or 2) and format (3) are valid.
     static void ValidateHeader(const TXB7ImageHeader& Header);

@@ -118,6 +118,18 @@ void TXB7Library::GetImageSize(const TImageNode* Node, uint16_t& Width, uint16_t
     if (Node != nullptr && Node->Image) Node->Image->GetSize(Width, Height);
 }
 
+bool TXB7Library::FindImageSize(const std::string& Name, uint16_t& Width, uint16_t& Height) const {
+    if (const TImageNode* node = Images.Find(Name)) {
+        GetImageSize(node, Width, Height);
+        return true;
+    }
+    const uint32_t offset = ImageOffset(Name);
+    if (offset == 0 || !Stream) return false;
+    Stream->SetPosition(offset);
+    TXB7Image::ReadSize(*Stream, Width, Height);
+    return true;
+}
+
 TXB7ImageData* TXB7Library::GetImageData(TImageNode* Node) {
     if (Node == nullptr || !Node->Image) return nullptr;
     if (!Node->Surface) {

@@ -57,6 +57,9 @@ class TXB7Library {
     void DrawImageAt(platform::DeviceContext& DC, const TPoint& Point, TImageNode* Node);
 
     bool ImageExists(const std::string& Name) const { return ImageOffset(Name) > 0; }
+    // The size of the cached image of that name, else the size its archive record states, read
+    // without loading the image; false when the library holds no image of that name.
+    bool FindImageSize(const std::string& Name, uint16_t& Width, uint16_t& Height) const;
     // The record offset of the name in the directory; 0 when absent.
     uint32_t ImageOffset(const std::string& Name) const;
     // The window palette, built on first call: entries 1 to 254 the archive's colours, entry

@@ -55,8 +55,11 @@ TEST_F(WorldCheckTest, AWorldThatLacksWhatItsCodeLooksUpIsRefused) {
           "Room \"N\": the room \"HALL\" has no hot spot \"BELL\""}},
         // Pictures the archive lacks, and frames that the pictures do not have.
         {{"BEGIN hall", "TESTROOM hall", "PIC attic", "FS dial door 10 2 0 0 2",
-          "FS lamp nolamp 10 2 0 0", "THING PROP vase novase 0 0 8 8", "ROOM disk"},
+          "FS lamp nolamp 10 2 0 0", "FS bell door 10 3 0 0", "THING PROP vase novase 0 0 8 8",
+          "ROOM disk"},
          {"Room \"HALL\": the picture \"attic\", which names no picture",
+          "Room \"HALL\": the frame set \"BELL\" shows the picture \"door\", of 20 rows, too few "
+          "for its 30",
           "Room \"HALL\": the frame set \"DIAL\" shows the frame 2, where play makes only 0 to 1",
           "Room \"HALL\": the frame set \"LAMP\" shows the picture \"nolamp\"",
           "Room \"HALL\": the thing \"VASE\" shows the picture \"novase\""}},
