@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -319,6 +320,48 @@ TEST_F(PicturesTest, TwelveDaysSideMarksReadTheSameMirrored) {
     for (size_t a = 0; a < days.size(); ++a)
         for (size_t b = a + 1; b < days.size(); ++b)
             EXPECT_NE(days[a], days[b]) << "days " << a + 1 << " and " << b + 1;
+    Library.ReleaseImageData(node);
+    Library.ReleaseImage(node);
+}
+
+// The renderer of the picture sources draws SVG Tiny, which has no clip paths or masks: a source
+// that relies on one draws what it meant to hide (a clip path's own shape comes out black).
+TEST(PictureSourcesTest, NoSourceReliesOnAClipPathOrAMask) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(gamedata::SourcePath("data/art"))) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (const char* feature : {"<clipPath", "clip-path", "<mask"})
+            EXPECT_EQ(source.find(feature), std::string::npos)
+                << entry.path().string() << " uses " << feature;
+    }
+}
+
+// The device's counters roll between two digits: each rolling cell shows the foot of one digit
+// at its top and the head of the next at its bottom, on the counters' white.
+TEST_F(PicturesTest, TheDevicesRollingCounterCellsShowTwoDigitsOnWhite) {
+    TImageNode* node = Library.GetImage("tdil_gfx");
+    TXB7ImageData* data = Library.GetImageData(node);
+    ASSERT_NE(data, nullptr);
+    constexpr int kCellW = 17, kTop = 12, kHeight = 18;
+    for (int frame = 7; frame <= 14; ++frame) {
+        const int left = kCellW * (frame - 1);
+        int white = 0, inkAbove = 0, inkBelow = 0;
+        for (int y = kTop + 1; y < kTop + kHeight - 1; ++y) {
+            for (int x = left + 1; x < left + kCellW - 1; ++x) {
+                const uint8_t pixel = data->GetPixel({x, y});
+                white += pixel == 255;
+                if (pixel == 0) (y < kTop + kHeight / 2 ? inkAbove : inkBelow) += 1;
+            }
+        }
+        SCOPED_TRACE(frame);
+        EXPECT_GT(white, (kCellW - 2) * (kHeight - 2) / 2);
+        EXPECT_GT(inkAbove, 0);
+        EXPECT_GT(inkBelow, 0);
+    }
     Library.ReleaseImageData(node);
     Library.ReleaseImage(node);
 }
