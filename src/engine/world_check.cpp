@@ -209,6 +209,10 @@ void RegisterWorldNeeds(const std::string& Name, std::function<void(TWorldCheck&
     WorldNeeds()[Name] = std::move(Needs);
 }
 
+void ClearWorldNeeds() {
+    WorldNeeds().clear();
+}
+
 std::vector<std::string> CheckWorld(const TWorld& World) {
     TWorldCheck check(World);
     if (!World.StartRoomID)

@@ -107,6 +107,8 @@ class TWorldCheck {
 // Needs of the world beyond its rooms' own (the carried items' code, say), checked with every
 // world; registering a name again replaces its needs.
 void RegisterWorldNeeds(const std::string& Name, std::function<void(TWorldCheck&)> Needs);
+// Forgets every registered need (tests).
+void ClearWorldNeeds();
 
 // The faults of the world as it stands: its start room and the rooms the world looks up, every
 // room's Needs, the room stack, the train's destination and what the story flags say the pack

@@ -1,7 +1,8 @@
-// Whole files on POSIX calls: the opened descriptor checked before reading; an unnamed file,
-// fsync, link and rename for replacing.
+// Whole files on POSIX calls: the opened descriptor checked before reading; an unnamed file (or
+// a fresh named one), fsync, link and rename for replacing.
 #include "platform/data_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -39,11 +40,18 @@ struct Descriptor {
 // when someone made that very name.
 constexpr int kNameTries = 32;
 
+// The way the file system is taken to work, for tests.
+ReplaceFileFault gReplaceFileFault = ReplaceFileFault::None;
+
+// A new file's name is the target's name, this suffix and as many random letters and digits.
+constexpr char kNewSuffix[] = ".new~";
+constexpr size_t kRandomLength = 8;
+
+constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 // Path + ".new~" + eight random letters and digits.
 std::string FreshName(const std::string& Path) {
-    static constexpr char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    uint8_t random[8];
+    uint8_t random[kRandomLength];
     size_t got = 0;
     while (got < sizeof random) {
         const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
@@ -51,7 +59,7 @@ std::string FreshName(const std::string& Path) {
         if (n <= 0) Fail("Cannot create file", Path, n < 0 ? errno : EIO);
         got += static_cast<size_t>(n);
     }
-    std::string name = Path + ".new~";
+    std::string name = Path + kNewSuffix;
     for (uint8_t r : random) name += kChars[r % (sizeof kChars - 1)];
     return name;
 }
@@ -77,6 +85,7 @@ int WriteAll(int Fd, const uint8_t* Bytes, size_t Size) {
 
 // Gives the unnamed file Fd a fresh name beside Path; returns 0 and sets Name, or the error.
 int LinkUnnamed(int Fd, const std::string& Path, std::string& Name) {
+    if (gReplaceFileFault == ReplaceFileFault::LinkRefused) return EPERM;
     const std::string self = "/proc/self/fd/" + std::to_string(Fd);
     for (int i = 0; i < kNameTries; ++i) {
         Name = FreshName(Path);
@@ -104,6 +113,81 @@ int CreateNamed(const std::string& Path, std::string& Name) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// How writing the new file one way ended: Error is 0 when it is done (Name holds it, written
+// and on the disk), kNotThisWay when this file system cannot make it this way, else the error;
+// Created tells whether the file was made before that error.
+constexpr int kNotThisWay = -1;
+struct Written {
+    int Error;
+    bool Created;
+};
+
+// Writes the new file without a name and then links it under a fresh name beside Path, so a
+// program killed while writing leaves nothing behind. Not this way where the file system has
+// no unnamed files or the file cannot be linked (no /proc, no right to link it).
+Written WriteUnnamed(const std::string& Path, const uint8_t* Data, size_t Size, std::string& Name) {
+    if (gReplaceFileFault == ReplaceFileFault::NoUnnamedFiles) return {kNotThisWay, false};
+    Descriptor file{::open(FolderOf(Path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
+    if (file.Fd < 0) {
+        const int error = errno;
+        const bool none = error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+        return {none ? kNotThisWay : error, false};
+    }
+    int error = WriteAll(file.Fd, Data, Size);
+    if (error == 0 && ::fsync(file.Fd) != 0) error = errno;
+    if (error != 0) return {error, true};
+    if (LinkUnnamed(file.Fd, Path, Name) != 0) {
+        Name.clear();
+        return {kNotThisWay, false};
+    }
+    if (::close(file.Release()) != 0) {
+        error = errno;
+        ::unlink(Name.c_str());
+        return {error, true};
+    }
+    return {0, true};
+}
+
+// Writes the new file under a fresh name beside Path, created exclusively; a failure leaves
+// nothing of it.
+Written WriteNamed(const std::string& Path, const uint8_t* Data, size_t Size, std::string& Name) {
+    Descriptor file{CreateNamed(Path, Name)};
+    if (file.Fd < 0) return {errno, false};
+    int error = WriteAll(file.Fd, Data, Size);
+    if (error == 0 && ::fsync(file.Fd) != 0) error = errno;
+    if (::close(file.Release()) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(Name.c_str());
+    return {error, true};
+}
+
+// Whether Entry is a name that WriteNamed gives a new file beside the file named Base.
+bool IsNewFileName(const std::string& Entry, const std::string& Base) {
+    const std::string prefix = Base + kNewSuffix;
+    if (Entry.size() != prefix.size() + kRandomLength || Entry.compare(0, prefix.size(), prefix))
+        return false;
+    return Entry.find_first_not_of(kChars, prefix.size()) == std::string::npos;
+}
+
+// Removes the new files that earlier replacements of Path left beside it when they were
+// ended while writing: only regular files of this user under such a name; a link, a folder or
+// anything of another user's stays.
+void RemoveLeftovers(const std::string& Path) {
+    const size_t slash = Path.rfind('/');
+    const std::string base = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    DIR* folder = ::opendir(FolderOf(Path).c_str());
+    if (!folder) return;  // the new file's own creation names the fault
+    const int fd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsNewFileName(entry->d_name, base)) continue;
+        struct stat info;
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::getuid()) {
+            ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(folder);
 }
 
 }  // namespace
@@ -168,32 +252,26 @@ void ReplaceFile(const std::string& Path, const void* Data, size_t Size) {
         !S_ISDIR(old.st_mode)) {
         throw FileException("Cannot write file \"" + Path + "\": it is not a regular file");
     }
-    // The new file has no name while it is written, so a program killed meanwhile leaves
-    // nothing behind; file systems without unnamed files get a fresh name made exclusively.
+    RemoveLeftovers(Path);
+    const auto* bytes = static_cast<const uint8_t*>(Data);
     std::string name;
-    Descriptor file{::open(FolderOf(Path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
-    const bool unnamed = file.Fd >= 0;
-    if (!unnamed) {
-        const int error = errno;
-        if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL) {
-            Fail("Cannot create file", Path, error);
-        }
-        file.Fd = CreateNamed(Path, name);
-        if (file.Fd < 0) Fail("Cannot create file", Path, errno);
+    Written written = WriteUnnamed(Path, bytes, Size, name);
+    if (written.Error == kNotThisWay) written = WriteNamed(Path, bytes, Size, name);
+    if (written.Error != 0) {
+        Fail(written.Created ? "Cannot write file" : "Cannot create file", Path, written.Error);
     }
-    int error = WriteAll(file.Fd, static_cast<const uint8_t*>(Data), Size);
-    if (error == 0 && ::fsync(file.Fd) != 0) error = errno;
-    if (error == 0 && unnamed) error = LinkUnnamed(file.Fd, Path, name);
-    const bool linked = !name.empty() && (!unnamed || error == 0);
-    if (::close(file.Release()) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(name.c_str(), Path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        if (linked) ::unlink(name.c_str());
+    if (std::rename(name.c_str(), Path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
         Fail("Cannot write file", Path, error);
     }
     // The new name itself reaches the disk with its folder; a failure here loses nothing.
     Descriptor folder{::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.Fd >= 0) ::fsync(folder.Fd);
+}
+
+void SetReplaceFileFault(ReplaceFileFault Fault) {
+    gReplaceFileFault = Fault;
 }
 
 }  // namespace platform

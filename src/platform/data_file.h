@@ -28,11 +28,22 @@ std::vector<uint8_t> ReadDataFileIfPresent(const std::string& Path, uint64_t Max
 
 // Replaces the file Path by Size bytes of Data. They go into a new regular file in Path's
 // folder that no name refers to while it is written (or, where the file system cannot make
-// such a file, under a fresh random name created exclusively, never through a link), with the
-// permissions the umask gives a new file; it is flushed to the disk and then renamed over
-// Path, so a link at Path is replaced, not followed. Whatever else lies beside Path is left
-// alone; a device, pipe or socket at Path itself is refused. Raises FileException naming Path
-// when any step fails; Path is then as it was, and nothing of the new file is left.
+// such a file or it cannot be linked, under the fresh name Path + ".new~" + eight random
+// letters and digits, created exclusively, never through a link), with the permissions the
+// umask gives a new file; it is flushed to the disk and then renamed over Path, so a link at
+// Path is replaced, not followed. New files of that name that an earlier replacement of Path
+// left when it was ended while writing are removed first (regular files of this user only).
+// Whatever else lies beside Path is left alone; a device, pipe or socket at Path itself is
+// refused. Raises FileException naming Path when any step fails; Path is then as it was, and
+// nothing of the new file is left.
 void ReplaceFile(const std::string& Path, const void* Data, size_t Size);
+
+// How ReplaceFile takes the file system to work; tests choose the way they check.
+enum class ReplaceFileFault {
+    None,            // as it is
+    NoUnnamedFiles,  // no unnamed files (as on some FUSE file systems)
+    LinkRefused,     // unnamed files that cannot be linked (no /proc, no right to link)
+};
+void SetReplaceFileFault(ReplaceFileFault Fault);
 
 }  // namespace platform

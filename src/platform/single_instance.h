@@ -14,9 +14,13 @@ bool ClaimSingleInstance(const std::string& name, std::function<void()> onSecond
 
 // The folder where the running copies listen, one that only this user can use: a folder of this
 // user's that no one else may enter, never a link to one. The runtime folder (XDG_RUNTIME_DIR)
-// when it is such a folder; else "tlm-<uid>" in the temporary folder, made (0700) when missing;
-// where that is taken (another user's, a link, open to others), the same name in the user's
-// cache folder. Empty when there is none at all.
+// when it is such a folder; else "tlm-<uid>" in the temporary folder (TMPDIR, else /tmp), made
+// (0700) when missing; where that is taken (another user's, a link, open to others) or cannot be
+// made, the same name in the user's cache folder: XDG_CACHE_HOME, else ".cache" in HOME, else
+// in the home the user database gives. Empty only when none of them can hold such a folder.
 std::string InstanceFolder();
+
+// Whether Path is a folder of this user's (not a link) that no one else may enter.
+bool IsPrivateFolder(const std::string& path);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/obf_text.h"
+#include "platform/data_file.h"
 #include "platform/exception.h"
 #include "temp_dir.h"
 
@@ -318,6 +319,25 @@ TEST_F(ObfTextTest, FreshnessRuleConvertsOnlyWhenThePlainFileIsNewer) {
     TempDir::Write(folder + "/x.txt", "third\n");
     fs::create_directory(folder + "/x.dat");
     EXPECT_EQ(first(TObfText::Open(folder + "/x.txt", folder + "/x.dat")), "third");
+}
+
+// The converted file is written on every file system, and the new file that a conversion ended
+// midway left beside it goes with the next conversion.
+TEST_F(ObfTextTest, TheConvertedFileIsWrittenEachWayAndTakesItsLeftoverWithIt) {
+    for (platform::ReplaceFileFault way :
+         {platform::ReplaceFileFault::NoUnnamedFiles, platform::ReplaceFileFault::LinkRefused}) {
+        SCOPED_TRACE(int(way));
+        platform::SetReplaceFileFault(way);
+        std::filesystem::remove(dat);
+        TempDir::Write(dat + ".new~Ab3d5f7h", "half");
+        TempDir::Write(txt, "AB\n");
+        std::string line;
+        TObfText::Open(txt, dat).ReadLine(line);
+        platform::SetReplaceFileFault(platform::ReplaceFileFault::None);
+        EXPECT_EQ(line, "AB");
+        EXPECT_TRUE(TObfText(dat).Whole());
+        EXPECT_FALSE(std::filesystem::exists(dat + ".new~Ab3d5f7h"));
+    }
 }
 
 }  // namespace

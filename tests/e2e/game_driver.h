@@ -15,17 +15,22 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../fixtures/starter_world.h"
 #include "content/content_classes.h"
+#include "core/recreate.h"
 #include "engine/form_tlm.h"
 #include "engine/game_start.h"
 #include "engine/pack.h"
 #include "engine/room.h"
+#include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/xb7_library.h"
 #include "platform/files.h"
 #include "platform/headless_midi_device.h"
@@ -57,7 +62,13 @@ class GameDriver {
         std::filesystem::copy(TLM_GAME_DIR, root_ / "game",
                               std::filesystem::copy_options::recursive);
         if (world == Script::Starter) fixtures::UseStarterWorld(root_ / "game");
+        // The classes of an earlier run (the story's, say) are not this run's.
+        ForgetClasses();
         if (world == Script::Story) RegisterContentClasses();  // as the program's main does
+        for (const char* name : kEnvironment) {
+            const char* value = std::getenv(name);
+            oldEnvironment_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
@@ -76,10 +87,20 @@ class GameDriver {
                                                                   : platform::ModalResult::No;
         });
     }
+    // The process is left as the run found it: no game, no classes registered, the folder and
+    // the environment as they were.
     ~GameDriver() {
         Form.reset();
+        ForgetClasses();
         platform::SetMessageBoxResponder(nullptr);
         platform::SetCurrentDir(oldDir_);
+        for (size_t i = 0; i < std::size(kEnvironment); ++i) {
+            if (oldEnvironment_[i]) {
+                setenv(kEnvironment[i], oldEnvironment_[i]->c_str(), 1);
+            } else {
+                unsetenv(kEnvironment[i]);
+            }
+        }
         std::filesystem::remove_all(root_);
     }
 
@@ -251,6 +272,17 @@ class GameDriver {
     std::deque<platform::ModalResult> Answers;
 
   private:
+    // The environment a run sets for the game.
+    static constexpr const char* kEnvironment[] = {"TMPDIR", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
+                                                   "QT_QPA_PLATFORM"};
+    // Forgets the classes, room types and world needs that start-ups registered.
+    static void ForgetClasses() {
+        ClearNodeClasses();
+        ClearRoomTypes();
+        ClearWorldNeeds();
+    }
+
+    std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
     std::filesystem::path root_;
     std::string oldDir_;

@@ -160,9 +160,31 @@ wait_file "$saves/TLM_sg1.dat" || fail "the saved game is not in $saves"
 kill "$game"
 
 "$root/bin/TLMHint" >"$work/hint.log" 2>&1 &
-pids+=($!)
+hint=$!
+pids+=($hint)
 # The about box opens over the first page only when the hint file was read.
 wait_window --name "Hint Utility: About" || fail "the hint browser did not come up on its hint file"
+
+# Without a runtime folder and without HOME, and with the guard's name in the temporary folder
+# taken, each program still keeps to one copy: a second start finds the first and ends at once.
+kill "$hint"
+wait "$hint" 2>/dev/null || true
+mkdir -p "$work/tmp2"
+: >"$work/tmp2/tlm-$(id -u)"
+for program in tlmgame TLMHint; do
+  env -u HOME TMPDIR="$work/tmp2" "$root/bin/$program" >"$work/first_$program.log" 2>&1 &
+  first=$!
+  pids+=($first)
+  wait_window --class "$program" || fail "$program without HOME shows no window"
+  status=0
+  env -u HOME TMPDIR="$work/tmp2" timeout 20 "$root/bin/$program" >"$work/second_$program.log" 2>&1 ||
+    status=$?
+  [[ $status == 0 ]] || fail "a second $program without HOME ends with $status, not 0 at once"
+  kill -0 "$first" 2>/dev/null || fail "the first $program without HOME has ended"
+  kill "$first"
+  wait "$first" 2>/dev/null || true
+  rm -f "$work/first_$program.log" "$work/second_$program.log"
+done
 
 [[ $(listing) == "$before" ]] || fail "something changed in the installed tree"
 echo "installed game and hint browser run from $prefix"

@@ -3,6 +3,7 @@
 // is taken, in the user's cache folder), and the player's folder of the installed game.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/temp_dir.h"
 #include "platform/files.h"
@@ -126,10 +128,30 @@ TEST_F(InstanceFolderTest, ATakenNameInTheTemporaryFolderIsRefused) {
     ::chmod(own_.c_str(), 0750);
     EXPECT_EQ(platform::InstanceFolder(),
               dir_.File("cache") + "/tlm-" + std::to_string(::getuid()));
-    // Nowhere to go: no folder at all.
-    env_.Set("XDG_CACHE_HOME", std::nullopt);
-    env_.Set("HOME", std::nullopt);
-    EXPECT_EQ(platform::InstanceFolder(), "");
+}
+
+// Without HOME, or with one that cannot hold the folder, the home that the user database gives
+// holds it: there is always a private folder of this user's for the guard.
+TEST_F(InstanceFolderTest, WithoutAUsableHomeTheUsersHomeFromTheUserDatabaseIsUsed) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string cache = platform::JoinPath(user->pw_dir, ".cache");
+    const std::string expected = cache + "/tlm-" + std::to_string(::getuid());
+    const bool hadCache = fs::exists(cache);
+    const bool hadFolder = fs::exists(expected);
+    fs::create_directory(own_);
+    ::chmod(own_.c_str(), 0750);  // this user's, but open to others: taken
+    TempDir::Write(dir_.File("file"), "x");
+    for (const std::optional<std::string>& home :
+         {std::optional<std::string>(), std::optional<std::string>(dir_.File("file"))}) {
+        SCOPED_TRACE(home.value_or("no HOME"));
+        env_.Set("HOME", home);
+        const std::string folder = platform::InstanceFolder();
+        EXPECT_EQ(folder, expected);
+        EXPECT_TRUE(platform::IsPrivateFolder(folder));
+    }
+    if (!hadFolder) fs::remove(expected);
+    if (!hadCache) fs::remove(cache);
 }
 
 TEST_F(InstanceFolderTest, AnotherUsersFolderInTheTemporaryFolderIsRefused) {
@@ -200,17 +222,34 @@ TEST_F(PlayerFolderTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
     }
 }
 
+// A home where the folder cannot be made is named with the reason: one below a regular file and
+// one whose name is too long fail for every user; one that cannot be written fails for all but
+// a run that may write anywhere.
 TEST_F(PlayerFolderTest, AHomeThatCannotBeWrittenIsNamedWithTheReason) {
+    const std::string file = dir_.File("file");
+    TempDir::Write(file, "x");
+    const std::string longName = dir_.File(std::string(300, 'h'));
     ::chmod(home_.c_str(), 0500);
     const bool privileged = ::access(home_.c_str(), W_OK) == 0;
-    if (!privileged) {
+    struct Case {
+        std::string home, reason;
+    };
+    std::vector<Case> cases = {
+        {file + "/home", "\"" + file + "\" is not a folder"},
+        {longName, "\"" + longName + "\" cannot be made: File name too long"},
+    };
+    if (!privileged)
+        cases.push_back({home_, "\"" + home_ + "/.local\" cannot be made: Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home);
+        env_.Set("HOME", c.home);
         const std::optional<platform::FolderFailure> failure = platform::EnterPlayerFolder();
         ASSERT_NE(failure, std::nullopt);
-        EXPECT_EQ(failure->Folder, home_ + "/.local/share/tlm");
-        EXPECT_EQ(failure->Reason, "\"" + home_ + "/.local\" cannot be made: Permission denied");
+        EXPECT_EQ(failure->Folder, c.home + "/.local/share/tlm");
+        EXPECT_EQ(failure->Reason, c.reason);
+        EXPECT_EQ(platform::CurrentDir(), cwd_);
     }
     ::chmod(home_.c_str(), 0700);
-    if (privileged) GTEST_SKIP() << "this run may write anywhere";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // cursors, labels, message boxes, settings and the single instance.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,6 +408,44 @@ TEST_F(QtWindows, AnotherUserInTheTemporaryFolderCannotTakeTheGuard) {
     RestoreEnv("HOME", oldHome);
     RestoreEnv("XDG_CACHE_HOME", oldCache);
     if (!handedOver) GTEST_SKIP() << "cannot give the names to another user: not run as root";
+}
+
+// Without a runtime folder and without HOME, with the name in the temporary folder unusable
+// (this user's, but open to others), a second copy still reaches the first: the guard lives in
+// the home the user database gives.
+TEST_F(QtWindows, WithoutRuntimeFolderAndHomeTheGuardStillWorks) {
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    const std::string root = QDir::tempPath().toStdString() + "/tlm_nohome_" +
+                             std::to_string(QCoreApplication::applicationPid());
+    const std::string uid = std::to_string(getuid());
+    QDir().mkpath(QString::fromStdString(root + "/tmp/tlm-" + uid));
+    ::chmod((root + "/tmp/tlm-" + uid).c_str(), 0750);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+    qunsetenv("HOME");
+    qputenv("TMPDIR", QByteArray::fromStdString(root + "/tmp"));
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string cache = std::string(user->pw_dir) + "/.cache/tlm-" + uid;
+    const bool hadCache = std::filesystem::exists(cache);
+    const std::string name = "TLM no home " + std::to_string(QCoreApplication::applicationPid());
+    const std::string path = platform::qt::InstanceSocketPath(name);
+    EXPECT_EQ(path.rfind(cache + "/", 0), 0u) << path;
+    int told = 0;
+    EXPECT_TRUE(ClaimSingleInstance(name, [&] { ++told; }));
+    EXPECT_FALSE(ClaimSingleInstance(name, [] {}));
+    WaitUntil([&] { return told > 0; });
+    EXPECT_EQ(told, 1);
+    std::filesystem::remove(path);
+    if (!hadCache) std::filesystem::remove(cache);
+    QDir(QString::fromStdString(root)).removeRecursively();
+    RestoreEnv("XDG_RUNTIME_DIR", oldRuntime);
+    RestoreEnv("TMPDIR", oldTemp);
+    RestoreEnv("HOME", oldHome);
+    RestoreEnv("XDG_CACHE_HOME", oldCache);
 }
 
 }  // namespace

@@ -591,8 +591,13 @@ void InstallForTests() {
 }
 
 std::string InstanceSocketPath(const std::string& name) {
-    const std::string folder = InstanceFolder();
-    if (folder.empty()) return "";
+    std::string folder = InstanceFolder();
+    if (folder.empty()) {
+        // The runtime folder that Qt makes for this user in the temporary folder when the
+        // environment names none, if it is this user's alone.
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+        if (!IsPrivateFolder(folder)) return "";
+    }
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Sha1)
             .toHex()
