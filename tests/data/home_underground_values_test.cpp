@@ -3,7 +3,6 @@
 // cannot make is refused whole and leaves the game as it was; the values play makes load.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,60 +15,23 @@
 #include "content/underground/lobby_room.h"
 #include "content/underground/tunnel_room.h"
 #include "engine/frame_set.h"
-#include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
-#include "platform/exception.h"
-#include "platform/memory_stream.h"
-#include "story_engine_fixture.h"
+#include "saved_values_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class HomeUndergroundValuesTest : public gamedata::StoryEngineTest {
+class HomeUndergroundValuesTest : public gamedata::SavedValuesFixture {
   protected:
     // A game under way in the load/save room, carrying the lantern (unlit) and the sack (empty).
     void SetUp() override {
-        StoryEngineTest::SetUp();
+        SavedValuesFixture::SetUp();
         (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
         (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
         world->SetFlag(wfSackFound);
-        world->GoRoom("DISK");
-        world->Tick(1);
+        Go("DISK");
     }
-
-    template <class T>
-    T& Room(const std::string& ID) {
-        T* room = dynamic_cast<T*>(world->FindRoom(ID));
-        EXPECT_NE(room, nullptr) << ID;
-        return *room;
-    }
-
-    Bytes Saved() {
-        platform::MemoryStream stream;
-        world->SaveGame(stream);
-        return stream.Bytes();
-    }
-    bool Load(const Bytes& File) {
-        platform::MemoryStream stream(File);
-        return world->LoadGame(stream);
-    }
-
-    // The carried things of that class and ID (a load makes them anew).
-    template <class T>
-    T* Carried(const char* ID) {
-        T* thing = dynamic_cast<T*>(world->Pack->Find(ID));
-        EXPECT_NE(thing, nullptr) << ID;
-        return thing;
-    }
-};
-
-struct ValueCase {
-    const char* what;
-    std::function<void()> edit;  // the one value changed in the game before it is saved
-    bool loads;                  // a value that play makes
 };
 
 TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole) {
@@ -85,46 +47,46 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
     auto lantern = [&] { return Carried<TLantern>("LANTERN"); };
     auto sack = [&] { return Carried<TSantaSack>("SANTASACK"); };
 
-    const ValueCase cases[] = {
+    Check({
         // The living room: awake, tried once, relaxing, asleep, ready to wake.
-        {"living room ready to wake", [&] { living.SleepState = 4; }, true},
-        {"living room past waking", [&] { living.SleepState = 5; }, false},
-        {"living room state 255", [&] { living.SleepState = 255; }, false},
+        {"living room ready to wake", [&] { living.SleepState = 4; }, Loads},
+        {"living room past waking", [&] { living.SleepState = 5; }, Refused},
+        {"living room state 255", [&] { living.SleepState = 255; }, Refused},
         // The lock rooms: closed, opening, open, and only once unlocked.
         {"bottom door open, unlocked",
          [&] {
              unlock(bottom);
              bottom.DoorState = 2;
          },
-         true},
-        {"bottom door opening, locked", [&] { bottom.DoorState = 1; }, false},
-        {"cellar entrance door open, locked", [&] { cellarEntrance.DoorState = 2; }, false},
+         Loads},
+        {"bottom door opening, locked", [&] { bottom.DoorState = 1; }, Refused},
+        {"cellar entrance door open, locked", [&] { cellarEntrance.DoorState = 2; }, Refused},
         {"cellar entrance door in state 3, unlocked",
          [&] {
              unlock(cellarEntrance);
              cellarEntrance.DoorState = 3;
          },
-         false},
+         Refused},
         // The den: five crates.
-        {"den with all five crates moved", [&] { den.Moved = 5; }, true},
-        {"den with six crates moved", [&] { den.Moved = 6; }, false},
+        {"den with all five crates moved", [&] { den.Moved = 5; }, Loads},
+        {"den with six crates moved", [&] { den.Moved = 6; }, Refused},
         // A tunnel cell faces one of four directions.
-        {"tunnel cell facing 3", [&] { cell.Facing = 3; }, true},
-        {"tunnel cell facing 4", [&] { cell.Facing = 4; }, false},
+        {"tunnel cell facing 3", [&] { cell.Facing = 3; }, Loads},
+        {"tunnel cell facing 4", [&] { cell.Facing = 4; }, Refused},
         // The story room shows a page of its book.
-        {"story on its last page", [&] { story.Page = uint8_t(pages); }, true},
-        {"story on page 0", [&] { story.Page = 0; }, false},
-        {"story past its last page", [&] { story.Page = uint8_t(pages + 1); }, false},
+        {"story on its last page", [&] { story.Page = uint8_t(pages); }, Loads},
+        {"story on page 0", [&] { story.Page = 0; }, Refused},
+        {"story past its last page", [&] { story.Page = uint8_t(pages + 1); }, Refused},
         // The elevator: three floors.
         {"car at floor 3 sent to floor 3",
          [&] {
              world->CarFloor = 3;
              world->TargetFloor = 3;
          },
-         true},
-        {"car at floor 0", [&] { world->CarFloor = 0; }, false},
-        {"car at floor 4", [&] { world->CarFloor = 4; }, false},
-        {"car sent to floor 4", [&] { world->TargetFloor = 4; }, false},
+         Loads},
+        {"car at floor 0", [&] { world->CarFloor = 0; }, Refused},
+        {"car at floor 4", [&] { world->CarFloor = 4; }, Refused},
+        {"car sent to floor 4", [&] { world->TargetFloor = 4; }, Refused},
         // The lantern: two frames, the second while lit.
         {"lantern lit",
          [&] {
@@ -132,10 +94,10 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
              lantern()->CurrentFrame = 1;
              world->SetLight(true);
          },
-         true},
-        {"lantern lit showing its dark frame", [&] { lantern()->Lit = true; }, false},
-        {"lantern dark showing its lit frame", [&] { lantern()->CurrentFrame = 1; }, false},
-        {"lantern of one frame", [&] { lantern()->FrameCount = 1; }, false},
+         Loads},
+        {"lantern lit showing its dark frame", [&] { lantern()->Lit = true; }, Refused},
+        {"lantern dark showing its lit frame", [&] { lantern()->CurrentFrame = 1; }, Refused},
+        {"lantern of one frame", [&] { lantern()->FrameCount = 1; }, Refused},
         // The sack: three frames; it wiggles while it holds what was not yet taken out.
         {"sack wiggling with the bar in a pose",
          [&] {
@@ -143,17 +105,17 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
              sack()->Wiggling = true;
              sack()->CurrentFrame = 2;
          },
-         true},
-        {"sack wiggling with nothing", [&] { sack()->Wiggling = true; }, false},
-        {"sack holding the bugle lying still", [&] { sack()->HasBugle = true; }, false},
+         Loads},
+        {"sack wiggling with nothing", [&] { sack()->Wiggling = true; }, Refused},
+        {"sack holding the bugle lying still", [&] { sack()->HasBugle = true; }, Refused},
         {"sack holding the bar taken out before",
          [&] {
              sack()->HasBar = true;
              sack()->Wiggling = true;
              world->SetFlag(wfBarTaken);
          },
-         false},
-        {"sack of 255 frames", [&] { sack()->FrameCount = 255; }, false},
+         Refused},
+        {"sack of 255 frames", [&] { sack()->FrameCount = 255; }, Refused},
         // Any other item keeps its one frame.
         {"key of two frames",
          [&] {
@@ -161,25 +123,8 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
              key->Click();
              key->FrameCount = 2;
          },
-         false},
-    };
-
-    const Bytes good = Saved();
-    for (const ValueCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.edit();
-        const Bytes edited = Saved();
-        ASSERT_TRUE(Load(good));
-        ASSERT_TRUE(Saved() == good);
-        if (c.loads) {
-            EXPECT_TRUE(Load(edited));
-            EXPECT_TRUE(Saved() == edited) << "the value did not come back as saved";
-            ASSERT_TRUE(Load(good));
-        } else {
-            EXPECT_THROW(Load(edited), platform::StreamException);
-            EXPECT_TRUE(Saved() == good) << "a refused game changed the game";
-        }
-    }
+         Refused},
+    });
 }
 
 TEST_F(HomeUndergroundValuesTest, ALobbyOfTheWorldScriptNamesAFloorAndAPictureTheWorldHas) {
@@ -199,9 +144,15 @@ TEST_F(HomeUndergroundValuesTest, ALobbyOfTheWorldScriptNamesAFloorAndAPictureTh
     lobby.Customize(1, "elob_caZ");
     EXPECT_EQ(faults("picture").size(), 1u);
     lobby.Customize(1, "elob_cav");
-    // The car's selector has one frame a floor.
+    // The car's selector has one frame a floor, and its picture rows for the three.
     Room<TElevatorRoom>("ELEVATOR").FrameSets.FindOrRaise("SELECTOR")->FrameCount = 4;
-    EXPECT_EQ(faults("SELECTOR").size(), 1u);
+    EXPECT_EQ(
+        faults("SELECTOR"),
+        (std::vector<std::string>{
+            "Room \"ELEVATOR\": the frame set \"SELECTOR\" shows the picture \"fs_elsel\", of "
+            "150 rows, too few for its 200",
+            "Room \"ELEVATOR\": the frame count of the frame set \"SELECTOR\" is 4, where play "
+            "makes only 3 to 3"}));
 }
 
 }  // namespace

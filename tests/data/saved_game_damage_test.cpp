@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,23 +25,16 @@
 #include "media/xb7_image_data.h"
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
-#include "story_engine_fixture.h"
+#include "saved_values_fixture.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class SavedGameDamageTest : public gamedata::StoryEngineTest {
+class SavedGameDamageTest : public gamedata::SavedValuesFixture {
   protected:
-    // The whole saved game of the world as it is, written from the load/save room.
-    Bytes SavedFile() {
-        platform::MemoryStream stream;
-        world->SaveGame(stream);
-        return stream.Bytes();
-    }
-    // The same without its header, whose thumbnail shows what the view showed last.
-    Bytes Saved() {
-        platform::MemoryStream stream(SavedFile());
+    // The saved game of the world as it is without its header, whose thumbnail shows what the
+    // view showed last.
+    Bytes State() {
+        platform::MemoryStream stream(Saved());
         std::unique_ptr<TXB7Image> thumbnail;
         EXPECT_TRUE(CheckSaveHeader(world->FindRoom("DISK"), stream, false, thumbnail));
         const Bytes& bytes = stream.Bytes();
@@ -76,11 +68,11 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
         try {
             loaded = world->LoadGame(input);
         } catch (const platform::StreamException&) {
-            ASSERT_EQ(Saved(), Good) << "a failed load changed the game";
+            ASSERT_EQ(State(), Good) << "a failed load changed the game";
             return;
         }
         if (!loaded) {
-            ASSERT_EQ(Saved(), Good) << "a refused header changed the game";
+            ASSERT_EQ(State(), Good) << "a refused header changed the game";
             return;
         }
         // The player goes back into the loaded game and returns to the load/save room.
@@ -88,10 +80,10 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
         world->Tick(2);
         world->GoRoom("DISK");
         world->Tick(1);
-        const Bytes again = Saved();
-        platform::MemoryStream reload(SavedFile());
+        const Bytes again = State();
+        platform::MemoryStream reload(Saved());
         ASSERT_TRUE(world->LoadGame(reload));
-        ASSERT_EQ(Saved(), again);
+        ASSERT_EQ(State(), again);
         // Back to the good game; a room keeps a flag bit 0 that a file set, so the flags are
         // put back by hand.
         platform::MemoryStream back(GoodFile);
@@ -99,7 +91,7 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
         auto flags = goodFlags.begin();
         for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
             static_cast<TRoom*>(node)->Flags = *flags++;
-        ASSERT_EQ(Saved(), Good);
+        ASSERT_EQ(State(), Good);
     }
 
     // The offsets of the class-id bytes of the hot spots and things of every room and of the
@@ -139,8 +131,8 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
     void SweepDamage(int Loads) {
         world->GoRoom("DISK");
         world->Tick(1);
-        const Bytes good = SavedFile();
-        const Bytes state = Saved();
+        const Bytes good = Saved();
+        const Bytes state = State();
         ASSERT_GT(good.size(), 1000u);
         goodFlags.clear();
         for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
@@ -198,19 +190,9 @@ class SavedGameDamageTest : public gamedata::StoryEngineTest {
     TThing* Prop() {
         return dynamic_cast<TThing*>(world->FindRoom("LIVINGROOM")->FindHitBox("VASE"));
     }
-    TInvThing* Carried(const char* ID) { return dynamic_cast<TInvThing*>(world->Pack->Find(ID)); }
 
     std::vector<uint16_t> goodFlags;       // the rooms' flags of the game being damaged
     std::unique_ptr<TXB7Image> thumbnail;  // the game picture while another stands in for it
-};
-
-// An edit of the game, made before it is saved: Change edits the world, Undo puts it back (by
-// default the unedited game is loaded again); Edit changes the saved bytes.
-struct TEdit {
-    const char* What;
-    std::function<void()> Change;
-    std::function<void()> Undo = {};
-    std::function<void(Bytes&)> Edit = {};
 };
 
 TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNothing) {
@@ -225,15 +207,15 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
     auto* disk = dynamic_cast<TDiskOpsRoom*>(world->FindRoom("DISK"));
     ASSERT_NE(disk, nullptr);
     std::string oldID;
-    const TEdit edits[] = {
+    Check({
         {"the strange house's picture made one the archive lacks",
          [&] { world->FindRoom("LIVINGROOM2")->PicName = "livroomZ"; }},
         {"a hint with no text", [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }},
         {"the living room made a dark room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfDark); },
+         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfDark); }, Refused, nullptr,
          [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfDark); }},
         {"the living room made a utility room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); },
+         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); }, Refused, nullptr,
          [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfUtility); }},
         {"a hot spot's name in lower case",
          [&] {
@@ -261,7 +243,7 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
              oldID = FirstFrameSet()->ID;
              FirstFrameSet()->ID = "OTHER";
          },
-         [&] { FirstFrameSet()->ID = oldID; }},
+         Refused, nullptr, [&] { FirstFrameSet()->ID = oldID; }},
         {"a prop of no frames", [&] { Prop()->FrameCount = 0; }},
         {"a prop past its frames", [&] { Prop()->CurrentFrame = Prop()->FrameCount; }},
         {"a prop's picture the archive lacks", [&] { Prop()->PicName = "nopic"; }},
@@ -296,7 +278,12 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
          }},
         {"four special hints used", [&] { world->SpecialHintsUsed = 4; }},
         {"a flag bit that no flag uses", [&] { world->Flags.Set(wfUnused25); }},
-        {"a hint byte other than 0 and 1", [] {}, {}, [](Bytes& File) { File.back() = 2; }},
+        {"a hint byte other than 0 and 1",
+         {},
+         Refused,
+         nullptr,
+         {},
+         [](Bytes& File) { File.back() = 2; }},
         {"a thumbnail of another size than the slots'",
          [&] {
              auto big = std::make_unique<TXB7Image>();
@@ -307,33 +294,8 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
              std::swap(disk->Thumbnails[0], big);
              thumbnail = std::move(big);
          },
-         [&] { std::swap(disk->Thumbnails[0], thumbnail); }},
-    };
-    const Bytes good = SavedFile();
-    const Bytes state = Saved();
-    for (const TEdit& edit : edits) {
-        SCOPED_TRACE(edit.What);
-        edit.Change();
-        Bytes bad = SavedFile();
-        if (edit.Edit) edit.Edit(bad);
-        if (edit.Undo) {
-            edit.Undo();
-        } else {
-            platform::MemoryStream back(good);
-            ASSERT_TRUE(world->LoadGame(back));
-        }
-        ASSERT_EQ(Saved(), state) << "the edit was not undone";
-        platform::MemoryStream stream(bad);
-        bool loaded = false;
-        try {
-            loaded = world->LoadGame(stream);
-        } catch (const platform::StreamException&) {
-        }
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(Saved(), state) << "the refused game changed the game in play";
-    }
-    platform::MemoryStream stream(good);
-    EXPECT_TRUE(world->LoadGame(stream));
+         HeaderRefused, nullptr, [&] { std::swap(disk->Thumbnails[0], thumbnail); }},
+    });
 }
 
 TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTheFile) {
@@ -349,7 +311,7 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
         SCOPED_TRACE(inFile ? "set in the file" : "clear in the file");
         for (TWorldFlag f : moment) world->Flags.Assign(f, inFile);
         for (TWorldFlag f : story) world->Flags.Assign(f, inFile);
-        const Bytes file = SavedFile();
+        const Bytes file = Saved();
         for (TWorldFlag f : moment) world->Flags.Assign(f, !inFile);
         for (TWorldFlag f : story) world->Flags.Assign(f, !inFile);
         platform::MemoryStream stream(file);
