@@ -142,9 +142,15 @@ class HotSpotArtTest : public gamedata::StoryEngineTest {
 
 TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
     const auto sources = PictureSources();
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TRoom*>(n)->ID);
     int objects = 0;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
-        TRoom* room = static_cast<TRoom*>(n);
+    for (const auto& id : rooms) {
+        TRoom* room = World->FindRoom(id);
+        // A room may choose its picture and place its hot spots as the player comes in (the
+        // forest's paths).
+        World->GoRoom(id);
         if (!room->PicName) continue;
         const auto source = sources.find(*room->PicName);
         if (source == sources.end()) continue;
@@ -219,36 +225,54 @@ TRect ChangedPixels(const std::vector<uint8_t>& Before, const std::vector<uint8_
     return BoundsOf(changed);
 }
 
-TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
+// Where a room draws one marked object of a sprite or frame set, and the hot spot it has there
+// at that moment.
+struct TSpriteDrawing {
+    std::string Room;
+    std::string Sprite;
+    std::string HotSpot;
+    TRect Drawn;
+    bool Shown = true;  // in the frame the room shows, not only in one the test chose
+    bool HasBox = false;
+    bool Disabled = false;
+    TRect Bounds;
+};
+
+// Enters every room of the world and finds where it draws the objects marked in the sprites and
+// frame sets; Sprites gets the marked pictures other than the rooms' own.
+std::vector<TSpriteDrawing> SpriteDrawings(TWorld& World, TXB7Library& Library,
+                                           std::vector<TMarkedSprite>& Sprites) {
     std::set<std::string> roomPictures;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
         if (const auto& name = static_cast<TRoom*>(n)->PicName) roomPictures.insert(*name);
-    std::vector<TMarkedSprite> sprites;
     for (const auto& [name, source] : PictureSources()) {
         if (roomPictures.count(name)) continue;
         auto objects = DrawnObjects(source);
         if (objects.empty()) continue;
         TMarkedSprite sprite{name, std::move(objects)};
-        sprite.Node = library.GetImage(name);
-        sprite.Data = library.GetImageData(sprite.Node);
-        ASSERT_TRUE(sprite.Data) << name;
+        sprite.Node = Library.GetImage(name);
+        sprite.Data = Library.GetImageData(sprite.Node);
+        if (!sprite.Data) {
+            ADD_FAILURE() << name << " is not in the library";
+            continue;
+        }
         sprite.Data->LockAll();  // the changed pixels stay until they are changed back
-        sprites.push_back(std::move(sprite));
+        Sprites.push_back(std::move(sprite));
     }
-    ASSERT_FALSE(sprites.empty()) << "no sprite marks its objects";
 
-    std::set<std::pair<std::string, std::string>> found;
+    std::vector<TSpriteDrawing> drawings;
+    World.SetLight(true);  // the lantern shows what the dark rooms draw
     std::vector<std::string> rooms;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
         rooms.push_back(static_cast<TRoom*>(n)->ID);
     using TMarks = std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>;
     for (const auto& id : rooms) {
-        TRoom* room = World->FindRoom(id);
+        TRoom* room = World.FindRoom(id);
         // A platform shows the train's open doors when the player arrives by train.
-        if (dynamic_cast<TPlatformRoom*>(room)) World->GoRoom("TRAIN");
-        World->GoRoom(id);
-        if (World->CurrentRoom != room) continue;
-        TXB7ImageData& view = *World->WorkData;
+        if (dynamic_cast<TPlatformRoom*>(room)) World.GoRoom("TRAIN");
+        World.GoRoom(id);
+        if (World.CurrentRoom != room) continue;
+        TXB7ImageData& view = *World.WorkData;
         // Where the room draws the marked objects, drawn with the same random draws each time
         // (the stars of the sky).
         auto drawnAt = [&](const TMarks& Marks) {
@@ -267,7 +291,7 @@ TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
         // The objects of the room's own frame sets, each in its frame, and the others only
         // when the room draws any of them.
         TMarks ofFrameSets, others;
-        for (auto& sprite : sprites) {
+        for (auto& sprite : Sprites) {
             bool framed = false;
             for (TQemNode* f = room->FrameSets.Head; f; f = f->Next)
                 framed |= static_cast<TFrameSet*>(f)->PicName == sprite.Name;
@@ -277,40 +301,75 @@ TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
         const TRect any = others.empty() ? TRect{} : drawnAt(others);
         TMarks marks = ofFrameSets;
         if (any.Right > any.Left) marks.insert(marks.end(), others.begin(), others.end());
-        std::vector<std::tuple<std::string, TRect, TRect>> placed;  // hot spot, drawn, bounds
+        std::map<TFrameSet*, uint16_t> shownFrames;
+        for (TQemNode* f = room->FrameSets.Head; f; f = f->Next)
+            shownFrames[static_cast<TFrameSet*>(f)] = static_cast<TFrameSet*>(f)->CurrentFrame;
         for (const auto& [sprite, object] : marks) {
+            bool shown = true;  // the room shows the object in the frame it chose itself
             for (TQemNode* f = room->FrameSets.Head; f; f = f->Next) {
                 auto* frames = static_cast<TFrameSet*>(f);
-                if (frames->PicName == sprite->Name && frames->FrameHeight > 0)
+                if (frames->PicName == sprite->Name && frames->FrameHeight > 0) {
                     frames->CurrentFrame = uint16_t(object->Pixels.Top / frames->FrameHeight);
+                    shown &= frames->CurrentFrame == shownFrames[frames];
+                }
             }
             const TRect drawn = drawnAt({{sprite, object}});
             if (drawn.Right <= drawn.Left) continue;  // not drawn in this room
-            SCOPED_TRACE(id + ": " + sprite->Name + " drawn for hot spot " + object->HotSpot);
-            found.insert({sprite->Name, object->HotSpot});
-            THitBox* box = room->FindHitBox(object->HotSpot);
-            ASSERT_TRUE(box) << "the sprite marks an object for a hot spot the room lacks";
-            EXPECT_FALSE(box->Disabled) << "drawn while its hot spot is disabled";
-            EXPECT_TRUE(Covers(box->Bounds, drawn))
-                << "hot spot " << Text(box->Bounds) << " leaves out part of the object at "
-                << Text(drawn);
-            for (const auto& [other, otherDrawn, otherBox] : placed) {
-                if (other == object->HotSpot || !Meet(drawn, otherDrawn, kNeighbourGap)) continue;
-                EXPECT_TRUE(Meet(box->Bounds, otherBox))
-                    << "a gap lies between it and the hot spot of its neighbour " << other;
+            TSpriteDrawing drawing{id,    sprite->Name, object->HotSpot, drawn,
+                                   shown, false,        false,           {}};
+            if (THitBox* box = room->FindHitBox(object->HotSpot)) {
+                drawing.HasBox = true;
+                drawing.Disabled = box->Disabled;
+                drawing.Bounds = box->Bounds;
             }
-            placed.push_back({object->HotSpot, drawn, box->Bounds});
+            drawings.push_back(drawing);
         }
     }
-    for (auto& sprite : sprites) {
+    return drawings;
+}
+
+void ReleaseSprites(TXB7Library& Library, std::vector<TMarkedSprite>& Sprites) {
+    for (auto& sprite : Sprites) {
+        sprite.Data->UnlockAll();
+        Library.ReleaseImageData(sprite.Node);
+        Library.ReleaseImage(sprite.Node);
+    }
+}
+
+TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
+    std::vector<TMarkedSprite> sprites;
+    const auto drawings = SpriteDrawings(*World, library, sprites);
+    ASSERT_FALSE(sprites.empty()) << "no sprite marks its objects";
+    std::set<std::pair<std::string, std::string>> found;
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        const TSpriteDrawing& d = drawings[i];
+        SCOPED_TRACE(d.Room + ": " + d.Sprite + " drawn for hot spot " + d.HotSpot);
+        found.insert({d.Sprite, d.HotSpot});
+        if (!d.HasBox) {
+            ADD_FAILURE() << "the sprite marks an object for a hot spot the room lacks";
+            continue;
+        }
+        if (d.Shown) {
+            EXPECT_FALSE(d.Disabled) << "drawn while its hot spot is disabled";
+        }
+        EXPECT_TRUE(Covers(d.Bounds, d.Drawn))
+            << "hot spot " << Text(d.Bounds) << " leaves out part of the object at "
+            << Text(d.Drawn);
+        for (size_t j = 0; j < i; ++j) {
+            const TSpriteDrawing& other = drawings[j];
+            if (other.Room != d.Room || other.HotSpot == d.HotSpot || !other.HasBox ||
+                !Meet(d.Drawn, other.Drawn, kNeighbourGap))
+                continue;
+            EXPECT_TRUE(Meet(d.Bounds, other.Bounds))
+                << "a gap lies between it and the hot spot of its neighbour " << other.HotSpot;
+        }
+    }
+    for (const auto& sprite : sprites)
         for (const auto& object : sprite.Objects)
             EXPECT_TRUE(found.count({sprite.Name, object.HotSpot}))
                 << sprite.Name << " marks an object for " << object.HotSpot
                 << " that no room draws";
-        sprite.Data->UnlockAll();
-        library.ReleaseImageData(sprite.Node);
-        library.ReleaseImage(sprite.Node);
-    }
+    ReleaseSprites(library, sprites);
 }
 
 }  // namespace
