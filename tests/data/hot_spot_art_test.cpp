@@ -5,7 +5,8 @@
 // touch too, so no click between them falls on nothing. The same holds for the sprites and frame
 // sets a room draws over its picture (the train's doors, the books on the shelf, the curio cases,
 // the theatre manager): where the room draws such an object, its hot spot is enabled and covers
-// what is drawn.
+// what is drawn. Every way out of every room (a go, access or return box, or a room-script box
+// that leads to another room) is one of these marked objects, so a child sees where to click.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <tuple>
 
 #include "artbuild/art_manifest.h"
+#include "content/journey/sky_room.h"
 #include "content/railway/platform_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
@@ -370,6 +372,78 @@ TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
                 << sprite.Name << " marks an object for " << object.HotSpot
                 << " that no room draws";
     ReleaseSprites(library, sprites);
+}
+
+// The room-script boxes that take the player to another room (at least once the room lets
+// them): doors, gates, paths, the cab, the tunnel's mouth and the trapdoor.
+bool LeadsAway(const TRoom& Room, const TRoomScriptBox& Box) {
+    static const std::set<std::pair<std::string, std::string>> kWaysOut{
+        // room (empty: any room), box
+        {"CAVE", "TUNNEL"},
+        {"BOTTOM", "DOOR"},
+        {"CELLAR_ENTRANCE", "DOOR"},
+        {"ELEVATOR", "DOOR"},
+        {"", "TRAP"},
+        {"HOLE", "MAZE"},
+        {"CABSTAND", "CAB"},
+        {"DRAWBRIDGE", "BRIDGE"},
+        {"GREAT_HALL1", "DOOR"},
+        {"GREAT_HALL2", "DOOR"},
+        {"MUSIC", "DOOR"},
+        {"MUSIC", "HALL"},
+        {"", "AHEAD"},
+        {"12DAYS", "EXIT"},
+        {"", "PLATFORM1"},
+        {"", "PLATFORM2"},
+    };
+    return kWaysOut.count({Room.ID, Box.ID}) || kWaysOut.count({"", Box.ID});
+}
+
+// Every way out of every room, a go, access or return box or a room-script box that leads away,
+// is drawn where it lies, so a child sees where to click: its room's picture marks the drawing
+// for it, or the room draws a sprite or frame set that marks it.
+TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
+    const auto sources = PictureSources();
+    std::vector<TMarkedSprite> sprites;
+    std::set<std::pair<std::string, std::string>> marked;  // room, hot spot
+    for (const auto& d : SpriteDrawings(*World, library, sprites))
+        marked.insert({d.Room, d.HotSpot});
+    ReleaseSprites(library, sprites);
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TRoom*>(n)->ID);
+    int waysOut = 0;
+    for (const bool light : {false, true}) {
+        // The lantern lights the ways of the dark rooms.
+        World->SetLight(light);
+        for (const auto& id : rooms) {
+            TRoom* room = World->FindRoom(id);
+            // The ways out open, and the picture is chosen, as the player comes in.
+            World->GoRoom(id);
+            if (World->CurrentRoom != room) continue;
+            if (room->PicName)
+                if (const auto source = sources.find(*room->PicName); source != sources.end())
+                    for (const auto& object : DrawnObjects(source->second))
+                        marked.insert({id, object.HotSpot});
+            for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
+                auto* box = static_cast<THitBox*>(b);
+                const auto* script = dynamic_cast<TRoomScriptBox*>(box);
+                const bool wayOut =
+                    dynamic_cast<TGoBox*>(box) || dynamic_cast<TReturnBox*>(box) ||
+                    (script && !dynamic_cast<TControlBox*>(box) && LeadsAway(*room, *script));
+                // In flight the sleigh is steered by the part of the sky clicked, the North Star
+                // among its stars; the sky is the way there (the roof the flight ends on is marked
+                // and checked with the sprites).
+                const bool steering = dynamic_cast<TSkyRoom*>(room) && box->ID.size() == 1;
+                if (!wayOut || steering || box->Disabled) continue;
+                ++waysOut;
+                EXPECT_TRUE(marked.count({id, box->ID}))
+                    << id << ": way out " << box->ID << " at " << Text(box->Bounds)
+                    << " has no marked drawing" << (light ? " in the light" : "");
+            }
+        }
+    }
+    EXPECT_GT(waysOut, 0);
 }
 
 }  // namespace
