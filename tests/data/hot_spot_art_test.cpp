@@ -5,7 +5,8 @@
 // touch too, so no click between them falls on nothing. The same holds for the sprites and frame
 // sets a room draws over its picture (the train's doors, the books on the shelf, the curio cases,
 // the theatre manager): where the room draws such an object, its hot spot is enabled and covers
-// what is drawn.
+// what is drawn. Every way out of every room (a go, access or return box, or a room-script box
+// that leads to another room) is one of these marked objects, so a child sees where to click.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <tuple>
 
 #include "artbuild/art_manifest.h"
+#include "content/journey/sky_room.h"
 #include "content/railway/platform_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
@@ -142,9 +144,15 @@ class HotSpotArtTest : public gamedata::StoryEngineTest {
 
 TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
     const auto sources = PictureSources();
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TRoom*>(n)->ID);
     int objects = 0;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
-        TRoom* room = static_cast<TRoom*>(n);
+    for (const auto& id : rooms) {
+        TRoom* room = World->FindRoom(id);
+        // A room may choose its picture and place its hot spots as the player comes in (the
+        // forest's paths).
+        World->GoRoom(id);
         if (!room->PicName) continue;
         const auto source = sources.find(*room->PicName);
         if (source == sources.end()) continue;
@@ -219,36 +227,54 @@ TRect ChangedPixels(const std::vector<uint8_t>& Before, const std::vector<uint8_
     return BoundsOf(changed);
 }
 
-TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
+// Where a room draws one marked object of a sprite or frame set, and the hot spot it has there
+// at that moment.
+struct TSpriteDrawing {
+    std::string Room;
+    std::string Sprite;
+    std::string HotSpot;
+    TRect Drawn;
+    bool Shown = true;  // in the frame the room shows, not only in one the test chose
+    bool HasBox = false;
+    bool Disabled = false;
+    TRect Bounds;
+};
+
+// Enters every room of the world and finds where it draws the objects marked in the sprites and
+// frame sets; Sprites gets the marked pictures other than the rooms' own.
+std::vector<TSpriteDrawing> SpriteDrawings(TWorld& World, TXB7Library& Library,
+                                           std::vector<TMarkedSprite>& Sprites) {
     std::set<std::string> roomPictures;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
         if (const auto& name = static_cast<TRoom*>(n)->PicName) roomPictures.insert(*name);
-    std::vector<TMarkedSprite> sprites;
     for (const auto& [name, source] : PictureSources()) {
         if (roomPictures.count(name)) continue;
         auto objects = DrawnObjects(source);
         if (objects.empty()) continue;
         TMarkedSprite sprite{name, std::move(objects)};
-        sprite.Node = library.GetImage(name);
-        sprite.Data = library.GetImageData(sprite.Node);
-        ASSERT_TRUE(sprite.Data) << name;
+        sprite.Node = Library.GetImage(name);
+        sprite.Data = Library.GetImageData(sprite.Node);
+        if (!sprite.Data) {
+            ADD_FAILURE() << name << " is not in the library";
+            continue;
+        }
         sprite.Data->LockAll();  // the changed pixels stay until they are changed back
-        sprites.push_back(std::move(sprite));
+        Sprites.push_back(std::move(sprite));
     }
-    ASSERT_FALSE(sprites.empty()) << "no sprite marks its objects";
 
-    std::set<std::pair<std::string, std::string>> found;
+    std::vector<TSpriteDrawing> drawings;
+    World.SetLight(true);  // the lantern shows what the dark rooms draw
     std::vector<std::string> rooms;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
         rooms.push_back(static_cast<TRoom*>(n)->ID);
     using TMarks = std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>;
     for (const auto& id : rooms) {
-        TRoom* room = World->FindRoom(id);
+        TRoom* room = World.FindRoom(id);
         // A platform shows the train's open doors when the player arrives by train.
-        if (dynamic_cast<TPlatformRoom*>(room)) World->GoRoom("TRAIN");
-        World->GoRoom(id);
-        if (World->CurrentRoom != room) continue;
-        TXB7ImageData& view = *World->WorkData;
+        if (dynamic_cast<TPlatformRoom*>(room)) World.GoRoom("TRAIN");
+        World.GoRoom(id);
+        if (World.CurrentRoom != room) continue;
+        TXB7ImageData& view = *World.WorkData;
         // Where the room draws the marked objects, drawn with the same random draws each time
         // (the stars of the sky).
         auto drawnAt = [&](const TMarks& Marks) {
@@ -267,7 +293,7 @@ TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
         // The objects of the room's own frame sets, each in its frame, and the others only
         // when the room draws any of them.
         TMarks ofFrameSets, others;
-        for (auto& sprite : sprites) {
+        for (auto& sprite : Sprites) {
             bool framed = false;
             for (TQemNode* f = room->FrameSets.Head; f; f = f->Next)
                 framed |= static_cast<TFrameSet*>(f)->PicName == sprite.Name;
@@ -277,40 +303,147 @@ TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
         const TRect any = others.empty() ? TRect{} : drawnAt(others);
         TMarks marks = ofFrameSets;
         if (any.Right > any.Left) marks.insert(marks.end(), others.begin(), others.end());
-        std::vector<std::tuple<std::string, TRect, TRect>> placed;  // hot spot, drawn, bounds
+        std::map<TFrameSet*, uint16_t> shownFrames;
+        for (TQemNode* f = room->FrameSets.Head; f; f = f->Next)
+            shownFrames[static_cast<TFrameSet*>(f)] = static_cast<TFrameSet*>(f)->CurrentFrame;
         for (const auto& [sprite, object] : marks) {
+            bool shown = true;  // the room shows the object in the frame it chose itself
             for (TQemNode* f = room->FrameSets.Head; f; f = f->Next) {
                 auto* frames = static_cast<TFrameSet*>(f);
-                if (frames->PicName == sprite->Name && frames->FrameHeight > 0)
+                if (frames->PicName == sprite->Name && frames->FrameHeight > 0) {
                     frames->CurrentFrame = uint16_t(object->Pixels.Top / frames->FrameHeight);
+                    shown &= frames->CurrentFrame == shownFrames[frames];
+                }
             }
             const TRect drawn = drawnAt({{sprite, object}});
             if (drawn.Right <= drawn.Left) continue;  // not drawn in this room
-            SCOPED_TRACE(id + ": " + sprite->Name + " drawn for hot spot " + object->HotSpot);
-            found.insert({sprite->Name, object->HotSpot});
-            THitBox* box = room->FindHitBox(object->HotSpot);
-            ASSERT_TRUE(box) << "the sprite marks an object for a hot spot the room lacks";
-            EXPECT_FALSE(box->Disabled) << "drawn while its hot spot is disabled";
-            EXPECT_TRUE(Covers(box->Bounds, drawn))
-                << "hot spot " << Text(box->Bounds) << " leaves out part of the object at "
-                << Text(drawn);
-            for (const auto& [other, otherDrawn, otherBox] : placed) {
-                if (other == object->HotSpot || !Meet(drawn, otherDrawn, kNeighbourGap)) continue;
-                EXPECT_TRUE(Meet(box->Bounds, otherBox))
-                    << "a gap lies between it and the hot spot of its neighbour " << other;
+            TSpriteDrawing drawing{id,    sprite->Name, object->HotSpot, drawn,
+                                   shown, false,        false,           {}};
+            if (THitBox* box = room->FindHitBox(object->HotSpot)) {
+                drawing.HasBox = true;
+                drawing.Disabled = box->Disabled;
+                drawing.Bounds = box->Bounds;
             }
-            placed.push_back({object->HotSpot, drawn, box->Bounds});
+            drawings.push_back(drawing);
         }
     }
-    for (auto& sprite : sprites) {
+    return drawings;
+}
+
+void ReleaseSprites(TXB7Library& Library, std::vector<TMarkedSprite>& Sprites) {
+    for (auto& sprite : Sprites) {
+        sprite.Data->UnlockAll();
+        Library.ReleaseImageData(sprite.Node);
+        Library.ReleaseImage(sprite.Node);
+    }
+}
+
+TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
+    std::vector<TMarkedSprite> sprites;
+    const auto drawings = SpriteDrawings(*World, library, sprites);
+    ASSERT_FALSE(sprites.empty()) << "no sprite marks its objects";
+    std::set<std::pair<std::string, std::string>> found;
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        const TSpriteDrawing& d = drawings[i];
+        SCOPED_TRACE(d.Room + ": " + d.Sprite + " drawn for hot spot " + d.HotSpot);
+        found.insert({d.Sprite, d.HotSpot});
+        if (!d.HasBox) {
+            ADD_FAILURE() << "the sprite marks an object for a hot spot the room lacks";
+            continue;
+        }
+        if (d.Shown) {
+            EXPECT_FALSE(d.Disabled) << "drawn while its hot spot is disabled";
+        }
+        EXPECT_TRUE(Covers(d.Bounds, d.Drawn))
+            << "hot spot " << Text(d.Bounds) << " leaves out part of the object at "
+            << Text(d.Drawn);
+        for (size_t j = 0; j < i; ++j) {
+            const TSpriteDrawing& other = drawings[j];
+            if (other.Room != d.Room || other.HotSpot == d.HotSpot || !other.HasBox ||
+                !Meet(d.Drawn, other.Drawn, kNeighbourGap))
+                continue;
+            EXPECT_TRUE(Meet(d.Bounds, other.Bounds))
+                << "a gap lies between it and the hot spot of its neighbour " << other.HotSpot;
+        }
+    }
+    for (const auto& sprite : sprites)
         for (const auto& object : sprite.Objects)
             EXPECT_TRUE(found.count({sprite.Name, object.HotSpot}))
                 << sprite.Name << " marks an object for " << object.HotSpot
                 << " that no room draws";
-        sprite.Data->UnlockAll();
-        library.ReleaseImageData(sprite.Node);
-        library.ReleaseImage(sprite.Node);
+    ReleaseSprites(library, sprites);
+}
+
+// The room-script boxes that take the player to another room (at least once the room lets
+// them): doors, gates, paths, the cab, the tunnel's mouth and the trapdoor.
+bool LeadsAway(const TRoom& Room, const TRoomScriptBox& Box) {
+    static const std::set<std::pair<std::string, std::string>> kWaysOut{
+        // room (empty: any room), box
+        {"CAVE", "TUNNEL"},
+        {"BOTTOM", "DOOR"},
+        {"CELLAR_ENTRANCE", "DOOR"},
+        {"ELEVATOR", "DOOR"},
+        {"", "TRAP"},
+        {"HOLE", "MAZE"},
+        {"CABSTAND", "CAB"},
+        {"DRAWBRIDGE", "BRIDGE"},
+        {"GREAT_HALL1", "DOOR"},
+        {"GREAT_HALL2", "DOOR"},
+        {"MUSIC", "DOOR"},
+        {"MUSIC", "HALL"},
+        {"", "AHEAD"},
+        {"12DAYS", "EXIT"},
+        {"", "PLATFORM1"},
+        {"", "PLATFORM2"},
+    };
+    return kWaysOut.count({Room.ID, Box.ID}) || kWaysOut.count({"", Box.ID});
+}
+
+// Every way out of every room, a go, access or return box or a room-script box that leads away,
+// is drawn where it lies, so a child sees where to click: its room's picture marks the drawing
+// for it, or the room draws a sprite or frame set that marks it.
+TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
+    const auto sources = PictureSources();
+    std::vector<TMarkedSprite> sprites;
+    std::set<std::pair<std::string, std::string>> marked;  // room, hot spot
+    for (const auto& d : SpriteDrawings(*World, library, sprites))
+        marked.insert({d.Room, d.HotSpot});
+    ReleaseSprites(library, sprites);
+    std::vector<std::string> rooms;
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
+        rooms.push_back(static_cast<TRoom*>(n)->ID);
+    int waysOut = 0;
+    for (const bool light : {false, true}) {
+        // The lantern lights the ways of the dark rooms.
+        World->SetLight(light);
+        for (const auto& id : rooms) {
+            TRoom* room = World->FindRoom(id);
+            // The ways out open, and the picture is chosen, as the player comes in.
+            World->GoRoom(id);
+            if (World->CurrentRoom != room) continue;
+            if (room->PicName)
+                if (const auto source = sources.find(*room->PicName); source != sources.end())
+                    for (const auto& object : DrawnObjects(source->second))
+                        marked.insert({id, object.HotSpot});
+            for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
+                auto* box = static_cast<THitBox*>(b);
+                const auto* script = dynamic_cast<TRoomScriptBox*>(box);
+                const bool wayOut =
+                    dynamic_cast<TGoBox*>(box) || dynamic_cast<TReturnBox*>(box) ||
+                    (script && !dynamic_cast<TControlBox*>(box) && LeadsAway(*room, *script));
+                // In flight the sleigh is steered by the part of the sky clicked, the North Star
+                // among its stars; the sky is the way there (the roof the flight ends on is marked
+                // and checked with the sprites).
+                const bool steering = dynamic_cast<TSkyRoom*>(room) && box->ID.size() == 1;
+                if (!wayOut || steering || box->Disabled) continue;
+                ++waysOut;
+                EXPECT_TRUE(marked.count({id, box->ID}))
+                    << id << ": way out " << box->ID << " at " << Text(box->Bounds)
+                    << " has no marked drawing" << (light ? " in the light" : "");
+            }
+        }
     }
+    EXPECT_GT(waysOut, 0);
 }
 
 }  // namespace
