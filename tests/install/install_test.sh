@@ -55,8 +55,11 @@ export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config TMPDIR=$
 export QT_QPA_PLATFORM=xcb
 unset XDG_RUNTIME_DIR
 
-# A screen of 1024 x 768: the window fills it at its natural size.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A screen of 1024 x 768: the window fills it at its natural size. The server does not reset
+# when its last client leaves (-noreset), or a program started just after another has ended
+# can find it gone for that moment.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   [[ -s $work/display ]] && break

@@ -67,7 +67,7 @@ for screen in "1 1" "2 1" "3 1" "3 1.5"; do
   width=$((640 * scale)) height=$((480 * scale))
   echo "screen $width x $height, desktop scale $desktop"
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   wait_for test -s "$work/display" || fail "Xvfb did not start"
