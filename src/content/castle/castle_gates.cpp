@@ -408,8 +408,6 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
             StartTimer(kDownTimer, 5);
         } else {
             UpdateBridgeBox();
-            // The bugle's call has been answered: what it said goes in the usual time.
-            if (World) World->StartMessageTimeout();
         }
     } else if (Script == "BRIDGE") {
         if (BridgeState == bsDown) {
