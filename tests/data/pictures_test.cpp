@@ -152,6 +152,11 @@ struct SheetCase {
     const TFontMetrics* Metrics;
 };
 
+// Every glyph sheet of the game, with the metrics its users draw it with.
+const SheetCase kSheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
+                             {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
+                             {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
+
 // The characters whose ink spans the glyph width in a well-set font: letters and digits but the
 // stems.
 bool FillsItsWidth(int Entry) {
@@ -171,10 +176,7 @@ constexpr int kNarrowGlyph = 3;
 // clear and two letters drawn side by side are always apart, whatever the spacing their users
 // draw with; letters fill their width, as a set font's letters fill their advance.
 TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
-    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
-                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
-                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
-    for (const auto& s : sheets) {
+    for (const auto& s : kSheets) {
         const TFontMetrics& m = *s.Metrics;
         TImageNode* node = Library.GetImage(s.Name);
         TXB7ImageData* data = Library.GetImageData(node);
@@ -254,10 +256,7 @@ int InkWidth(const std::vector<std::string>& Rows) {
 // each side or two on one), and a hyphen, plain or soft, is a short rule no longer than an "n",
 // not a dash that fills a wide cell.
 TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
-    const SheetCase sheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetrics2},
-                                {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
-                                {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
-    for (const auto& s : sheets) {
+    for (const auto& s : kSheets) {
         TImageNode* node = Library.GetImage(s.Name);
         TXB7ImageData* data = Library.GetImageData(node);
         ASSERT_NE(data, nullptr) << s.Name;
