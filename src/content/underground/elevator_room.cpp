@@ -174,7 +174,6 @@ void TElevatorRoom::Needs(TWorldCheck& Check) const {
         if (auto* frameSet = dynamic_cast<const TFrameSet*>(FrameSets.Find(id)))
             Check.Within(frameSet->FrameCount, frames, frames,
                          std::string("the frame count of the frame set \"") + id + "\" is");
-    CarFloorNeeds(Check);
 }
 
 void CarFloorNeeds(TWorldCheck& Check) {
