@@ -274,20 +274,21 @@ void TDaysRoom::RunScript(const std::string& Script, const std::string& Sender) 
         }
     }
     ExitFrame = 0;
-    if (Row == 12 && Col == 21 && Dir == 1) {
-        ExitKind = 1;
-    } else if (Row == 16 && Col == 0 && Dir == 3) {
-        ExitKind = 2;
-    } else {
-        ExitKind = 0;
+    ExitKind = ExitInView();
+    if (ExitKind == 0) {
         ExitImage.reset();
-    }
-    if (ExitKind != 0) {
+    } else {
         RestartTimer(kAnimateTimer, 3);
         PlaySound(kExitSound);
     }
     if (TXB7ImageData* work = Work()) Display(work);
     UpdateBoxes();
+}
+
+uint8_t TDaysRoom::ExitInView() const {
+    if (Row == 12 && Col == 21 && Dir == 1) return 1;
+    if (Row == 16 && Col == 0 && Dir == 3) return 2;
+    return 0;
 }
 
 // --- state ---
@@ -502,10 +503,7 @@ void TDaysRoom::Needs(TWorldCheck& Check) const {
         Check.Fault("the player stands at (" + std::to_string(Row) + ", " + std::to_string(Col) +
                     "), which is no open cell of the maze");
     Check.Within(Dir, 0, 3, "the direction");
-    int exitKind = 0;
-    if (Row == 12 && Col == 21 && Dir == 1) exitKind = 1;
-    if (Row == 16 && Col == 0 && Dir == 3) exitKind = 2;
-    Check.Within(ExitKind, exitKind, exitKind, "the exit in view");
+    Check.Within(ExitKind, ExitInView(), ExitInView(), "the exit in view");
     Check.Within(ExitFrame, 0, ExitKind == 0 ? 0 : 2, "the exit's frame");
     if (!Trail) return;
     for (int r = 0; r < kRows; ++r)

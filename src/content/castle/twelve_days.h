@@ -48,6 +48,9 @@ class TDaysRoom : public TRoom {
     void UpdateBoxes();
     // The open cells straight ahead of the player, up to the first wall.
     int DepthAhead() const;
+    // The exit the player looks at from where they stand: 1 the way back to the music room, 2 the
+    // way out to the garden, 0 none.
+    uint8_t ExitInView() const;
 
     // The trail: the cell the way continues to from (Row, Col); false when none.
     bool Link(int Row, int Col, int& ToRow, int& ToCol) const;

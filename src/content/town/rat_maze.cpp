@@ -393,7 +393,7 @@ void TRatRoom::Walk(const std::string& Sender) {
     const int ny = PlayerY + kDY[d];
     if (nx >= 0 && nx <= 3 && ny >= 0 && ny <= 3) {
         if (nx == RatX && ny == RatY) {
-            if (World) World->Say("Your way is blocked by a rat!");
+            if (World) World->Say(kBlockedText);
             return;
         }
         PlayerX = uint8_t(nx);

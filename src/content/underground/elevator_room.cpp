@@ -171,10 +171,9 @@ void TElevatorRoom::Needs(TWorldCheck& Check) const {
     const std::pair<const char*, int> frameCounts[] = {{"SELECTOR", kFloors},
                                                        {"INDICATOR", 2 * kFloors - 1}};
     for (const auto& [id, frames] : frameCounts)
-        if (auto* frameSet = static_cast<const TFrameSet*>(FrameSets.Find(id)))
+        if (auto* frameSet = dynamic_cast<const TFrameSet*>(FrameSets.Find(id)))
             Check.Within(frameSet->FrameCount, frames, frames,
                          std::string("the frame count of the frame set \"") + id + "\" is");
-    CarFloorNeeds(Check);
 }
 
 void CarFloorNeeds(TWorldCheck& Check) {

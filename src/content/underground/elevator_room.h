@@ -31,5 +31,6 @@ class TElevatorRoom : public TAuxGfxRoom {
 };
 
 // What the lobbies and the car rely on of the world's two floor fields: the floor the car stands
-// at and the floor it is sent to are each one of the three floors.
+// at and the floor it is sent to are each one of the three floors. A need of the world, checked
+// once for a world that has a lobby or the car.
 void CarFloorNeeds(TWorldCheck& Check);

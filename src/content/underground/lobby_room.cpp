@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "content/underground/elevator_room.h"
 #include "core/util.h"
 #include "engine/cursor_codes.h"
 #include "engine/hit_box.h"
@@ -141,5 +140,4 @@ void TLobbyRoom::Needs(TWorldCheck& Check) const {
         .FrameSets({"BUTTON", "INDICATOR", "ELEVATOR"})
         .Within(Floor, 1, int64_t(std::size(kFloorPieces)), "the lobby's floor");
     if (!HotImageName.empty()) Check.Picture(HotImageName, "the lobby's picture");
-    CarFloorNeeds(Check);
 }

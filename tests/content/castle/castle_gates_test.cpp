@@ -385,30 +385,30 @@ TEST_F(CastleGatesTest, TheElevenPerchesStandWhereTheirTableSays) {
 TEST_F(CastleGatesTest, EachPortcullisTravelsItsHeightInProportionToItsOpening) {
     // The opening, and the lowest row of each portcullis: the outer one 283 high rises 190
     // pixels at 100 %, the inner one 276 high rises 217; below it the gate's back shows.
-    const struct {
+    struct TRow {
         int16_t Percent;
         int OuterBottom;
         int InnerBottom;
-    } rows[] = {{0, 282, 275}, {1, 281, 273}, {50, 187, 167}, {75, 140, 113}, {100, 92, 58}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE("opening " + std::to_string(row.Percent));
-        outer->GatePercent = row.Percent;
-        outer->DrawGate(world->WorkData);
-        EXPECT_EQ(WorkPixel(200, row.OuterBottom), castletest::kPortcullisColour);
-        if (row.OuterBottom < 282) {
-            EXPECT_EQ(WorkPixel(200, row.OuterBottom + 1), castletest::kBackColour);
+    };
+    const TRow rows[] = {
+        {0, 282, 275}, {1, 281, 273}, {50, 187, 167}, {75, 140, 113}, {100, 92, 58}};
+    // One portcullis, looked at in the column X: its lowest row at each opening (the first row's
+    // is the closed gate's).
+    auto travels = [&](TPCRoom* Gate, const std::string& Name, int X, int TRow::*Bottom) {
+        const int closedBottom = rows[0].*Bottom;
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(Name + "opening " + std::to_string(row.Percent));
+            Gate->GatePercent = row.Percent;
+            Gate->DrawGate(world->WorkData);
+            EXPECT_EQ(WorkPixel(X, row.*Bottom), castletest::kPortcullisColour);
+            if (row.*Bottom < closedBottom) {
+                EXPECT_EQ(WorkPixel(X, row.*Bottom + 1), castletest::kBackColour);
+            }
         }
-    }
+    };
+    travels(outer, "", 200, &TRow::OuterBottom);
     world->GoRoom("INNER");
-    for (const auto& row : rows) {
-        SCOPED_TRACE("inner opening " + std::to_string(row.Percent));
-        inner->GatePercent = row.Percent;
-        inner->DrawGate(world->WorkData);
-        EXPECT_EQ(WorkPixel(187, row.InnerBottom), castletest::kPortcullisColour);
-        if (row.InnerBottom < 275) {
-            EXPECT_EQ(WorkPixel(187, row.InnerBottom + 1), castletest::kBackColour);
-        }
-    }
+    travels(inner, "inner ", 187, &TRow::InnerBottom);
 }
 
 TEST_F(CastleGatesTest, TheBridgeAndTheOpenDoorAreDrawnAtTheirPoints) {

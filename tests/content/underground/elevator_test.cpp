@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/content_fixture.h"
 #include "engine/hit_box.h"
 #include "engine/room_types.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -144,6 +148,27 @@ TEST_F(ElevatorTest, CarEntryStartsWithOpenDoorsAtTheCarsFloor) {
     world->TargetFloor = 3;
     car->Leave("CAVE_LOBBY");
     EXPECT_EQ(world->CarFloor, 3);
+}
+
+TEST_F(ElevatorTest, TheCarsFloorsAreOneNeedOfTheWorldNotOneOfEachRoom) {
+    auto floorFaults = [&] {
+        const std::vector<std::string> faults = CheckWorld(*world);
+        return std::count_if(faults.begin(), faults.end(), [](const std::string& Fault) {
+            return Fault.find("the car's floor") != std::string::npos;
+        });
+    };
+    // Without a lobby or the car, the floor fields are nobody's concern.
+    world->CarFloor = 4;
+    EXPECT_EQ(floorFaults(), 0);
+    for (int floor = 1; floor <= 3; ++floor) {
+        auto* lobby = new TLobbyRoom("LOBBY" + std::to_string(floor));
+        lobby->Customize(2, std::to_string(floor));
+        world->AddRoom(lobby);
+    }
+    world->AddRoom(new TElevatorRoom("ELEVATOR"));
+    EXPECT_EQ(floorFaults(), 1);
+    world->CarFloor = 2;
+    EXPECT_EQ(floorFaults(), 0);
 }
 
 class DenTest : public ElevatorTest {
