@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* kLockedText = "The door is locked.";
+
 constexpr int32_t kCell = 9;  // a button's cell in the sprite sheet
 
 TXB7ImageData* Work() {
@@ -53,7 +55,7 @@ void TButtonLockRoom::RunScript(const std::string& Script, const std::string& Se
                 DrawDoor(Work());
                 PlaySound(17);
             } else if (World) {
-                World->Say("The door is locked.");
+                World->Say(kLockedText);
             }
         } else {
             DoorState = 2;
@@ -72,6 +74,8 @@ void TButtonLockRoom::RunScript(const std::string& Script, const std::string& Se
     } else if (!ScriptPrefix.empty() && Sender == ScriptPrefix + "4") {
         if (Progress != '4') return;
         SetFlag(kUnlockedFlag);
+        // The door is no longer locked.
+        if (World) World->Unsay(kLockedText);
         if (World && HintNumber >= 0 && HintNumber <= 31) World->HintsGiven |= 1u << HintNumber;
         HitBoxes.GetBox("DOOR")->SetCursor(crGo);
         PlaySound(18);

@@ -152,6 +152,7 @@ TEST_F(LockRoomTest, TheDoorOpensInTwoStepsAndLeadsToTheCellar) {
     EXPECT_EQ(Said(), "The door is locked.");
     EXPECT_EQ(room->DoorState, 0);
     Unlock();
+    EXPECT_EQ(Said(), "") << "the door is no longer locked";
     room->RunScript("", "DOOR");
     EXPECT_EQ(room->DoorState, 1);
     EXPECT_EQ(Frame(room, "DOOR"), 1);
