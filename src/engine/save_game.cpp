@@ -23,7 +23,7 @@ constexpr int kStoredHints = 21;
 
 constexpr TWorldFlags FlagSet(std::initializer_list<TWorldFlag> Flags) {
     TWorldFlags set;
-    for (TWorldFlag f : Flags) set.Bytes[f / 8] |= uint8_t(1u << (f % 8));
+    for (TWorldFlag f : Flags) set.Set(f);
     return set;
 }
 
@@ -36,8 +36,7 @@ constexpr TWorldFlags kMomentFlags = FlagSet(
 // The bits no flag uses, always clear in a game play wrote.
 constexpr TWorldFlags kUnusedFlags = [] {
     TWorldFlags set = FlagSet({wfUnused1, wfUnused25});
-    for (int f = wfLanternUsed + 1; f < WorldFlagCount; ++f)
-        set.Bytes[f / 8] |= uint8_t(1u << (f % 8));
+    for (int f = wfLanternUsed + 1; f < WorldFlagCount; ++f) set.Set(TWorldFlag(f));
     return set;
 }();
 

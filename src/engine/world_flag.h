@@ -48,10 +48,10 @@ constexpr int WorldFlagBytes = 5;
 struct TWorldFlags {
     uint8_t Bytes[WorldFlagBytes] = {0, 0, 0, 0, 0};
 
-    bool Has(TWorldFlag f) const { return (Bytes[f / 8] >> (f % 8)) & 1; }
-    void Set(TWorldFlag f) { Bytes[f / 8] |= uint8_t(1u << (f % 8)); }
-    void Clear(TWorldFlag f) { Bytes[f / 8] &= uint8_t(~(1u << (f % 8))); }
-    void Assign(TWorldFlag f, bool on) { on ? Set(f) : Clear(f); }
+    constexpr bool Has(TWorldFlag f) const { return (Bytes[f / 8] >> (f % 8)) & 1; }
+    constexpr void Set(TWorldFlag f) { Bytes[f / 8] |= uint8_t(1u << (f % 8)); }
+    constexpr void Clear(TWorldFlag f) { Bytes[f / 8] &= uint8_t(~(1u << (f % 8))); }
+    constexpr void Assign(TWorldFlag f, bool on) { on ? Set(f) : Clear(f); }
 };
 
 // Bits of TRoom::Flags.
