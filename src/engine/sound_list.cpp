@@ -85,11 +85,5 @@ std::string SoundText(int Code) {
 
 void ShowSoundText(int Code) {
     const std::string text = SoundText(Code);
-    if (text.empty() || !World) return;
-    // A sound is over in a moment: the text that stands for it goes after the message time.
-    if (World->Say(text)) World->StartMessageTimeout();
-}
-
-void ClearSoundText(int Code) {
-    if (World) World->Unsay(SoundText(Code));
+    if (!text.empty() && World) World->Say(text);
 }

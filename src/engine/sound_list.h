@@ -43,5 +43,3 @@ uint16_t MapSound(int Code);
 std::string SoundText(int Code);
 // Says SoundText(Code) through the world when there is one; nothing for an empty text.
 void ShowSoundText(int Code);
-// Hides the message when it is SoundText(Code): the sound's moment has passed.
-void ClearSoundText(int Code);

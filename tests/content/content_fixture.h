@@ -51,6 +51,8 @@ struct RoomProbes {
     }
     // The same for a room given by reference.
     static uint16_t Frame(const TRoom& Room, const std::string& ID) { return Frame(&Room, ID); }
+    // What the world's message area says now (empty while it is hidden).
+    static std::string Said() { return World && World->MessageVisible ? World->MessageText : ""; }
 };
 
 // A world without a window or pictures, where the rooms' rules run on their state.
@@ -78,8 +80,6 @@ class ContentWorldTest : public ::testing::Test, public RoomProbes {
     // What a test needs before the world is made: its classes, its random seed, its pictures.
     virtual void BeforeWorld() {}
 
-    // What the message area says now (empty while it is hidden).
-    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     // N ticks of the world clock, each firing the room's timers that fell due.
     void Advance(TRoom& Room, int N) {
         for (int i = 0; i < N; ++i) {

@@ -109,22 +109,4 @@ TEST(SoundTextTest, OnlyAFewCodesHaveAText) {
     EXPECT_EQ(SoundText(300), "");
 }
 
-// Every text that stands for a sound goes once the message time has passed, wherever the mouse
-// stands: a sound is over in a moment.
-TEST_F(SoundListTest, EverySoundTextGoesAfterTheMessageTime) {
-    StartWorld({"BEGIN hall", "TESTROOM hall The Hall"});
-    for (int code = 0; code <= 64; ++code) {
-        const std::string text = SoundText(code);
-        if (text.empty()) continue;
-        SCOPED_TRACE(code);
-        ShowSoundText(code);
-        EXPECT_TRUE(world->MessageVisible);
-        EXPECT_EQ(world->MessageText, text);
-        const int32_t len = int32_t(text.size());
-        world->Tick((len + 2) * len / 120 + 40);
-        world->Tick(1);
-        EXPECT_FALSE(world->MessageVisible);
-    }
-}
-
 }  // namespace

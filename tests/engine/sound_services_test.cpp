@@ -119,4 +119,42 @@ TEST_F(SoundServicesTest, WithSoundOffSomeCodesShowATextInstead) {
     EXPECT_EQ(world->MessageText, "Click-clack!");
 }
 
+// A text that stands for a sound is a message like any other: it stays while the mouse rests on
+// the hot spot that made it, however long, and goes the message time after the mouse leaves.
+TEST_F(SoundServicesTest, ASoundTextStaysUntilTheMouseLeavesItsHotSpot) {
+    waves->SetEnabled(false);
+    int code = 0;
+    auto* bell = new TRoomScriptBox("BELL", TRect{100, 100, 150, 150});
+    bell->SetScriptName("RING");
+    world->CurrentRoom->HitBoxes.Add(bell);
+    Room("HALL")->OnScript = [&](const std::string& Script, const std::string&) {
+        if (Script != "RING") return false;
+        PlaySound(code);
+        return true;
+    };
+    for (code = 0; code <= 64; ++code) {
+        const std::string text = SoundText(code);
+        if (text.empty()) continue;
+        SCOPED_TRACE(code);
+        backend->MouseMoveOn(*world->View, 110, 110);
+        Click(110, 110);
+        ASSERT_TRUE(world->MessageVisible);
+        ASSERT_EQ(world->MessageText, text);
+        for (int i = 0; i < 300; ++i) world->Tick(1);
+        backend->MouseMoveOn(*world->View, 140, 140);  // still over the bell
+        world->Tick(1000);
+        world->Tick(1);
+        EXPECT_TRUE(world->MessageVisible);
+        EXPECT_EQ(world->MessageText, text);
+
+        backend->MouseMoveOn(*world->View, 300, 300);
+        const int32_t len = int32_t(text.size());
+        const int32_t delay = (len + 2) * len / 120 + 40;
+        for (int i = 0; i < delay; ++i) world->Tick(1);
+        EXPECT_TRUE(world->MessageVisible);
+        world->Tick(1);
+        EXPECT_FALSE(world->MessageVisible);
+    }
+}
+
 }  // namespace

@@ -6,7 +6,6 @@
 #include "core/qem_lib.h"
 #include "engine/image_access.h"
 #include "engine/room_types.h"
-#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -21,7 +20,6 @@ constexpr int32_t kLeverBoxHeight = 64;
 constexpr int kLeverSound = 46;
 constexpr int kGateSound = 45;
 constexpr int kBirdSound = 47;
-constexpr int kBugleSound = 37;
 
 TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
@@ -414,7 +412,6 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
             BridgeState = bsDoorOpen;
             DrawBridge(Work());
             UpdateBridgeBox();
-            ClearSoundText(kBugleSound);
         } else if (World) {
             World->GoRoom("GREAT_HALL1");
         }

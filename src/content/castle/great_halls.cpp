@@ -4,7 +4,6 @@
 #include "core/util.h"
 #include "engine/music.h"
 #include "engine/room_types.h"
-#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -225,7 +224,6 @@ void TYuleRoom::RunScript(const std::string& Script, const std::string& Sender) 
         if (isYule && HintNumber >= 0 && HintNumber <= 31) World->HintsGiven |= 1u << HintNumber;
     }
     PlaySound(isYule ? kWordSound : kLetterSound);
-    if (wasYule && !isYule) ClearSoundText(kWordSound);  // the word's click-clack is undone
 }
 
 char TYuleRoom::LetterOf(int32_t Frame) {

@@ -6,7 +6,6 @@
 #include "core/qem_lib.h"
 #include "engine/pack.h"
 #include "engine/room_types.h"
-#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
@@ -109,7 +108,6 @@ void TFairRoom::Animate() {
             case 9:
                 SetBell(0);
                 SetFrame("VENDOR", 0);
-                ClearSoundText(kBellSound);  // the bell is at rest again
                 delay = 5;
                 break;
             case 10:

@@ -1,7 +1,6 @@
 #include "content/journey/end_room.h"
 
 #include "engine/image_access.h"
-#include "engine/sound_list.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
 #include "media/hot_image.h"
@@ -80,8 +79,6 @@ void TEndRoom::Animate() {
         if (PathStep == 0) PlaySound(kBellSound);
         ++PathStep;
         if (shown) DrawPath(Work());
-        // The sleigh is gone: the bell that sent it off is no longer heard.
-        if (PathStep == kLastPathStep) ClearSoundText(kBellSound);
         StartTimer(kAnimateTimer, 2);
         return;
     }

@@ -127,13 +127,13 @@ TEST_F(GreatHallsTest, TheTreeStartsAtElfyAndSpellingYuleSetsTheFlagAndFreesTheH
     Turn("4", 5);  // Y -> O -> U -> R -> S -> E
     EXPECT_EQ(yule->Word, "YULE");
     EXPECT_TRUE(world->HasFlag(wfYuleSpelled));
-    EXPECT_EQ(world->MessageVisible ? world->MessageText : "", "Click-clack!");  // sound off
+    EXPECT_EQ(Said(), "Click-clack!");  // sound off
     EXPECT_TRUE(world->HintsGiven & (1u << 7));
     EXPECT_EQ(yule->FrameSets.FindOrRaise("4")->CurrentFrame, 5);
     Turn("2");  // another word clears the flag again
     EXPECT_EQ(yule->Word, "YRLE");
     EXPECT_FALSE(world->HasFlag(wfYuleSpelled));
-    EXPECT_FALSE(world->MessageVisible) << "the word's click-clack is still read";
+    EXPECT_EQ(Said(), "Click-clack!");  // what was heard stays heard
 }
 
 TEST_F(GreatHallsTest, TheTreeSavesItsWordAsAShortText) {

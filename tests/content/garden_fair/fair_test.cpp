@@ -55,12 +55,14 @@ class FairRoomTest : public FairTest {
     TFairRoom* fair = nullptr;
 };
 
-TEST_F(FairRoomTest, TheBellIsReadWhileItRingsAndNoLonger) {
+TEST_F(FairRoomTest, TheBellsDingStaysAfterTheBellIsAtRest) {
+    // Sound effects are off: the bell is read.
     int ticks = 0;
     while (fair->VendorStep != 5 && ticks++ < 300) Ticks(1);
-    EXPECT_EQ(world->MessageVisible ? world->MessageText : "", "Ding!");  // sound effects off
+    EXPECT_EQ(Said(), "Ding!");
     while (fair->VendorStep != 10 && ticks++ < 300) Ticks(1);  // step 9: the bell is at rest
-    EXPECT_FALSE(world->MessageVisible) << world->MessageText;
+    Ticks(200);  // and the vendor cries on in his balloon
+    EXPECT_EQ(Said(), "Ding!");
 }
 
 TEST_F(FairRoomTest, TheVendorCriesRingsTheBellAndRepliesToAClickOnHisBalloon) {

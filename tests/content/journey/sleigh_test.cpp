@@ -20,8 +20,6 @@ using enginetest::Solid;
 
 class SleighTest : public contenttest::ScriptWorldTest {
   protected:
-    // What the message area says now (empty while it is hidden).
-    std::string Said() const { return world->MessageVisible ? world->MessageText : ""; }
     std::vector<enginetest::TImageSpec> Images() override {
         auto images = EngineTest::Images();
         images.push_back(Solid("sky", 512, 320, 2));
@@ -225,7 +223,6 @@ TEST_F(SleighTest, TheEndFliesTheSleighOnceThenLoopsTheCredits) {
     EXPECT_EQ(end->PathStep, 44);
     Ticks(2);
     EXPECT_EQ(end->PathStep, 45);
-    EXPECT_EQ(Said(), "") << "the bell is still read through the credits";
     // The credits: the wait after each step, then the loop comes round again.
     std::vector<int> waits;
     for (int i = 0; i < 26; ++i) {
