@@ -341,7 +341,7 @@ TEST_F(PicturesTest, GlyphSheetsDrawEveryGlyphInFullInk) {
         ASSERT_NE(data, nullptr) << s.Name;
         const uint8_t ink = InkColour(*data);
         for (int c = 33; c <= 255; ++c) {
-            if ((c > 127 && c < 161) || c == 173) continue;
+            if (c > 127 && c < 161) continue;
             const auto rows = GlyphPixels(*data, *s.Metrics, static_cast<unsigned char>(c), ink);
             EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                     [](const std::string& r) { return r.find('#') != r.npos; }))
