@@ -218,19 +218,42 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
     }
 }
 
-// The ink of one glyph cell of a sheet, a row of '#' and '.' for each pixel row.
-std::vector<std::string> GlyphInk(TXB7ImageData& Sheet, const TFontMetrics& M, unsigned char Ch) {
-    const int e = Ch < 128 ? Ch - 32 : Ch - 64;
+// The colour of a sheet's glyphs: the one most of its pixels but the background have, as the
+// anti-aliased edges of the glyphs take several others.
+uint8_t InkColour(TXB7ImageData& Sheet) {
+    const uint8_t background = Sheet.GetPixel({0, 0});
+    int count[256] = {};
+    for (int y = 0; y < Sheet.Height; ++y)
+        for (int x = 0; x < Sheet.Width; ++x) ++count[Sheet.GetPixel({x, y})];
+    count[background] = 0;
+    return uint8_t(std::max_element(std::begin(count), std::end(count)) - std::begin(count));
+}
+
+// The pixels of the glyph cell a character is drawn with, a row for each pixel row: '#' where
+// it is in Ink, '+' in another colour (an edge), '.' background.
+std::vector<std::string> GlyphPixels(TXB7ImageData& Sheet, const TFontMetrics& M, unsigned char Ch,
+                                     uint8_t Ink) {
+    const int c = Ch == 138 ? 127 : Ch == 154 ? 160 : Ch;
+    const int e = c < 128 ? c - 32 : c - 64;
     const auto& g = M.Glyphs[e];
     const int top = (e / 32) * M.RowPitch;
     const uint8_t background = Sheet.GetPixel({0, 0});
     std::vector<std::string> rows;
     for (int y = top; y < top + M.Height; ++y) {
         std::string row;
-        for (int x = g.X - 1; x < g.X + g.Width + 1; ++x)
-            row += Sheet.GetPixel({x, y}) == background ? '.' : '#';
+        for (int x = g.X - 1; x < g.X + g.Width + 1; ++x) {
+            const uint8_t pixel = Sheet.GetPixel({x, y});
+            row += pixel == background ? '.' : pixel == Ink ? '#' : '+';
+        }
         rows.push_back(row);
     }
+    return rows;
+}
+
+// The ink of one glyph cell of a sheet, a row of '#' and '.' for each pixel row.
+std::vector<std::string> GlyphInk(TXB7ImageData& Sheet, const TFontMetrics& M, unsigned char Ch) {
+    auto rows = GlyphPixels(Sheet, M, Ch, Sheet.GetPixel({0, 0}));
+    for (auto& row : rows) std::replace(row.begin(), row.end(), '+', '#');
     return rows;
 }
 
@@ -282,6 +305,163 @@ TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
             EXPECT_GT(InkWidth(ink), 0) << s.Name << " character " << int(hyphen);
             EXPECT_LE(InkWidth(ink), n)
                 << s.Name << " character " << int(hyphen) << ": the hyphen reads as a dash";
+        }
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
+// The letters of Windows-1252 that the sheets draw: the plain ones, the two with a caron and the
+// accented and other letters from 192 on.
+std::vector<unsigned char> Letters() {
+    std::vector<unsigned char> letters;
+    for (int c = 'A'; c <= 'z'; ++c)
+        if (isalpha(c)) letters.push_back(static_cast<unsigned char>(c));
+    letters.push_back(138);
+    letters.push_back(154);
+    for (int c = 192; c <= 255; ++c)
+        if (c != 215 && c != 247) letters.push_back(static_cast<unsigned char>(c));
+    return letters;
+}
+
+// The most pixels of full ink in a row of Line.
+int FullInkRun(const std::string& Line) {
+    int longest = 0, run = 0;
+    for (const char c : Line) longest = std::max(longest, run = c == '#' ? run + 1 : 0);
+    return longest;
+}
+
+// No glyph is drawn in edge colours alone, which read as a faint smudge beside the letters
+// around it ("n ight"): every glyph but the blanks has pixels of full ink, and every letter a
+// stroke of full ink, across or down, three pixels long at least.
+TEST_F(PicturesTest, GlyphSheetsDrawEveryGlyphInFullInk) {
+    for (const auto& s : kSheets) {
+        TImageNode* node = Library.GetImage(s.Name);
+        TXB7ImageData* data = Library.GetImageData(node);
+        ASSERT_NE(data, nullptr) << s.Name;
+        const uint8_t ink = InkColour(*data);
+        for (int c = 33; c <= 255; ++c) {
+            if (c > 127 && c < 161) continue;
+            const auto rows = GlyphPixels(*data, *s.Metrics, static_cast<unsigned char>(c), ink);
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [](const std::string& r) { return r.find('#') != r.npos; }))
+                << s.Name << " character " << c << " has no pixel of full ink";
+        }
+        for (const unsigned char c : Letters()) {
+            const auto rows = GlyphPixels(*data, *s.Metrics, c, ink);
+            int longest = 0;
+            for (const auto& row : rows) longest = std::max(longest, FullInkRun(row));
+            for (size_t x = 0; x < rows[0].size(); ++x) {
+                std::string column;
+                for (const auto& row : rows) column += row[x];
+                longest = std::max(longest, FullInkRun(column));
+            }
+            EXPECT_GE(longest, 3) << s.Name << " letter " << int(c) << " has no stroke of full ink";
+        }
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
+// The accent of a glyph: the pixel rows above the first row of background below its top ink (a
+// letter's body lies below them), or for a cedilla the rows below the bare letter's foot; with
+// the columns and rows of background around it trimmed off. Empty when the accent does not
+// stand apart from its letter.
+std::vector<std::string> Accent(const std::vector<std::string>& Rows, bool Below,
+                                const std::vector<std::string>& Bare) {
+    const auto inked = [](const std::string& r) { return r.find_first_not_of('.') != r.npos; };
+    size_t first = 0, last = 0;
+    if (Below) {
+        size_t foot = Bare.size();
+        while (foot > 0 && !inked(Bare[foot - 1])) --foot;
+        first = foot;
+        last = Rows.size();
+    } else {
+        while (first < Rows.size() && !inked(Rows[first])) ++first;
+        last = first;
+        while (last < Rows.size() && inked(Rows[last])) ++last;
+        if (std::none_of(Rows.begin() + long(last), Rows.end(), inked)) return {};
+    }
+    std::vector<std::string> accent;
+    size_t left = std::string::npos, right = 0;
+    for (size_t y = first; y < last; ++y) {
+        if (!inked(Rows[y])) continue;
+        left = std::min(left, Rows[y].find_first_not_of('.'));
+        right = std::max(right, Rows[y].find_last_not_of('.'));
+    }
+    for (size_t y = first; y < last && left != std::string::npos; ++y)
+        if (inked(Rows[y]) || !accent.empty())
+            accent.push_back(Rows[y].substr(left, right - left + 1));
+    while (!accent.empty() && !inked(accent.back())) accent.pop_back();
+    return accent;
+}
+
+struct AccentCase {
+    unsigned char Bare;
+    const char* Accented;  // in Windows-1252
+};
+
+// The accented letters by their bare letter.
+const AccentCase kAccents[] = {{'A', "\xC0\xC1\xC2\xC3\xC4\xC5"},
+                               {'C', "\xC7"},
+                               {'E', "\xC8\xC9\xCA\xCB"},
+                               {'I', "\xCC\xCD\xCE\xCF"},
+                               {'N', "\xD1"},
+                               {'O', "\xD2\xD3\xD4\xD5\xD6"},
+                               {'S', "\x8A"},
+                               {'U', "\xD9\xDA\xDB\xDC"},
+                               {'Y', "\xDD"},
+                               {'a', "\xE0\xE1\xE2\xE3\xE4\xE5"},
+                               {'c', "\xE7"},
+                               {'e', "\xE8\xE9\xEA\xEB"},
+                               {'i', "\xEC\xED\xEE\xEF"},
+                               {'n', "\xF1"},
+                               {'o', "\xF2\xF3\xF4\xF5\xF6"},
+                               {'s', "\x9A"},
+                               {'u', "\xF9\xFA\xFB\xFC"},
+                               {'y', "\xFD\xFF"}};
+
+bool IsDiaeresis(unsigned char C) {
+    return std::string_view("\xC4\xCB\xCF\xD6\xDC\xE4\xEB\xEF\xF6\xFC\xFF").find(char(C)) !=
+           std::string_view::npos;
+}
+
+// In every sheet an accented letter reads apart from its bare letter and from its other
+// accents: its accent stands clear of the letter (a row of background between them, or under
+// the foot of the bare letter for a cedilla), is drawn in full ink rather than a grey smear, a
+// diaeresis shows its two dots apart, and two accents of one letter are drawn differently, as
+// is an accent over an "i" from the i's own dot.
+TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
+    for (const auto& s : kSheets) {
+        TImageNode* node = Library.GetImage(s.Name);
+        TXB7ImageData* data = Library.GetImageData(node);
+        ASSERT_NE(data, nullptr) << s.Name;
+        const uint8_t ink = InkColour(*data);
+        for (const auto& a : kAccents) {
+            const auto bare = GlyphPixels(*data, *s.Metrics, a.Bare, ink);
+            std::vector<std::vector<std::string>> accents = {Accent(bare, false, bare)};
+            for (const char* p = a.Accented; *p; ++p) {
+                const auto c = static_cast<unsigned char>(*p);
+                const bool cedilla = c == 0xC7 || c == 0xE7;
+                const auto accent = Accent(GlyphPixels(*data, *s.Metrics, c, ink), cedilla, bare);
+                SCOPED_TRACE(std::string(s.Name) + " letter " + std::to_string(c));
+                ASSERT_FALSE(accent.empty()) << "the accent runs into its letter";
+                int full = 0, edge = 0;
+                std::string columns(accent[0].size(), '.');
+                for (const auto& row : accent)
+                    for (size_t x = 0; x < row.size(); ++x) {
+                        full += row[x] == '#';
+                        edge += row[x] == '+';
+                        if (row[x] == '#') columns[x] = '#';
+                    }
+                EXPECT_GE(full, 2) << "the accent is a grey smear";
+                EXPECT_LE(edge, full) << "the accent is a grey smear";
+                if (IsDiaeresis(c)) {
+                    EXPECT_NE(columns.find(".#"), std::string::npos) << "the dots run together";
+                }
+                for (const auto& other : accents) EXPECT_NE(accent, other) << "drawn alike";
+                accents.push_back(accent);
+            }
         }
         Library.ReleaseImageData(node);
         Library.ReleaseImage(node);

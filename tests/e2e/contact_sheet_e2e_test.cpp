@@ -53,4 +53,24 @@ TEST_F(ContactSheetGameTest, DISABLED_EveryRoomOfTheWorld) {
     for (const auto& id : rooms) Sheet(id, "later");
 }
 
+// The texts as a player reads them: the first story page, a balloon with accented letters and
+// the second special hint in the message area, lit in the first tunnel cell.
+TEST_F(ContactSheetGameTest, DISABLED_TextsAsTheyRead) {
+    Sheet("STORY", "page1");
+    GoTo("T48");
+    World->SetFlag(wfLightOn);
+    World->CurrentRoom->RunScript("LIGHT", "WORLD");
+    World->CurrentRoom->ShowBalloon(World->WorkData,
+                                    "Gr\xFC\xDF"
+                                    "e! No\xEBl, na\xEFve Za\xFF"
+                                    "de: \xE9\xE8\xEA\xEB "
+                                    "\xFC\xFB\xF9\xFA \xFF\xFD \xE4\xE2\xE0\xE1\xE5\xE3 "
+                                    "\xC4\xD6\xDC\xC9\xC5 \xE7\xF1 n\xEEght night",
+                                    TPoint{360, 260}, 0, 240, false, false);
+    Sheet("T48", "balloon");
+    World->SpecialHintsUsed = 1;
+    World->HintButton();
+    Sheet("T48", "second_special_hint");
+}
+
 }  // namespace

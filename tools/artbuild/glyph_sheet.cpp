@@ -103,12 +103,15 @@ bool IsHyphen(char32_t Ch) {
 // centred in its cell), except flat ones (an underscore, a macron), which fill the width; a
 // hyphen keeps its own length. A narrow glyph whose natural ink is wider than its cell's width
 // by two columns or more, and that has a stroke reaching beyond its stem (a bar, an accent),
-// spills into the columns of paper, up to the whole cell; a plain stem or dot stays in its width.
+// spills into the columns of paper, up to the whole cell; a plain stem or dot stays in its width,
+// but for one a single column wide, which would come out as a faint line of edge pixels: it
+// takes two columns, its own and the column of paper on its left.
 int InkColumns(const TGlyphInk& Natural, char32_t Ch, int Width) {
     const int natural = Natural.Width();
     if (IsHyphen(Ch)) return std::min(natural, Width);
     if (Width <= kNarrowWidth && natural >= Width + 2 && natural >= Natural.NarrowestRow + 2)
         return std::min(natural, Width + 2);
+    if (Width == 1 && Natural.NarrowestRow >= 2) return 2;
     const bool flat = Natural.Height() * 3 <= natural;
     if (!flat && Width * 2 > natural * 3) return std::max(natural, natural * 3 / 2);
     return Width;
@@ -139,6 +142,86 @@ bool FitsHeight(const TGlyphInk& Ink, const TFontMetrics& Metrics) {
             if (qAlpha(Ink.Canvas.pixel(x, y)) >= kInkAlpha) return false;
     }
     return true;
+}
+
+// An accented letter is drawn as its bare letter with the accent set over it (under it, for a
+// cedilla) in whole pixels of ink: squeezed from a scalable font into a cell a few pixels wide,
+// two dots run into one grey smear and an accent melts into its letter.
+enum class TAccent { None, Grave, Acute, Circumflex, Caron, Tilde, Diaeresis, Ring, Cedilla };
+
+struct TAccented {
+    char32_t Base = 0;  // 0: not an accented letter
+    TAccent Accent = TAccent::None;
+};
+
+TAccented Accented(char32_t Ch) {
+    if (Ch == U'\u0160') return {U'S', TAccent::Caron};
+    if (Ch == U'\u0161') return {U's', TAccent::Caron};
+    if (Ch < 192 || Ch > 255) return {};
+    // The bare letters and the accents of the characters 192 to 255, an accent by its initial
+    // ('-' for none, 'z' for the cedilla); the dotless i carries the accents of the small i.
+    static const char32_t kBases[] =
+        U"AAAAAA-CEEEEIIII-NOOOOO--UUUUY--"
+        U"aaaaaa-ceeee\u0131\u0131\u0131\u0131-nooooo--uuuuy-y";
+    static const char kAccents[] =
+        "gactdr-zgacdgacd-tgactd--gacda--gactdr-zgacdgacd-tgactd--gacda-d";
+    const int i = int(Ch) - 192;
+    switch (kAccents[i]) {
+        case 'g':
+            return {kBases[i], TAccent::Grave};
+        case 'a':
+            return {kBases[i], TAccent::Acute};
+        case 'c':
+            return {kBases[i], TAccent::Circumflex};
+        case 't':
+            return {kBases[i], TAccent::Tilde};
+        case 'd':
+            return {kBases[i], TAccent::Diaeresis};
+        case 'r':
+            return {kBases[i], TAccent::Ring};
+        case 'z':
+            return {kBases[i], TAccent::Cedilla};
+    }
+    return {};
+}
+
+// An accent's pixels, a row of '#' (ink) and '.' for each pixel row.
+using TPixelRows = std::vector<std::string>;
+
+// The pixels of Accent at most Columns wide (3 or more).
+TPixelRows AccentPixels(TAccent Accent, int Columns) {
+    const bool four = Columns >= 4;
+    switch (Accent) {
+        case TAccent::None:
+            return {};
+        case TAccent::Grave:
+            return {"##.", ".##"};
+        case TAccent::Acute:
+            return {".##", "##."};
+        case TAccent::Circumflex:
+            return four ? TPixelRows{".##.", "#..#"} : TPixelRows{".#.", "#.#"};
+        case TAccent::Caron:
+            return four ? TPixelRows{"#..#", ".##."} : TPixelRows{"#.#", ".#."};
+        case TAccent::Tilde:
+            if (Columns >= 5) return {".##.#", "#..#."};
+            return four ? TPixelRows{".#.#", "#.#."} : TPixelRows{".##", "#.."};
+        case TAccent::Diaeresis:
+            if (Columns >= 6) return {"##..##", "##..##"};
+            if (Columns == 5) return {"##.##", "##.##"};
+            return four ? TPixelRows{"#..#", "#..#"} : TPixelRows{"#.#", "#.#"};
+        case TAccent::Ring:
+            return four ? TPixelRows{".##.", "#..#", ".##."} : TPixelRows{".#.", "#.#", ".#."};
+        case TAccent::Cedilla:
+            return {".#.", "..#", "##."};
+    }
+    return {};
+}
+
+// Whether an accent Rows high has room beside a letter whose ink spans the cell rows Top to
+// Bottom: over it with a row of paper between, or under it within the cell.
+bool AccentFits(TAccent Accent, int Rows, int Top, int Bottom, int Height) {
+    if (Accent == TAccent::Cedilla) return Bottom + Rows < Height;
+    return Top >= Rows + 1;
 }
 
 }  // namespace
@@ -196,6 +279,11 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
         const auto& glyph = metrics.Glyphs[entry];
         const char32_t ch = EntryCharacter(entry);
         if (ch == U' ' || ch == U'\u00A0' || glyph.Width == 0) continue;
+        const TAccented accented = Accented(ch);
+        const char32_t drawn = accented.Base ? accented.Base : ch;
+        // An accent may take the columns of paper beside a narrow glyph, as its bar does.
+        const int accentColumns = glyph.Width <= kNarrowWidth ? glyph.Width + 2 : glyph.Width;
+        const TPixelRows accent = AccentPixels(accented.Accent, accentColumns);
         const int cellLeft = glyph.X - 1;
         const int cellTop = (entry / 32) * metrics.RowPitch;
         // A glyph too tall for the cell (a capital with its accent) is drawn a size smaller.
@@ -204,11 +292,16 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
         for (int size = Font.PixelSize; size > Font.PixelSize * 3 / 4; --size) {
             QFont sized = qfont;
             sized.setPixelSize(size);
-            const TGlyphInk natural = DrawGlyph(sized, ch, 100);
+            const TGlyphInk natural = DrawGlyph(sized, drawn, 100);
             if (natural.Right < 0) break;
-            columns = InkColumns(natural, ch, glyph.Width);
-            ink = FitGlyph(sized, ch, columns);
-            if (FitsHeight(ink, metrics)) break;
+            columns = InkColumns(natural, drawn, glyph.Width);
+            ink = FitGlyph(sized, drawn, columns);
+            const int inkTop = ink.Top - (ink.Baseline - metrics.Ascent);
+            const int inkBottom = ink.Bottom - (ink.Baseline - metrics.Ascent);
+            if (FitsHeight(ink, metrics) &&
+                (accent.empty() || AccentFits(accented.Accent, int(accent.size()), inkTop,
+                                              inkBottom, metrics.Height)))
+                break;
             ink.Right = -1;
         }
         if (columns == 0) continue;
@@ -239,6 +332,20 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
                     sheet.At(start + col, cellTop + row) = edge;
             }
         }
+        if (accent.empty()) continue;
+        // The accent centred on the letter's ink, within the columns it may take.
+        const int width = int(accent[0].size());
+        const int firstColumn = glyph.Width <= kNarrowWidth ? cellLeft : cellLeft + 1;
+        const int left = std::clamp(start + (columns - width + 1) / 2, firstColumn,
+                                    firstColumn + accentColumns - width);
+        const int accentTop = accented.Accent == TAccent::Cedilla
+                                  ? ink.Bottom - top + 1
+                                  : ink.Top - top - 1 - int(accent.size());
+        for (size_t row = 0; row < accent.size(); ++row)
+            for (int col = 0; col < width; ++col)
+                if (accent[row][col] == '#')
+                    sheet.At(left + col, cellTop + accentTop + int(row)) =
+                        static_cast<uint8_t>(Font.Ink);
     }
     return sheet;
 }
