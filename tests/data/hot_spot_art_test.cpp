@@ -626,13 +626,12 @@ TEST_F(HotSpotArtTest, EveryEnabledWayOutShowsInTheViewAsDrawn) {
             if (const auto source = sources.find(*room->PicName); source != sources.end())
                 own = TMarkedSprite{*room->PicName, DrawnObjects(source->second)};
         const bool ownHeld = !own.Objects.empty() && Hold(library, own);
-        std::vector<TMarkedSprite*> marked{&own};
+        std::vector<TMarkedSprite*> marked;
+        if (ownHeld) marked.push_back(&own);
         for (auto& sprite : sprites) marked.push_back(&sprite);
 
         auto judge = [&](const std::string& State) {
-            std::vector<
-                std::pair<THitBox*, std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>>>
-                waysOut;
+            std::vector<std::pair<THitBox*, TMarks>> waysOut;  // with the objects marked for each
             for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
                 auto* box = static_cast<THitBox*>(b);
                 if (!IsWayOut(*room, *box) || box->Disabled) continue;
