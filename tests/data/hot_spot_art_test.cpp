@@ -28,6 +28,7 @@
 #include "artbuild/art_manifest.h"
 #include "content/journey/sky_room.h"
 #include "content/railway/platform_room.h"
+#include "content/underground/tunnel_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "media/xb7_image_data.h"
@@ -44,17 +45,26 @@ struct TDrawnObject {
     TRect Pixels;
 };
 
-// The SVG sources of game.xb7's pictures by picture name, from its manifests.
-std::map<std::string, std::string> PictureSources() {
+// The pictures of game.xb7 by name, from its manifests, each with the path of its SVG source.
+std::map<std::string, TArtImage> ArtImages() {
     std::vector<std::string> manifests{gamedata::SourcePath("data/art/game.txt")};
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(gamedata::SourcePath("data/art")))
         if (entry.path().extension() == ".txt" && entry.path().parent_path().filename() == "areas")
             manifests.push_back(entry.path().string());
-    std::map<std::string, std::string> sources;
+    std::map<std::string, TArtImage> images;
     for (const auto& manifest : manifests)
-        for (const auto& image : ReadArtManifest(manifest).Images)
-            sources[image.Name] = gamedata::SourcePath("data/art/" + image.Source);
+        for (auto image : ReadArtManifest(manifest).Images) {
+            image.Source = gamedata::SourcePath("data/art/" + image.Source);
+            images[image.Name] = image;
+        }
+    return images;
+}
+
+// The SVG sources of game.xb7's pictures by picture name.
+std::map<std::string, std::string> PictureSources() {
+    std::map<std::string, std::string> sources;
+    for (const auto& [name, image] : ArtImages()) sources[name] = image.Source;
     return sources;
 }
 
@@ -87,6 +97,36 @@ TRect BoundsOf(const std::vector<QPoint>& Points) {
         r.Bottom = std::max<int32_t>(r.Bottom, p.y() + 1);
     }
     return r;
+}
+
+// The pixels of a marked object that the picture as a whole paints otherwise: there something
+// drawn after the object, and not part of it, lies over it.
+std::vector<QPoint> PaintedOver(QSvgRenderer& Renderer, const QString& Id) {
+    const QSize size = Renderer.defaultSize();
+    QImage whole(size, QImage::Format_ARGB32), alone(size, QImage::Format_ARGB32);
+    whole.fill(Qt::transparent);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        Renderer.render(&painter);
+    }
+    {
+        QPainter painter(&alone);
+        Renderer.render(&painter, Id,
+                        Renderer.transformForElement(Id).mapRect(Renderer.boundsOnElement(Id)));
+    }
+    constexpr int kTolerance = 8;  // rounding of the two renderings
+    auto differs = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) > kTolerance ||
+               std::abs(qGreen(a) - qGreen(b)) > kTolerance ||
+               std::abs(qBlue(a) - qBlue(b)) > kTolerance;
+    };
+    std::vector<QPoint> over;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (qAlpha(alone.pixel(x, y)) == 255 && differs(alone.pixel(x, y), whole.pixel(x, y)))
+                over.emplace_back(x, y);
+    return over;
 }
 
 // The objects a picture's source marks for hot spots.
@@ -127,6 +167,22 @@ std::string Text(const TRect& r) {
            std::to_string(r.Right) + ", " + std::to_string(r.Bottom) + ")";
 }
 
+std::vector<std::string> RoomIDs(TWorld& World) {
+    std::vector<std::string> ids;
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next) ids.push_back(static_cast<TRoom*>(n)->ID);
+    return ids;
+}
+
+// Enters Room as play does, where it shows the most: a platform shows the train's open doors when
+// the player arrives by train, and a tunnel cell its trap door open once the key has opened it.
+// False when the room does not let the player in.
+bool EnterShowingAll(TWorld& World, TRoom& Room) {
+    if (dynamic_cast<TPlatformRoom*>(&Room)) World.GoRoom("TRAIN");
+    if (auto* tunnel = dynamic_cast<TTunnelRoom*>(&Room)) tunnel->TrapOpen = true;
+    World.GoRoom(Room.ID);
+    return World.CurrentRoom == &Room;
+}
+
 class HotSpotArtTest : public gamedata::StoryEngineTest {
   protected:
     static void SetUpTestSuite() {
@@ -144,11 +200,8 @@ class HotSpotArtTest : public gamedata::StoryEngineTest {
 
 TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
     const auto sources = PictureSources();
-    std::vector<std::string> rooms;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
-        rooms.push_back(static_cast<TRoom*>(n)->ID);
     int objects = 0;
-    for (const auto& id : rooms) {
+    for (const auto& id : RoomIDs(*World)) {
         TRoom* room = World->FindRoom(id);
         // A room may choose its picture and place its hot spots as the player comes in (the
         // forest's paths).
@@ -175,6 +228,35 @@ TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
         }
     }
     EXPECT_GT(objects, 0) << "no picture marks its objects";
+}
+
+// A way back is a sign: what its room's picture draws on the sign (the arrow) is part of its mark,
+// so the hot spot that covers the mark covers the arrow too.
+TEST_F(HotSpotArtTest, NothingOutsideAWayBacksMarkIsDrawnOnIt) {
+    const auto sources = PictureSources();
+    std::set<std::pair<std::string, std::string>> signs;  // source, hot spot
+    for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
+        auto* room = static_cast<TRoom*>(n);
+        if (!room->PicName) continue;
+        const auto source = sources.find(*room->PicName);
+        if (source == sources.end()) continue;
+        for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next)
+            if (dynamic_cast<TReturnBox*>(b))
+                signs.insert({source->second, static_cast<THitBox*>(b)->ID});
+    }
+    int judged = 0;
+    for (const auto& [source, hotSpot] : signs) {
+        QSvgRenderer renderer(QString::fromStdString(source));
+        const QString id = QString::fromStdString("hot-" + hotSpot);
+        if (!renderer.elementExists(id)) continue;
+        ++judged;
+        const auto over = PaintedOver(renderer, id);
+        EXPECT_TRUE(over.empty()) << source << ": " << over.size() << " pixels of the way back "
+                                  << hotSpot
+                                  << " are drawn over by what is not part of its mark, within "
+                                  << Text(BoundsOf(over));
+    }
+    EXPECT_GT(judged, 0);
 }
 
 // A picture other than a room's that marks objects for hot spots, with its surface in the
@@ -219,12 +301,12 @@ std::vector<uint8_t> ViewPixels(TXB7ImageData& View) {
     return pixels;
 }
 
-TRect ChangedPixels(const std::vector<uint8_t>& Before, const std::vector<uint8_t>& After,
-                    int32_t Width) {
+std::vector<QPoint> ChangedPixels(const std::vector<uint8_t>& Before,
+                                  const std::vector<uint8_t>& After, int32_t Width) {
     std::vector<QPoint> changed;
     for (size_t i = 0; i < Before.size(); ++i)
         if (Before[i] != After[i]) changed.emplace_back(int(i % Width), int(i / Width));
-    return BoundsOf(changed);
+    return changed;
 }
 
 // Where a room draws one marked object of a sprite or frame set, and the hot spot it has there
@@ -240,55 +322,74 @@ struct TSpriteDrawing {
     TRect Bounds;
 };
 
+// Holds a picture of the library with its surface, its pixels kept until they are changed back.
+bool Hold(TXB7Library& Library, TMarkedSprite& Sprite) {
+    Sprite.Node = Library.GetImage(Sprite.Name);
+    Sprite.Data = Library.GetImageData(Sprite.Node);
+    if (!Sprite.Data) {
+        ADD_FAILURE() << Sprite.Name << " is not in the library";
+        Library.ReleaseImage(Sprite.Node);
+        return false;
+    }
+    Sprite.Data->LockAll();
+    return true;
+}
+
+void Release(TXB7Library& Library, TMarkedSprite& Sprite) {
+    Sprite.Data->UnlockAll();
+    Library.ReleaseImageData(Sprite.Node);
+    Library.ReleaseImage(Sprite.Node);
+}
+
+std::set<std::string> RoomPictures(TWorld& World) {
+    std::set<std::string> pictures;
+    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
+        if (const auto& name = static_cast<TRoom*>(n)->PicName) pictures.insert(*name);
+    return pictures;
+}
+
+// The pictures other than the rooms' own that mark objects for hot spots, held in the library.
+std::vector<TMarkedSprite> MarkedSprites(TWorld& World, TXB7Library& Library) {
+    const auto roomPictures = RoomPictures(World);
+    std::vector<TMarkedSprite> sprites;
+    for (const auto& [name, source] : PictureSources()) {
+        if (roomPictures.count(name)) continue;
+        TMarkedSprite sprite{name, DrawnObjects(source)};
+        if (!sprite.Objects.empty() && Hold(Library, sprite)) sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+using TMarks = std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>;
+
+// The view's pixels that change when the room draws itself with the objects of Marks marked,
+// drawn with the same random draws each time (the stars of the sky).
+std::vector<QPoint> ChangedByMarks(TRoom& Room, TXB7ImageData& View, const TMarks& Marks) {
+    platform::SetRandSeed(1);
+    Room.Display(&View);
+    const auto before = ViewPixels(View);
+    std::vector<std::vector<uint8_t>> was;
+    for (const auto& [sprite, object] : Marks) was.push_back(Mark(*sprite, *object));
+    platform::SetRandSeed(1);
+    Room.Display(&View);
+    const auto after = ViewPixels(View);
+    for (size_t i = Marks.size(); i-- > 0;) Unmark(*Marks[i].first, *Marks[i].second, was[i]);
+    return ChangedPixels(before, after, View.Width);
+}
+
 // Enters every room of the world and finds where it draws the objects marked in the sprites and
 // frame sets; Sprites gets the marked pictures other than the rooms' own.
 std::vector<TSpriteDrawing> SpriteDrawings(TWorld& World, TXB7Library& Library,
                                            std::vector<TMarkedSprite>& Sprites) {
-    std::set<std::string> roomPictures;
-    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
-        if (const auto& name = static_cast<TRoom*>(n)->PicName) roomPictures.insert(*name);
-    for (const auto& [name, source] : PictureSources()) {
-        if (roomPictures.count(name)) continue;
-        auto objects = DrawnObjects(source);
-        if (objects.empty()) continue;
-        TMarkedSprite sprite{name, std::move(objects)};
-        sprite.Node = Library.GetImage(name);
-        sprite.Data = Library.GetImageData(sprite.Node);
-        if (!sprite.Data) {
-            ADD_FAILURE() << name << " is not in the library";
-            continue;
-        }
-        sprite.Data->LockAll();  // the changed pixels stay until they are changed back
-        Sprites.push_back(std::move(sprite));
-    }
-
+    Sprites = MarkedSprites(World, Library);
     std::vector<TSpriteDrawing> drawings;
     World.SetLight(true);  // the lantern shows what the dark rooms draw
-    std::vector<std::string> rooms;
-    for (TQemNode* n = World.Rooms.Head; n; n = n->Next)
-        rooms.push_back(static_cast<TRoom*>(n)->ID);
-    using TMarks = std::vector<std::pair<TMarkedSprite*, const TDrawnObject*>>;
-    for (const auto& id : rooms) {
+    for (const auto& id : RoomIDs(World)) {
         TRoom* room = World.FindRoom(id);
-        // A platform shows the train's open doors when the player arrives by train.
-        if (dynamic_cast<TPlatformRoom*>(room)) World.GoRoom("TRAIN");
-        World.GoRoom(id);
-        if (World.CurrentRoom != room) continue;
+        if (!EnterShowingAll(World, *room)) continue;
         TXB7ImageData& view = *World.WorkData;
-        // Where the room draws the marked objects, drawn with the same random draws each time
-        // (the stars of the sky).
         auto drawnAt = [&](const TMarks& Marks) {
-            platform::SetRandSeed(1);
-            room->Display(&view);
-            const auto before = ViewPixels(view);
-            std::vector<std::vector<uint8_t>> was;
-            for (const auto& [sprite, object] : Marks) was.push_back(Mark(*sprite, *object));
-            platform::SetRandSeed(1);
-            room->Display(&view);
-            const auto after = ViewPixels(view);
-            for (size_t i = Marks.size(); i-- > 0;)
-                Unmark(*Marks[i].first, *Marks[i].second, was[i]);
-            return ChangedPixels(before, after, view.Width);
+            return BoundsOf(ChangedByMarks(*room, view, Marks));
         };
         // The objects of the room's own frame sets, each in its frame, and the others only
         // when the room draws any of them.
@@ -331,11 +432,7 @@ std::vector<TSpriteDrawing> SpriteDrawings(TWorld& World, TXB7Library& Library,
 }
 
 void ReleaseSprites(TXB7Library& Library, std::vector<TMarkedSprite>& Sprites) {
-    for (auto& sprite : Sprites) {
-        sprite.Data->UnlockAll();
-        Library.ReleaseImageData(sprite.Node);
-        Library.ReleaseImage(sprite.Node);
-    }
+    for (auto& sprite : Sprites) Release(Library, sprite);
 }
 
 TEST_F(HotSpotArtTest, HotSpotsCoverTheSpritesAndFrameSetsDrawnForThem) {
@@ -399,6 +496,19 @@ bool LeadsAway(const TRoom& Room, const TRoomScriptBox& Box) {
     return kWaysOut.count({Room.ID, Box.ID}) || kWaysOut.count({"", Box.ID});
 }
 
+// A go, access or return box, or a room-script box that leads away.
+bool IsWayOut(const TRoom& Room, const THitBox& Box) {
+    const auto* script = dynamic_cast<const TRoomScriptBox*>(&Box);
+    const bool wayOut =
+        dynamic_cast<const TGoBox*>(&Box) || dynamic_cast<const TReturnBox*>(&Box) ||
+        (script && !dynamic_cast<const TControlBox*>(&Box) && LeadsAway(Room, *script));
+    // In flight the sleigh is steered by the part of the sky clicked, the North Star among its
+    // stars; the sky is the way there (the roof the flight ends on is marked and checked with
+    // the sprites).
+    const bool steering = dynamic_cast<const TSkyRoom*>(&Room) && Box.ID.size() == 1;
+    return wayOut && !steering;
+}
+
 // Every way out of every room, a go, access or return box or a room-script box that leads away,
 // is drawn where it lies, so a child sees where to click: its room's picture marks the drawing
 // for it, or the room draws a sprite or frame set that marks it.
@@ -409,14 +519,11 @@ TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
     for (const auto& d : SpriteDrawings(*World, library, sprites))
         marked.insert({d.Room, d.HotSpot});
     ReleaseSprites(library, sprites);
-    std::vector<std::string> rooms;
-    for (TQemNode* n = World->Rooms.Head; n; n = n->Next)
-        rooms.push_back(static_cast<TRoom*>(n)->ID);
     int waysOut = 0;
     for (const bool light : {false, true}) {
         // The lantern lights the ways of the dark rooms.
         World->SetLight(light);
-        for (const auto& id : rooms) {
+        for (const auto& id : RoomIDs(*World)) {
             TRoom* room = World->FindRoom(id);
             // The ways out open, and the picture is chosen, as the player comes in.
             World->GoRoom(id);
@@ -427,15 +534,7 @@ TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
                         marked.insert({id, object.HotSpot});
             for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
                 auto* box = static_cast<THitBox*>(b);
-                const auto* script = dynamic_cast<TRoomScriptBox*>(box);
-                const bool wayOut =
-                    dynamic_cast<TGoBox*>(box) || dynamic_cast<TReturnBox*>(box) ||
-                    (script && !dynamic_cast<TControlBox*>(box) && LeadsAway(*room, *script));
-                // In flight the sleigh is steered by the part of the sky clicked, the North Star
-                // among its stars; the sky is the way there (the roof the flight ends on is marked
-                // and checked with the sprites).
-                const bool steering = dynamic_cast<TSkyRoom*>(room) && box->ID.size() == 1;
-                if (!wayOut || steering || box->Disabled) continue;
+                if (!IsWayOut(*room, *box) || box->Disabled) continue;
                 ++waysOut;
                 EXPECT_TRUE(marked.count({id, box->ID}))
                     << id << ": way out " << box->ID << " at " << Text(box->Bounds)
@@ -444,6 +543,150 @@ TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
         }
     }
     EXPECT_GT(waysOut, 0);
+}
+
+// The pictures drawn with see-through pixels over a room's own picture, held in the library with
+// their pixels as built, so that all but one marked object can be taken out of the view a while.
+class TOverlayPictures {
+  public:
+    TOverlayPictures(TWorld& World, TXB7Library& Library) : Library(Library) {
+        const auto roomPictures = RoomPictures(World);
+        for (const auto& [name, image] : ArtImages()) {
+            if (!image.Transparent || roomPictures.count(name)) continue;
+            THeld held{{name, {}}, {}};
+            if (!Hold(Library, held.Picture)) continue;
+            TXB7ImageData& data = *held.Picture.Data;
+            for (int32_t y = 0; y < data.Height; ++y)
+                held.Pixels.insert(held.Pixels.end(), data.StartLine(0, y),
+                                   data.StartLine(0, y) + data.Width);
+            Held.push_back(std::move(held));
+        }
+    }
+    ~TOverlayPictures() {
+        for (auto& held : Held) Release(Library, held.Picture);
+    }
+
+    // Every overlay see-through, or as built.
+    void Clear(bool Cleared) {
+        for (auto& held : Held) {
+            TXB7ImageData& data = *held.Picture.Data;
+            for (int32_t y = 0; y < data.Height; ++y) {
+                uint8_t* line = data.StartLine(0, y);
+                if (Cleared)
+                    std::memset(line, data.TransparentColor(), data.Width);
+                else
+                    std::memcpy(line, &held.Pixels[size_t(y) * data.Width], data.Width);
+            }
+        }
+    }
+
+    // While the overlays are cleared: puts Object of the picture Name back as built, or clears
+    // it again.
+    void Show(const std::string& Name, const TDrawnObject& Object, bool Shown) {
+        for (auto& held : Held) {
+            if (held.Picture.Name != Name) continue;
+            TXB7ImageData& data = *held.Picture.Data;
+            for (const QPoint& p : Object.Mask)
+                *data.StartLine(p.x(), p.y()) =
+                    Shown ? held.Pixels[size_t(p.y()) * data.Width + p.x()]
+                          : uint8_t(data.TransparentColor());
+        }
+    }
+
+  private:
+    struct THeld {
+        TMarkedSprite Picture;
+        std::vector<uint8_t> Pixels;
+    };
+    TXB7Library& Library;
+    std::vector<THeld> Held;
+};
+
+// The least share of a way out's drawing that must show in the view as the room draws it: what
+// the room draws after it (a root, a crystal, a sign) may hide only a small part.
+constexpr double kShownShare = 0.75;
+
+// Every enabled way out shows in the view as the room draws it, all its layers composed: of one
+// of the objects marked for it, at least kShownShare of what the room draws shows, against that
+// object drawn with no other overlay. A tunnel cell is judged in every facing, with the trap shut
+// and open and in both frames of its animations.
+TEST_F(HotSpotArtTest, EveryEnabledWayOutShowsInTheViewAsDrawn) {
+    auto sprites = MarkedSprites(*World, library);
+    TOverlayPictures overlays(*World, library);
+    const auto sources = PictureSources();
+    World->SetLight(true);
+    int judged = 0;
+    for (const auto& id : RoomIDs(*World)) {
+        TRoom* room = World->FindRoom(id);
+        if (!EnterShowingAll(*World, *room)) continue;
+        TXB7ImageData& view = *World->WorkData;
+        // The room's own picture, when it marks objects.
+        TMarkedSprite own;
+        if (room->PicName)
+            if (const auto source = sources.find(*room->PicName); source != sources.end())
+                own = TMarkedSprite{*room->PicName, DrawnObjects(source->second)};
+        const bool ownHeld = !own.Objects.empty() && Hold(library, own);
+        std::vector<TMarkedSprite*> marked;
+        if (ownHeld) marked.push_back(&own);
+        for (auto& sprite : sprites) marked.push_back(&sprite);
+
+        auto judge = [&](const std::string& State) {
+            std::vector<std::pair<THitBox*, TMarks>> waysOut;  // with the objects marked for each
+            for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
+                auto* box = static_cast<THitBox*>(b);
+                if (!IsWayOut(*room, *box) || box->Disabled) continue;
+                waysOut.push_back({box, {}});
+                for (TMarkedSprite* sprite : marked)
+                    for (const auto& object : sprite->Objects)
+                        if (object.HotSpot == box->ID)
+                            waysOut.back().second.push_back({sprite, &object});
+            }
+            std::vector<std::vector<size_t>> shown;
+            for (const auto& [box, objects] : waysOut) {
+                shown.emplace_back();
+                for (const auto& mark : objects)
+                    shown.back().push_back(ChangedByMarks(*room, view, {mark}).size());
+            }
+            overlays.Clear(true);
+            for (size_t w = 0; w < waysOut.size(); ++w) {
+                const auto& [box, objects] = waysOut[w];
+                double best = -1;
+                for (size_t o = 0; o < objects.size(); ++o) {
+                    const auto& [sprite, object] = objects[o];
+                    overlays.Show(sprite->Name, *object, true);
+                    const size_t drawn = ChangedByMarks(*room, view, {objects[o]}).size();
+                    overlays.Show(sprite->Name, *object, false);
+                    if (drawn > 0) best = std::max(best, double(shown[w][o]) / double(drawn));
+                }
+                ++judged;
+                EXPECT_GE(best, kShownShare)
+                    << id << " " << State << ": way out " << box->ID << " at " << Text(box->Bounds)
+                    << (best < 0
+                            ? " draws none of its marked objects"
+                            : " shows only this share of its drawing: " + std::to_string(best));
+            }
+            overlays.Clear(false);
+        };
+        judge("as entered");
+        if (auto* tunnel = dynamic_cast<TTunnelRoom*>(room)) {
+            const bool trap = tunnel->HasFeature(42);
+            for (uint8_t facing = 0; facing < 4; ++facing)
+                for (const bool open : {false, true})
+                    for (const uint8_t phase : {0, 1}) {
+                        if (open && !trap) continue;
+                        tunnel->Facing = facing;
+                        tunnel->TrapOpen = open;
+                        tunnel->FastPhase = tunnel->SlowPhase = phase;
+                        tunnel->ComputeVisible();
+                        tunnel->UpdateHotSpots();
+                        judge("facing " + std::to_string(facing) + (open ? ", trap open" : "") +
+                              ", frame " + std::to_string(phase));
+                    }
+        }
+        if (ownHeld) Release(library, own);
+    }
+    EXPECT_GT(judged, 0);
+    ReleaseSprites(library, sprites);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -468,39 +469,149 @@ TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
     }
 }
 
+// The number of separate white marks (pips) in Part of the picture, and whether they read the
+// same mirrored left-right.
+struct TPips {
+    int Count = 0;
+    bool Mirrored = true;
+};
+
+TPips CountPips(TXB7ImageData& Data, const TRect& Part) {
+    auto white = [&](int x, int y) {
+        return x >= Part.Left && x < Part.Right && y >= Part.Top && y < Part.Bottom &&
+               Data.GetPixel({x, y}) == 255;
+    };
+    TPips pips;
+    std::set<std::pair<int, int>> seen;
+    for (int y = Part.Top; y < Part.Bottom; ++y) {
+        for (int x = Part.Left; x < Part.Right; ++x) {
+            const int mirrored = Part.Left + Part.Right - 1 - x;
+            if (white(x, y) != white(mirrored, y)) pips.Mirrored = false;
+            if (!white(x, y) || seen.count({x, y})) continue;
+            ++pips.Count;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen.insert({x, y});
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                for (const auto& [nx, ny] : {std::pair{px + 1, py}, std::pair{px - 1, py},
+                                             std::pair{px, py + 1}, std::pair{px, py - 1}})
+                    if (white(nx, ny) && seen.insert({nx, ny}).second) todo.push_back({nx, ny});
+            }
+        }
+    }
+    return pips;
+}
+
 // The twelve-days maze draws its right-hand walls from the left-hand wall's pictures mirrored,
-// so the marks that tell the days apart read the same either way: in both parts of each picture
-// seen from nearest, the white marks are the same mirrored, and no two days show the same marks.
-TEST_F(PicturesTest, TwelveDaysSideMarksReadTheSameMirrored) {
+// so the pips that tell the days apart read the same either way; day v shows v pips, at every
+// depth the side walls show their pictures, in each part of the picture wide enough to carry them.
+TEST_F(PicturesTest, TwelveDaysSidePicturesShowTheirDaysPipsAtEveryDepth) {
     TImageNode* node = Library.GetImage("12dsdpic");
     TXB7ImageData* data = Library.GetImageData(node);
     ASSERT_NE(data, nullptr);
-    const TRect parts[] = {{0, 0, 56, 122}, {56, 0, 76, 64}};
-    std::vector<std::string> days;
-    for (int v = 1; v <= 12; ++v) {
-        const int cellX = (v - 1) % 4 * 76, cellY = (v - 1) / 4 * 122;
-        std::string marks;
-        for (const TRect& part : parts) {
-            int white = 0, unlike = 0;
-            for (int y = part.Top; y < part.Bottom; ++y) {
-                for (int x = part.Left; x < part.Right; ++x) {
-                    const bool mark = data->GetPixel({cellX + x, cellY + y}) == 255;
-                    const int mirrored = part.Left + part.Right - 1 - x;
-                    white += mark;
-                    unlike += mark != (data->GetPixel({cellX + mirrored, cellY + y}) == 255);
-                    marks += mark ? '#' : '.';
-                }
+    // The parts of a picture's 76 x 122 cell drawn at each depth, nearest first.
+    const TRect parts[3][2] = {{{0, 0, 56, 122}, {56, 0, 76, 64}},
+                               {{56, 64, 66, 109}, {66, 64, 72, 98}},
+                               {{72, 64, 76, 92}, {72, 93, 76, 116}}};
+    constexpr int kNarrowest = 6;  // a part narrower than this carries no pips
+    for (int depth = 0; depth < 3; ++depth) {
+        for (const TRect& part : parts[depth]) {
+            if (part.Right - part.Left < kNarrowest) continue;
+            for (int v = 1; v <= 12; ++v) {
+                const int cellX = (v - 1) % 4 * 76, cellY = (v - 1) / 4 * 122;
+                const TPips pips = CountPips(*data, {cellX + part.Left, cellY + part.Top,
+                                                     cellX + part.Right, cellY + part.Bottom});
+                SCOPED_TRACE("day " + std::to_string(v) + " at depth " + std::to_string(depth) +
+                             ", part at " + std::to_string(part.Left) + ", " +
+                             std::to_string(part.Top));
+                EXPECT_EQ(pips.Count, v);
+                EXPECT_TRUE(pips.Mirrored);
             }
-            EXPECT_GT(white, 0) << "day " << v << " part at " << part.Left;
-            EXPECT_EQ(unlike, 0) << "day " << v << " part at " << part.Left;
         }
-        days.push_back(marks);
     }
-    for (size_t a = 0; a < days.size(); ++a)
-        for (size_t b = a + 1; b < days.size(); ++b)
-            EXPECT_NE(days[a], days[b]) << "days " << a + 1 << " and " << b + 1;
     Library.ReleaseImageData(node);
     Library.ReleaseImage(node);
+}
+
+// A piece of a sprite sheet that holds one kind of thing, and the colours that would come from
+// the art of a neighbouring piece drawn across its edge (a line along the piece where it is drawn).
+struct TPieceCase {
+    const char* Picture;
+    TRect Piece;
+    const char* Holds;
+    bool (*Foreign)(int R, int G, int B);
+};
+
+// The crystals' violets and pinks.
+bool Violet(int R, int, int B) {
+    return B > R;
+}
+
+// The slider knob's oranges.
+bool Orange(int R, int G, int B) {
+    return R - G > 48 && R - B > 96;
+}
+
+TEST_F(PicturesTest, SheetPiecesHoldNoArtOfTheirNeighbours) {
+    const TPieceCase cases[] = {
+        {"tunn_gfx", {0, 152, 72, 235}, "roots ahead", Violet},
+        {"tunn_gfx", {72, 152, 149, 325}, "roots on the left", Violet},
+        {"tunn_gfx", {363, 294, 433, 407}, "roots on the right", Violet},
+        {"tdil_gfx", {0, 12, 238, 30}, "the counters' digits", Orange},
+        {"tdil_gfx", {0, 30, 235, 49}, "the slider's track", Orange},
+    };
+    ASSERT_TRUE(Library.PaletteData);
+    const auto& palette = *Library.PaletteData;
+    for (const auto& c : cases) {
+        TImageNode* node = Library.GetImage(c.Picture);
+        TXB7ImageData* data = Library.GetImageData(node);
+        ASSERT_NE(data, nullptr) << c.Picture;
+        int foreign = 0;
+        for (int y = c.Piece.Top; y < c.Piece.Bottom; ++y)
+            for (int x = c.Piece.Left; x < c.Piece.Right; ++x) {
+                const uint8_t pixel = data->GetPixel({x, y});
+                if (pixel == data->TransparentColor()) continue;
+                foreign += c.Foreign(palette[pixel * 4 + 2], palette[pixel * 4 + 1],
+                                     palette[pixel * 4 + 0]);
+            }
+        EXPECT_EQ(foreign, 0) << c.Picture << ": the piece of " << c.Holds
+                              << " holds pixels of another piece's art";
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
+// The portrait's frame set shows its clean frame until someone scrawls on the portrait: that frame
+// is the portrait's lower part as the portrait itself draws it, with nothing of the scrawled frame.
+TEST_F(PicturesTest, ThePortraitsCleanFrameIsThePortraitBeneathIt) {
+    constexpr TPoint kAt{156, 220};  // where the portrait room draws the frame set
+    constexpr int kWidth = 200, kHeight = 66;
+    TImageNode* portraitNode = Library.GetImage("portrait");
+    TImageNode* scrawlNode = Library.GetImage("scrawl");
+    TXB7ImageData* portrait = Library.GetImageData(portraitNode);
+    TXB7ImageData* scrawl = Library.GetImageData(scrawlNode);
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_NE(scrawl, nullptr);
+    // Inside the portrait's flat areas, away from the edges that the two renderings smooth alike
+    // or not, every pixel is the same.
+    auto flat = [&](int x, int y) {
+        const uint8_t pixel = portrait->GetPixel({x, y});
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (portrait->GetPixel({x + dx, y + dy}) != pixel) return false;
+        return true;
+    };
+    int unlike = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            unlike += flat(kAt.X + x, kAt.Y + y) &&
+                      scrawl->GetPixel({x, y}) != portrait->GetPixel({kAt.X + x, kAt.Y + y});
+    EXPECT_EQ(unlike, 0);
+    Library.ReleaseImageData(scrawlNode);
+    Library.ReleaseImage(scrawlNode);
+    Library.ReleaseImageData(portraitNode);
+    Library.ReleaseImage(portraitNode);
 }
 
 // The renderer of the picture sources draws SVG Tiny, which has no clip paths or masks: a source
