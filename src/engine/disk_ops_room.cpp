@@ -429,5 +429,8 @@ void RegisterDiskOpsRoom() {
 }
 
 void TDiskOpsRoom::Needs(TWorldCheck& Check) const {
-    for (const char* id = kButtonIDs; *id; ++id) Check.Box<TControlBox>(std::string_view(id, 1));
+    for (const char* id = kButtonIDs; *id; ++id) {
+        const std::string_view button(id, 1);
+        Check.Box<TControlBox>(button).Changes({button});
+    }
 }

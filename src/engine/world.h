@@ -10,6 +10,7 @@
 
 #include "core/id_list.h"
 #include "core/qem_list.h"
+#include "engine/hot_spot_reference.h"
 #include "engine/pack.h"
 #include "engine/room_stack.h"
 #include "engine/world_flag.h"
@@ -145,6 +146,8 @@ class TWorld {
     // A world of only some of the story's rooms, as the rooms' own tests build one: neither the
     // world script nor a saved game is checked against the whole world (world_check.h).
     bool OnlySomeRooms = false;
+    // The rooms' hot spots as the world script and the rooms' set-up made them, taken before play.
+    THotSpotReference HotSpotReference;
     uint16_t FishCode = 0;
 
     // What the message and info areas show (also without a main window).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "core/id_list.h"
 #include "engine/cursor_codes.h"
@@ -20,6 +21,16 @@ namespace {
 std::map<std::string, std::function<void(TWorldCheck&)>>& WorldNeeds() {
     static std::map<std::string, std::function<void(TWorldCheck&)>> needs;
     return needs;
+}
+
+// What a room's code said of its hot spot ID; nil when it said nothing.
+template <class T>
+const T* FindFor(const std::map<const TRoom*, std::map<std::string, T>>& Said, const TRoom& Room,
+                 const std::string& ID) {
+    const auto room = Said.find(&Room);
+    if (room == Said.end()) return nullptr;
+    const auto box = room->second.find(ID);
+    return box == room->second.end() ? nullptr : &box->second;
 }
 
 std::string Quoted(std::string_view S) {
@@ -118,7 +129,85 @@ void PackNeeds(const TStdPack& Pack, TWorldCheck& Check) {
         }
 }
 
+// Hot spots of one name would make every lookup by that name find one of them only. Where the
+// world was built with a reference, a room's hot spots are the ones it was built with and the
+// ones its code makes, each of the kind it was made as and keeping every field that no code
+// changes; things move and are checked as BoxNeeds does.
+void HotSpotNeeds(const TRoom& Room, TWorldCheck& Check) {
+    std::set<std::string> names;
+    std::map<std::string, const THitBox*> boxes;
+    for (TQemNode* node = Room.HitBoxes.Head; node; node = node->Next) {
+        const auto& box = static_cast<const THitBox&>(*node);
+        if (!names.insert(UpperCaseAscii(box.ID)).second)
+            Check.Fault("two hot spots are called " + Quoted(box.ID));
+        if (!dynamic_cast<const TThing*>(&box)) boxes.emplace(box.ID, &box);
+    }
+    const std::vector<THotSpotState>* reference = Check.World.HotSpotReference.Of(Room);
+    if (!reference) return;
+    // A box as it was made, by the world or by the room's code: the same kind, and the fields
+    // its code does not change.
+    auto compare = [&Check](const THotSpotState& Now, const THotSpotState& Made, uint8_t Changes) {
+        if (Now.Kind != Made.Kind) {
+            Check.Fault("the hot spot " + Quoted(Made.ID) + " is of another kind");
+            return;
+        }
+        const std::string differences = Now.Differences(Made, Changes);
+        if (!differences.empty())
+            Check.Fault("the hot spot " + Quoted(Made.ID) + " has another " + differences +
+                        " than play gives it");
+    };
+    for (const THotSpotState& made : *reference) {
+        const uint8_t changes = Check.ChangesOf(Room, made.ID);
+        const auto found = boxes.find(made.ID);
+        if (found == boxes.end()) {
+            Check.Fault("the hot spot " + Quoted(made.ID) + " is gone");
+            continue;
+        }
+        compare(THotSpotState(*found->second), made, changes);
+        boxes.erase(found);
+    }
+    for (const auto& [id, box] : boxes) {
+        if (const THotSpotState* made = Check.MadeOf(Room, id))
+            compare(THotSpotState(*box), *made, Check.ChangesOf(Room, id));
+        else
+            Check.Fault("the hot spot " + Quoted(id) + " is not one the room has");
+    }
+}
+
 }  // namespace
+
+TWorldCheck& TWorldCheck::Changes(std::initializer_list<std::string_view> IDs, uint8_t What) {
+    for (std::string_view id : IDs) Change(room_, id, What);
+    return *this;
+}
+
+TWorldCheck& TWorldCheck::Changes(const std::vector<std::string>& IDs, uint8_t What) {
+    for (const std::string& id : IDs) Change(room_, id, What);
+    return *this;
+}
+
+TWorldCheck& TWorldCheck::ChangesIn(std::string_view RoomID, std::string_view ID, uint8_t What) {
+    if (const TRoom* room = FindRoom(RoomID)) Change(room, ID, What);
+    return *this;
+}
+
+TWorldCheck& TWorldCheck::Makes(const THitBox& Box) {
+    if (room_) made_[room_].insert_or_assign(Box.ID, THotSpotState(Box));
+    return *this;
+}
+
+const THotSpotState* TWorldCheck::MadeOf(const TRoom& Room, const std::string& ID) const {
+    return FindFor(made_, Room, ID);
+}
+
+void TWorldCheck::Change(const TRoom* Room, std::string_view ID, uint8_t What) {
+    if (Room) changes_[Room][UpperCaseAscii(ID)] |= What;
+}
+
+uint8_t TWorldCheck::ChangesOf(const TRoom& Room, const std::string& ID) const {
+    const uint8_t* changes = FindFor(changes_, Room, ID);
+    return changes ? *changes : 0;
+}
 
 TWorldCheck& TWorldCheck::BoxIn(std::string_view RoomID, std::string_view ID) {
     if (!Room(RoomID, "")) return *this;
@@ -229,6 +318,13 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
     }
     check.BeginRoom(nullptr);
     for (const auto& [name, needs] : WorldNeeds()) needs(check);
+    // Once every room and the world have said what their code changes.
+    for (TQemNode* node = World.Rooms.Head; node; node = node->Next) {
+        auto* room = static_cast<const TRoom*>(node);
+        check.BeginRoom(room);
+        HotSpotNeeds(*room, check);
+    }
+    check.BeginRoom(nullptr);
 
     for (TQemNode* node = World.RoomStack.Head; node; node = node->Next)
         if (!static_cast<const TRoomStackNode*>(node)->Room)

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "engine/hit_box.h"
+#include "engine/hot_spot_reference.h"
 #include "engine/room.h"
 #include "engine/thing.h"
 
@@ -47,6 +49,15 @@ class TWorldCheck {
     }
     // A hot spot of another room that the code reaches into.
     TWorldCheck& BoxIn(std::string_view RoomID, std::string_view ID);
+    // Hot spots of the room whose fields What (THotSpotChange bits) its code changes in play;
+    // every other field of every hot spot keeps the value the world was built with.
+    TWorldCheck& Changes(std::initializer_list<std::string_view> IDs, uint8_t What = hcEnabled);
+    TWorldCheck& Changes(const std::vector<std::string>& IDs, uint8_t What = hcEnabled);
+    // The same for a hot spot of another room that the code changes.
+    TWorldCheck& ChangesIn(std::string_view RoomID, std::string_view ID, uint8_t What);
+    // A hot spot that the room's code adds in play, as it makes it: it may be missing, and where
+    // it is there it keeps what it was made with, outside what Changes names.
+    TWorldCheck& Makes(const THitBox& Box);
     // A frame set of another room that the code reaches into.
     TWorldCheck& FrameSetIn(std::string_view RoomID, std::string_view ID);
     // Frame sets of the room that its code looks up.
@@ -78,6 +89,11 @@ class TWorldCheck {
     void Fault(const std::string& Text);
     const std::vector<std::string>& Faults() const { return faults_; }
 
+    // What of the hot spot ID of Room the code was said to change (THotSpotChange bits).
+    uint8_t ChangesOf(const TRoom& Room, const std::string& ID) const;
+    // The hot spot ID of Room as the code makes it in play; nil when it makes none.
+    const THotSpotState* MadeOf(const TRoom& Room, const std::string& ID) const;
+
     // The names Format gives the numbers From to To ("B%d", 1, 6: B1 to B6).
     static std::vector<std::string> Numbered(const char* Format, int From, int To);
 
@@ -100,8 +116,12 @@ class TWorldCheck {
         return "of the kind the room uses";
     }
 
+    void Change(const TRoom* Room, std::string_view ID, uint8_t What);
+
     const TRoom* room_ = nullptr;
     std::vector<std::string> faults_;
+    std::map<const TRoom*, std::map<std::string, uint8_t>> changes_;
+    std::map<const TRoom*, std::map<std::string, THotSpotState>> made_;
 };
 
 // Needs of the world beyond its rooms' own (the carried items' code, say), checked with every
@@ -111,7 +131,8 @@ void RegisterWorldNeeds(const std::string& Name, std::function<void(TWorldCheck&
 void ClearWorldNeeds();
 
 // The faults of the world as it stands: its start room and the rooms the world looks up, every
-// room's Needs, the room stack, the train's destination and what the story flags say the pack
-// holds. Empty when the world is whole. Run after the world script is read and after a saved
-// game is read.
+// room's Needs, hot spots of one name in a room, hot spots that are not as the world was built
+// with (TWorld::HotSpotReference) where no code changes them, the room stack, the train's
+// destination and what the story flags say the pack holds. Empty when the world is whole. Run
+// after the world script is read and after a saved game is read.
 std::vector<std::string> CheckWorld(const TWorld& World);

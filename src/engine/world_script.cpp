@@ -420,6 +420,7 @@ void LoadWorldScript(TWorld& World, const std::string& Folder) {
         throw;
     }
     LoadErrors = nullptr;
+    World.HotSpotReference.Take(World);
     // What the rooms' code and the world look up must be there before play starts; a script
     // cut short lacks rooms that others lead to or the boxes of its last room.
     if (!World.OnlySomeRooms)

@@ -60,7 +60,7 @@ TEST_F(CastleFairJourneyValuesTest, TheOuterGateKeepsWhatItsLeversCanShow) {
         {"a lever box gone", [&] { RemoveBox(gate, "L3"); }, Refused, "no hot spot \"L3\""},
         {"a lever box with another script",
          [&] { dynamic_cast<TRoomScriptBox*>(gate.HitBoxes.GetBox("L2"))->SetScriptName("OTHER"); },
-         Refused, "does not pull its lever"},
+         Refused, "the hot spot \"L2\" has another action"},
     });
 }
 

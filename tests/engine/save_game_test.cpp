@@ -5,6 +5,7 @@
 
 #include "core/recreate.h"
 #include "engine/thing.h"
+#include "engine/world_check.h"
 #include "media/xb7_image.h"
 #include "platform/exception.h"
 #include "save_game_fixture.h"
@@ -20,8 +21,16 @@ class SaveGameFileTest : public SaveGameTest {
         world->GoRoom("KITCHEN");
         world->GoRoom("DISK");
     }
-    // Changes every part of the state that a saved game holds.
+    void TearDown() override {
+        ClearWorldNeeds();
+        SaveGameTest::TearDown();
+    }
+    // Changes every part of the state that a saved game holds; the hall's way to the kitchen
+    // stands for a box that a room's code opens and closes.
     void ChangeEverything(int Variant) {
+        RegisterWorldNeeds("the hall's door", [](TWorldCheck& Check) {
+            Check.ChangesIn("HALL", "TOKITCHEN", hcEnabled);
+        });
         TRoom* hall = world->FindRoom("HALL");
         hall->SetTitle(Variant ? "Hall B" : "Hall A");
         hall->HintNumber = int16_t(Variant + 3);

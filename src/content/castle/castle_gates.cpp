@@ -72,17 +72,18 @@ void TPCRoom::SetLever(int I, uint8_t V) {
     FrameSets.FindOrRaise(LeverID(I))->SetFrameMaybeDraw(Work(), 2 - V, HasFlag(rfShown));
 }
 
+std::unique_ptr<TRoomScriptBox> TPCRoom::LeverBox(int I) const {
+    const TPoint pos = FrameSets.FindOrRaise(LeverID(I))->Pos;
+    auto box = std::make_unique<TRoomScriptBox>(
+        LeverID(I), TRect{pos.X, pos.Y, pos.X + kLeverBoxWidth, pos.Y + kLeverBoxHeight});
+    box->SetScriptName("PCLEVER");
+    box->SetCursor(crAction);
+    return box;
+}
+
 void TPCRoom::BuildLeverBoxes() {
-    if (!FindHitBox("L1")) {
-        for (int i = 1; i <= kLevers; ++i) {
-            const TPoint pos = FrameSets.FindOrRaise(LeverID(i))->Pos;
-            auto* box = new TRoomScriptBox(
-                LeverID(i), TRect{pos.X, pos.Y, pos.X + kLeverBoxWidth, pos.Y + kLeverBoxHeight});
-            box->SetScriptName("PCLEVER");
-            box->SetCursor(crAction);
-            HitBoxes.Add(box);
-        }
-    }
+    if (!FindHitBox("L1"))
+        for (int i = 1; i <= kLevers; ++i) HitBoxes.Add(LeverBox(i).release());
     LeversBuilt = true;
 }
 
@@ -448,7 +449,7 @@ void RegisterCastleGatesClasses() {
 }
 
 void TPCRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"GATE"});
+    Check.Boxes({"GATE"}).Changes({"GATE"});
     bool anyLeverBox = LeversBuilt;
     for (int i = 1; i <= kLevers; ++i) {
         Check.FrameSets({LeverID(i)});
@@ -470,15 +471,12 @@ void TPCRoom::Needs(TWorldCheck& Check) const {
     if (GateOpen != (GatePercent >= kPassablePercent))
         Check.Fault("the portcullis is " + std::string(GateOpen ? "" : "not ") + "passable at " +
                     std::to_string(GatePercent) + " percent");
-    // Once made, all six lever boxes pull their levers: the boxes are not made again while
-    // "L1" is there.
+    // The first visit makes the lever boxes over the levers, and they stay as made; the boxes
+    // are not made again while "L1" is there, so once made, all six are there.
+    for (int i = 1; i <= kLevers; ++i)
+        if (FrameSets.Find(LeverID(i))) Check.Makes(*LeverBox(i));
     if (!anyLeverBox) return;
-    for (int i = 1; i <= kLevers; ++i) {
-        Check.Box<TRoomScriptBox>(LeverID(i));
-        const auto* box = dynamic_cast<const TRoomScriptBox*>(FindHitBox(LeverID(i)));
-        if (box && box->ScriptName.value_or("") != "PCLEVER")
-            Check.Fault("the lever box \"" + LeverID(i) + "\" does not pull its lever");
-    }
+    for (int i = 1; i <= kLevers; ++i) Check.Box<TRoomScriptBox>(LeverID(i));
 }
 
 void TOutGateRoom::Needs(TWorldCheck& Check) const {
@@ -502,5 +500,5 @@ void TInGateRoom::Needs(TWorldCheck& Check) const {
 }
 
 void TBridgeRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"BRIDGE"}).Rooms({"GREAT_HALL1"});
+    Check.Boxes({"BRIDGE"}).Changes({"BRIDGE"}, hcEnabled | hcCursor).Rooms({"GREAT_HALL1"});
 }

@@ -11,6 +11,7 @@
 #include "platform/geometry.h"
 
 class THotImage;
+class TRoomScriptBox;
 class TXB7ImageData;
 
 // A portcullis gate with six levers "L1".."L6" (frame 2 - position) and the way through "GATE".
@@ -48,6 +49,8 @@ class TPCRoom : public TRoom {
     // Lever I (1..6) := V, remembering the old position; its frame set follows.
     void SetLever(int I, uint8_t V);
     void BuildLeverBoxes();
+    // The box over lever I, as the first visit makes it.
+    std::unique_ptr<TRoomScriptBox> LeverBox(int I) const;
     void PullLever(int I);
 
     bool LeversBuilt = false;

@@ -325,7 +325,7 @@ void RegisterGreatHallsClasses() {
 }
 
 void TGreatHallRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"DOOR"}).Rooms({"MUSIC"});
+    Check.Boxes({"DOOR"}).Changes({"DOOR"}, hcCursor).Rooms({"MUSIC"});
 }
 
 void TGreatHall1Room::Needs(TWorldCheck& Check) const {
@@ -348,6 +348,8 @@ void TYuleRoom::Needs(TWorldCheck& Check) const {
 
 void TMusicRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR", "DESK"})
+        .Changes({"DOOR"})
+        .Changes({"DESK"}, hcCursor)
         .FrameSets({"CRANK", "DESK"})
         .Rooms({"12DAYS", "JIGSAW"})
         .Room("GREAT_HALL" + std::to_string(ReturnHall), "the way back leads to");

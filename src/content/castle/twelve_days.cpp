@@ -496,7 +496,9 @@ void RegisterTwelveDaysClasses() {
 }
 
 void TDaysRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"AHEAD", "T90L", "T180L", "T90R", "T180R", "EXIT"}).Rooms({"MUSIC", "GARDEN"});
+    Check.Boxes({"AHEAD", "T90L", "T180L", "T90R", "T180R", "EXIT"})
+        .Changes({"AHEAD", "T90L", "T180L", "T90R", "T180R", "EXIT"})
+        .Rooms({"MUSIC", "GARDEN"});
     // Where a walk can lead: an open cell of the maze, one of the four directions, the exit in
     // view exactly where it shows, and a trail of steps between neighbouring open cells.
     if (Cell(Row, Col) == kWall)

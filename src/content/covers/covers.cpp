@@ -180,5 +180,8 @@ void TTitleRoom::Needs(TWorldCheck& Check) const {
 }
 
 void TStoryRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"GAME", "PREV", "NEXT"}).Rooms({"LIVINGROOM"});
+    Check.Boxes({"GAME", "PREV", "NEXT"})
+        .Changes({"PREV"}, hcEnabled | hcBounds)
+        .Changes({"GAME", "NEXT"})
+        .Rooms({"LIVINGROOM"});
 }

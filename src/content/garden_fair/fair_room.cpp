@@ -198,5 +198,8 @@ void RegisterFairRoomClass() {
 }
 
 void TFairRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"BELL", "SPEECH", "NUTS", "VENDOR"}).FrameSets({"BELL", "VENDOR", "NUTS"});
+    Check.Boxes({"BELL", "SPEECH", "NUTS", "VENDOR"})
+        .FrameSets({"BELL", "VENDOR", "NUTS"})
+        .Changes({"BELL", "NUTS", "VENDOR"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds);
 }

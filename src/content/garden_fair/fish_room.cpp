@@ -340,7 +340,11 @@ void TFishRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("P%.2d", 1, kPrizeKinds))
         .Boxes(TWorldCheck::Numbered("B%d", 1, kBalls))
         .Boxes(TWorldCheck::Numbered("W%d", 1, kPlaces))
-        .Boxes(TWorldCheck::Numbered("F%d", 1, kFish));
+        .Boxes(TWorldCheck::Numbered("F%d", 1, kFish))
+        .Changes(TWorldCheck::Numbered("P%.2d", 1, kPrizeKinds))
+        .Changes(TWorldCheck::Numbered("B%d", 1, kBalls))
+        .Changes(TWorldCheck::Numbered("W%d", 1, kPlaces), hcEnabled | hcBounds)
+        .Changes(TWorldCheck::Numbered("F%d", 1, kFish));
     // A ball in hand is a taken one, a hit names a fish, a shelf place holds a prize or none.
     Check.Within(CurrentBall, 0, kBalls, "the ball in hand");
     if (CurrentBall >= 1 && CurrentBall <= kBalls && !BallUsed[CurrentBall])

@@ -64,9 +64,9 @@ void RegisterGardenShedClasses() {
 }
 
 void TGardenRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"PUZZLE"}).FrameSets({"PUZZLE"});
+    Check.Boxes({"PUZZLE"}).FrameSets({"PUZZLE"}).Changes({"PUZZLE"});
 }
 
 void TShedRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"FILE"}).FrameSets({"FILE"});
+    Check.Boxes({"FILE"}).FrameSets({"FILE"}).Changes({"FILE"});
 }

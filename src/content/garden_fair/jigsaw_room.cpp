@@ -255,7 +255,9 @@ void RegisterJigsawRoomClass() {
 }
 
 void TJigsawRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes(TWorldCheck::Numbered("B%d", 1, kCells)).RoomAs<TTelescopeRoom>("SCOPE");
+    Check.Boxes(TWorldCheck::Numbered("B%d", 1, kCells))
+        .Changes(TWorldCheck::Numbered("B%d", 1, kCells))
+        .RoomAs<TTelescopeRoom>("SCOPE");
     // Before the first visit nothing is dealt; afterwards every cell's four pieces are in its
     // deck, or three of them with the fourth on the board.
     const bool undealt =

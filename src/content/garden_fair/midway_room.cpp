@@ -168,7 +168,10 @@ void TMidwayRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("S%d", 1, 6))
         .Boxes(TWorldCheck::Numbered("N%d", 1, 5))
         .Boxes(TWorldCheck::Numbered("P%d", 1, 4))
-        .FrameSets({"CLOCK"});
+        .FrameSets({"CLOCK"})
+        .Changes(TWorldCheck::Numbered("S%d", 1, 6))
+        .Changes(TWorldCheck::Numbered("N%d", 1, 5))
+        .Changes(TWorldCheck::Numbered("P%d", 1, 4));
     // The swaps only reorder the letters of each word.
     auto sameLetters = [](std::string A, std::string B) {
         std::sort(A.begin(), A.end());

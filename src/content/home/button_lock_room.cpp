@@ -184,10 +184,11 @@ void TButtonLockRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR"})
         .Boxes(TWorldCheck::Numbered("LOCKBTN%d", 0, 4))
         .FrameSets({"DOOR"})
+        .Changes({"DOOR"}, hcCursor)
         .Rooms({"CELLAR"});
 }
 
 void TBottomRoom::Needs(TWorldCheck& Check) const {
     TButtonLockRoom::Needs(Check);
-    Check.Boxes({"COIN"}).FrameSets({"COIN"});
+    Check.Boxes({"COIN"}).Changes({"COIN"}).FrameSets({"COIN"});
 }

@@ -119,5 +119,8 @@ void TCaveRoom::SaveState(platform::Stream& Stream) {
 }
 
 void TCaveRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"COIN", "KEY", "MAT"}).Rooms({"T48"});
+    Check.Boxes({"COIN", "KEY", "MAT"})
+        .Changes({"COIN", "KEY"})
+        .Changes({"MAT"}, hcEnabled | hcBounds)
+        .Rooms({"T48"});
 }

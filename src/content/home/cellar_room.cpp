@@ -19,5 +19,5 @@ void TCellarRoom::RunScript(const std::string& Script, const std::string& Sender
 }
 
 void TCellarRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"LAMP"}).FrameSets({"LAMP"});
+    Check.Boxes({"LAMP"}).Changes({"LAMP"}).FrameSets({"LAMP"});
 }

@@ -213,5 +213,9 @@ void TCabinRoom::ReleaseGraphics(bool Destroying) {
 }
 
 void TCabinRoom::Needs(TWorldCheck& Check) const {
-    Check.FrameSets({"DOOR", "SLED"}).Rooms({"END"});
+    Check.Boxes({"SPEECH", "JUMPIN"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Changes({"JUMPIN"})
+        .FrameSets({"DOOR", "SLED"})
+        .Rooms({"END"});
 }

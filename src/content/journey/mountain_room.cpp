@@ -90,5 +90,6 @@ void TMountainRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TMountainRoom::Needs(TWorldCheck& Check) const {
+    Check.Boxes({"GATE", "REINDEER", "SLEIGH"}).Changes({"GATE", "REINDEER", "SLEIGH"});
     Check.Within(State, msShut, msReady, "the gate's state");
 }

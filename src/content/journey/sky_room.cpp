@@ -172,51 +172,50 @@ TSkyRoom::TSceneKind TSkyRoom::SceneKind(const std::string& ID, int& N) {
     return skNone;
 }
 
-// A loaded game brings the scene's boxes back with the room; they are not added twice.
-void TSkyRoom::AddGoBox(const char* ID, const TRect& Rect, int16_t Cursor,
-                        const std::string& Target) {
-    if (FindHitBox(ID)) return;
-    auto* box = new TGoBox(ID, Rect);
-    box->SetCursor(Cursor);
-    box->SetTarget(Target);
-    HitBoxes.Add(box);
-}
-
 void TSkyRoom::BuildScene() {
     int n = 0;
     const TSceneKind kind = SceneKind(ID, n);
     if (kind == skNone) return;
-    if (kind == skSnowfield) {
-        if (!FindHitBox("A")) {
-            auto* box = new TSayBox("A", TRect{158, 126, 331, 275});
-            box->SetText(FormatStr(kStuckText, {LoadStr(uint16_t(kStuckText + n))}));
-            HitBoxes.Add(box);
-        }
-        SetEntryText(LoadStr(kLandedText));
-        return;
-    }
-    SceneGoBoxes([this](const char* BoxID, const TRect& Rect, int16_t Cursor,
-                        const std::string& Target) { AddGoBox(BoxID, Rect, Cursor, Target); });
-    SetEntryText(LoadStr(kind == skHeading ? kHeadingText : kOffCourseText));
+    // A loaded game brings the scene's boxes back with the room; they are not added twice.
+    SceneBoxes([this](std::unique_ptr<THitBox> Box) {
+        if (!FindHitBox(Box->ID)) HitBoxes.Add(Box.release());
+    });
+    SetEntryText(LoadStr(kind == skSnowfield ? kLandedText
+                         : kind == skHeading ? kHeadingText
+                                             : kOffCourseText));
 }
 
-void TSkyRoom::SceneGoBoxes(const TSceneGoBox& Each) const {
+void TSkyRoom::SceneBoxes(const std::function<void(std::unique_ptr<THitBox>)>& Each) const {
     int n = 0;
     const TSceneKind kind = SceneKind(ID, n);
-    if (kind == skNone || kind == skSnowfield) return;
+    if (kind == skNone) return;
+    if (kind == skSnowfield) {
+        auto box = std::make_unique<TSayBox>("A", TRect{158, 126, 331, 275});
+        box->SetText(FormatStr(kStuckText, {LoadStr(uint16_t(kStuckText + n))}));
+        Each(std::move(box));
+        return;
+    }
+    auto goBox = [&Each](const char* BoxID, const TRect& Rect, int16_t Cursor,
+                         const std::string& Target) {
+        auto box = std::make_unique<TGoBox>(BoxID, Rect);
+        box->SetCursor(Cursor);
+        box->SetTarget(Target);
+        Each(std::move(box));
+    };
     const std::string number = std::to_string(n);
     const int first = kind == skHeading ? 0 : kind == skHigh ? 8 : 4;
     const int last = kind == skHeading ? 3 : kind == skHigh ? 10 : 7;
     for (int row = first; row <= last; ++row) {
         const TSkyBox& info = kSkyBoxes[row];
-        Each(info.ID, info.Rect, info.Cursor, FormatStr(TargetText(kind, info.ID[0]), {number}));
+        goBox(info.ID, info.Rect, info.Cursor, FormatStr(TargetText(kind, info.ID[0]), {number}));
     }
     if (kind == skHeading) {
         if (n < 3)
-            Each("P", TRect{NorthStar.X - 10, NorthStar.Y - 10, NorthStar.X + 10, NorthStar.Y + 10},
-                 crGo, "SKY" + std::to_string(n + 1));
+            goBox("P",
+                  TRect{NorthStar.X - 10, NorthStar.Y - 10, NorthStar.X + 10, NorthStar.Y + 10},
+                  crGo, "SKY" + std::to_string(n + 1));
         else
-            Each("P", TRect{87, 180, 209, 268}, crGo, "HOME");
+            goBox("P", TRect{87, 180, 209, 268}, crGo, "HOME");
     }
 }
 
@@ -322,8 +321,10 @@ void TSkyRoom::ReleaseGraphics(bool Destroying) {
 }
 
 void TSkyRoom::Needs(TWorldCheck& Check) const {
-    SceneGoBoxes([&Check](const char*, const TRect&, int16_t, const std::string& Target) {
-        Check.Room(Target, "the flight leads to");
+    SceneBoxes([&Check](std::unique_ptr<THitBox> Box) {
+        if (auto* go = dynamic_cast<const TGoBox*>(Box.get()))
+            Check.Room(go->Target.value_or(""), "the flight leads to");
+        Check.Makes(*Box);
     });
     int n = 0;
     if (ID == "RUNWAY") Check.Rooms({"TAKEOFF0"});

@@ -9,6 +9,7 @@
 #include "engine/room.h"
 #include "platform/geometry.h"
 
+class THitBox;
 class THotImage;
 
 class TSkyRoom : public TAuxGfxRoom {
@@ -66,9 +67,6 @@ class TSkyRoom : public TAuxGfxRoom {
     virtual bool PlaysFlightSong() const { return true; }
 
   private:
-    // Each go box of a flight scene: its ID, bounds, cursor and the room it leads to.
-    using TSceneGoBox = std::function<void(const char* BoxID, const TRect& Rect, int16_t Cursor,
-                                           const std::string& Target)>;
-    void SceneGoBoxes(const TSceneGoBox& Each) const;
-    void AddGoBox(const char* ID, const TRect& Rect, int16_t Cursor, const std::string& Target);
+    // Each hot spot that the scene adds to the room when first entered, as it adds it.
+    void SceneBoxes(const std::function<void(std::unique_ptr<THitBox>)>& Each) const;
 };

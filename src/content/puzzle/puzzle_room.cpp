@@ -528,7 +528,7 @@ void RegisterPuzzleClasses() {
 }
 
 void TPuzzleRoom::Needs(TWorldCheck& Check) const {
-    Check.Box<TControlBox>("PUZZLE").Boxes({"SOLVE"}).FrameSets({"SOLVE"});
+    Check.Box<TControlBox>("PUZZLE").Boxes({"SOLVE"}).Changes({"SOLVE"}).FrameSets({"SOLVE"});
     // The button turns to its solved look and goes out of use when the puzzle is solved, and
     // only then.
     if (const THitBox* button = FindHitBox("SOLVE"); button && button->Disabled != Solved)

@@ -215,6 +215,10 @@ void TForestRoom::ReleaseGraphics(bool Destroying) {
 }
 
 void TForestRoom::Needs(TWorldCheck& Check) const {
+    // The paths point their go boxes at the way the player did not come from.
+    Check.Changes({"BACK", "LEFT", "RIGHT"}, hcArgument)
+        .Changes({"GO"}, hcBounds | hcArgument)
+        .Changes({"FUSE"});
     if (ExitCount == 0) return;
     Check.Box<TGoBox>("BACK");
     if (ExitCount == 2) Check.Box<TGoBox>("GO");

@@ -41,5 +41,8 @@ void TLookoutRoom::RunScript(const std::string& Script, const std::string& Sende
 }
 
 void TLookoutRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"COINBOX"}).FrameSets({"LENS"}).RoomAs<TTelescopeRoom>("SCOPE");
+    Check.Boxes({"COINBOX"})
+        .Changes({"COINBOX"})
+        .FrameSets({"LENS"})
+        .RoomAs<TTelescopeRoom>("SCOPE");
 }

@@ -632,6 +632,11 @@ void TQuizRoom::ReleaseGraphics(bool Destroying) {
 }
 
 void TQuizRoom::Needs(TWorldCheck& Check) const {
-    for (int i = 1; i <= 4; ++i) Check.Box<TControlBox>(AnswerBoxID(i));
-    Check.Boxes({"SPEECH"}).FrameSets({"OPPONENT", "MC"}).Rooms({"STUDIO"});
+    // The answers and the host's balloon stand where the balloon shows them.
+    for (int i = 1; i <= 4; ++i)
+        Check.Box<TControlBox>(AnswerBoxID(i)).Changes({AnswerBoxID(i)}, hcEnabled | hcBounds);
+    Check.Boxes({"SPEECH"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .FrameSets({"OPPONENT", "MC"})
+        .Rooms({"STUDIO"});
 }

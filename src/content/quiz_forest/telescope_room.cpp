@@ -9,6 +9,7 @@
 #include "engine/image_access.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
+#include "engine/world_check.h"
 #include "media/hot_image.h"
 #include "media/xb7_image_data.h"
 #include "platform/tick_count.h"
@@ -221,6 +222,11 @@ void TTelescopeRoom::DrawFrame(TXB7ImageData* Target) {
         if (Direction == kDirections - 1) Target->CopyRect(kRightStopPos, *GfxData, kRightStop);
     }
     DrawWhole(Target, RingImage.get(), kRingPos);
+}
+
+void TTelescopeRoom::Needs(TWorldCheck& Check) const {
+    // The arrows turn the telescope and show the action cursor while there is a way to turn.
+    Check.Boxes<TRoomScriptBox>({"LEFT", "RIGHT"}).Changes({"LEFT", "RIGHT"}, hcCursor);
 }
 
 void TTelescopeRoom::ReleaseGraphics(bool Destroying) {

@@ -19,6 +19,7 @@ class TTelescopeRoom : public TAuxGfxRoom {
 
     explicit TTelescopeRoom(std::string_view ID);
     ~TTelescopeRoom() override;
+    void Needs(TWorldCheck& Check) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

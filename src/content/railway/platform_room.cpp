@@ -348,4 +348,5 @@ void TPlatformRoom::ReleaseGraphics(bool Destroying) {
 
 void TPlatformRoom::Needs(TWorldCheck& Check) const {
     Check.Room(Destination, "the train's destination is");
+    Check.Changes({"TRAIN"});
 }

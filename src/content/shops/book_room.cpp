@@ -123,5 +123,5 @@ void TBookRoom::SaveState(platform::Stream& Stream) {
 }
 
 void TBookRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"NEXTPAGE", "PREVPAGE"});
+    Check.Boxes({"NEXTPAGE", "PREVPAGE"}).Changes({"NEXTPAGE", "PREVPAGE"});
 }

@@ -53,5 +53,5 @@ void TBookshelfRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TBookshelfRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"KEY"});
+    Check.Boxes({"KEY"}).Changes({"KEY"});
 }

@@ -94,5 +94,9 @@ void TCabRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TCabRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"CAB", "DRIVER", "SPEECH"}).Rooms({"HANSOM"});
+    Check.Boxes({"CAB", "DRIVER", "SPEECH"})
+        .Changes({"CAB"}, hcEnabled | hcCursor)
+        .Changes({"DRIVER"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Rooms({"HANSOM"});
 }

@@ -205,6 +205,8 @@ void TCurioRoom::SaveState(platform::Stream& Stream) {
 }
 
 void TCurioRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"LABEL", "BUY", "CLERK", "SPEECH"});
+    Check.Boxes({"LABEL", "BUY", "CLERK", "SPEECH"})
+        .Changes({"LABEL", "BUY", "CLERK"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds);
     for (const TCurioInfo& info : kCurios) Check.FrameSets({std::string_view(&info.Letter, 1)});
 }

@@ -100,6 +100,8 @@ void TLibraryRoom::DrawShelf(TXB7ImageData* Target, int Book) {
 void TLibraryRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"OPENBOOK"})
         .Boxes(TWorldCheck::Numbered("BOOK%d", 1, 6))
+        .Changes({"OPENBOOK"})
+        .Changes(TWorldCheck::Numbered("BOOK%d", 1, 6), hcCursor)
         .FrameSets({"OPENBOOK"})
         .RoomAs<TBookRoom>("BOOK")
         .Rooms({"GAP"});

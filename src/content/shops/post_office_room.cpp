@@ -158,5 +158,8 @@ void TPORoom::SaveState(platform::Stream& Stream) {
 }
 
 void TPORoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"LETTER", "LADY", "SPEECH"}).FrameSets({"LADY"});
+    Check.Boxes({"LETTER", "LADY", "SPEECH"})
+        .Changes({"LETTER", "LADY"})
+        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .FrameSets({"LADY"});
 }

@@ -96,6 +96,8 @@ void TStudyRoom::DrawPane(TXB7ImageData* Target, int N) {
 void TStudyRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("%d", 1, 8))
         .Boxes({"BOX"})
+        .Changes({"BOX"}, hcEnabled | hcCursor)
+        .ChangesIn("HOUSE", "STUDY", hcEnabled)
         .FrameSets({"BOX"})
         .BoxIn("HOUSE", "STUDY");
 }

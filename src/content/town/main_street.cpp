@@ -226,7 +226,7 @@ void TMainRoom::Needs(TWorldCheck& Check) const {
 }
 
 void TOfficeRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"SPEECH"}).FrameSets({"MANAGER"});
+    Check.Boxes({"SPEECH"}).Changes({"SPEECH"}, hcEnabled | hcBounds).FrameSets({"MANAGER"});
 }
 
 void TMuseumRoom::Needs(TWorldCheck& Check) const {
@@ -234,9 +234,14 @@ void TMuseumRoom::Needs(TWorldCheck& Check) const {
         .Boxes(TWorldCheck::Numbered("WT%d", 1, 3))
         .Boxes(TWorldCheck::Numbered("WT%dA", 1, 3))
         .FrameSets({"BOOTS"})
-        .Rooms({"CHEST"});
+        .Rooms({"CHEST"})
+        .Changes({"BOOTS", "CHALT"})
+        .Changes(TWorldCheck::Numbered("WT%d", 1, 3))
+        .Changes(TWorldCheck::Numbered("WT%dA", 1, 3))
+        .Changes({"CHEST"}, hcEnabled | hcCursor);
 }
 
 void TChestRoom::Needs(TWorldCheck& Check) const {
-    Check.FrameSets({"CHEST", "LOCK"});
+    // The file cuts through the padlock (the world's UseFileOn).
+    Check.FrameSets({"CHEST", "LOCK"}).Changes({"PADLOCK"});
 }

@@ -681,6 +681,8 @@ void RegisterRatMazeClasses() {
 void TRatRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"LLEVER", "RLEVER"})
         .Boxes(TWorldCheck::Numbered("%dCHEESE", 1, 3))
-        .Rooms({"HOLE_CU", "BLUR"});
-    for (const char* id : kWalkBoxes) Check.Boxes({id});
+        .Rooms({"HOLE_CU", "BLUR"})
+        .Changes({"LLEVER", "RLEVER"})
+        .Changes(TWorldCheck::Numbered("%dCHEESE", 1, 3));
+    for (const char* id : kWalkBoxes) Check.Boxes({id}).Changes({id});
 }

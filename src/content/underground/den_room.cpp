@@ -133,5 +133,7 @@ void TDenRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TDenRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"MOVE", "REPLACE", "OBBO", "LADDER"});
+    Check.Boxes({"MOVE", "REPLACE", "OBBO", "LADDER"})
+        .Changes({"MOVE", "REPLACE"}, hcEnabled | hcBounds)
+        .Changes({"OBBO", "LADDER"});
 }

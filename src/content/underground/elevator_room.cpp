@@ -164,6 +164,7 @@ void TElevatorRoom::DrawOverlay(TXB7ImageData* Target) {
 
 void TElevatorRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR", "SELECTOR", "BUTTON"})
+        .Changes({"DOOR", "SELECTOR", "BUTTON"})
         .FrameSets({"BUTTON", "DOOR", "INDICATOR", "SELECTOR"})
         .Rooms({LobbyOf(1), LobbyOf(2), LobbyOf(3)});
     // The floors follow the selector (one frame a floor) and the indicator (a floor and the way

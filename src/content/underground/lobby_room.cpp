@@ -137,6 +137,7 @@ void TLobbyRoom::DrawOverlay(TXB7ImageData* Target) {
 
 void TLobbyRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"ELEVATOR", "BUTTON"})
+        .Changes({"ELEVATOR", "BUTTON"})
         .FrameSets({"BUTTON", "INDICATOR", "ELEVATOR"})
         .Within(Floor, 1, int64_t(std::size(kFloorPieces)), "the lobby's floor");
     if (!HotImageName.empty()) Check.Picture(HotImageName, "the lobby's picture");

@@ -460,10 +460,13 @@ void TTunnelRoom::DrawVeil(TXB7ImageData* Target) {
 
 void TTunnelRoom::Needs(TWorldCheck& Check) const {
     // The cell's ways out, as the go boxes it points at its exits, and the trap down to the den.
-    for (const TWay& way : kWays) Check.Box<TGoBox>(way.ID);
-    Check.Boxes({"TRAP"}).Rooms({"DEN53"});
+    for (const TWay& way : kWays)
+        Check.Box<TGoBox>(way.ID).Changes({way.ID}, hcEnabled | hcArgument);
+    Check.Boxes({"TRAP"}).Rooms({"DEN53"}).Changes({"TRAP"}, hcEnabled | hcCursor);
+    Check.Changes({"RAILPASS"});
     for (const std::string& exit : Exits)
         if (!exit.empty()) Check.Room(exit, "a way out leads to");
     if (FindHitBox("RAILPASS")) Check.FrameSets({"RAILPASS"});
-    if (ID == "OBBO63" || ID == "WELK62") Check.Boxes({"SPEECH"});
+    if (ID == "OBBO63" || ID == "WELK62")
+        Check.Boxes({"SPEECH"}).Changes({"SPEECH"}, hcEnabled | hcBounds);
 }

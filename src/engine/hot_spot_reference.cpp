@@ -1,0 +1,58 @@
+#include "engine/hot_spot_reference.h"
+
+#include "engine/hit_box.h"
+#include "engine/room.h"
+#include "engine/thing.h"
+#include "engine/world.h"
+
+namespace {
+
+std::optional<std::string> ArgumentOf(const THitBox& Box) {
+    if (auto* say = dynamic_cast<const TSayBox*>(&Box)) return say->Text;
+    if (auto* go = dynamic_cast<const TGoBox*>(&Box)) return go->Target;
+    if (auto* script = dynamic_cast<const TScriptBox*>(&Box)) return std::to_string(script->Script);
+    if (auto* roomScript = dynamic_cast<const TRoomScriptBox*>(&Box)) return roomScript->ScriptName;
+    return std::nullopt;
+}
+
+}  // namespace
+
+THotSpotState::THotSpotState(const THitBox& Box)
+    : ID(Box.ID),
+      Kind(Box.Kind),
+      Cursor(Box.Cursor),
+      Disabled(Box.Disabled),
+      Bounds(Box.Bounds),
+      Captures(Box.Captures),
+      Argument(ArgumentOf(Box)) {}
+
+std::string THotSpotState::Differences(const THotSpotState& Other, uint8_t Changes) const {
+    std::string fields;
+    auto differs = [&fields](bool Differ, const char* Field) {
+        if (!Differ) return;
+        if (!fields.empty()) fields += ", ";
+        fields += Field;
+    };
+    differs(!(Changes & hcEnabled) && Disabled != Other.Disabled, "enabled state");
+    differs(!(Changes & hcCursor) && Cursor != Other.Cursor, "cursor");
+    differs(!(Changes & hcBounds) && !(Bounds == Other.Bounds), "bounds");
+    differs(Captures != Other.Captures, "capture");
+    differs(!(Changes & hcArgument) && Argument != Other.Argument, "action");
+    return fields;
+}
+
+void THotSpotReference::Take(const TWorld& World) {
+    rooms_.clear();
+    for (TQemNode* node = World.Rooms.Head; node; node = node->Next) {
+        auto* room = static_cast<const TRoom*>(node);
+        std::vector<THotSpotState>& boxes = rooms_[room];
+        for (TQemNode* box = room->HitBoxes.Head; box; box = box->Next)
+            if (!dynamic_cast<const TThing*>(box))
+                boxes.emplace_back(static_cast<const THitBox&>(*box));
+    }
+}
+
+const std::vector<THotSpotState>* THotSpotReference::Of(const TRoom& Room) const {
+    const auto found = rooms_.find(&Room);
+    return found == rooms_.end() ? nullptr : &found->second;
+}
