@@ -96,7 +96,9 @@ TEST_F(CastleFairJourneyValuesTest, TheTwelveDaysMazeKeepsTheWalkOnItsOpenCells)
         {"a cell outside the maze", [&] { maze.Row = 200; }, Refused, "no open cell"},
         {"a fifth direction", [&] { maze.Dir = 4; }, Refused, "the direction"},
         {"an exit where none shows", [&] { maze.ExitKind = 2; }, Refused, "the exit in view"},
-        {"an exit frame without an exit", [&] { maze.ExitFrame = 1; }, Refused, "the exit's frame"},
+        {"an exit frame without an exit", [&] { maze.ExitFrame = 2; }, Loads},
+        {"a frame past the exit's, without an exit", [&] { maze.ExitFrame = 3; }, Refused,
+         "the exit's frame"},
         {"a trail that jumps", [&] { (*maze.Trail)[start] = 3; }, Refused, "no step of a walk"},
         {"a trail into a wall", [&] { (*maze.Trail)[start + 1] = 22; }, Refused,
          "no step of a walk"},
@@ -115,6 +117,22 @@ TEST_F(CastleFairJourneyValuesTest, TheExitOfTheMazeInViewLoads) {
         {{"an exit that leads the other way", [&] { maze.ExitKind = 2; }, Refused, "exit in view"},
          {"an exit drawn past its frames", [&] { maze.ExitFrame = 3; }, Refused,
           "the exit's frame"}});
+}
+
+// Out through the exit and in again: the maze starts afresh, with no exit in view and none
+// half drawn, and the game saved there loads.
+TEST_F(CastleFairJourneyValuesTest, TheMazeEnteredAgainAfterItsExitLoads) {
+    Go("12DAYS");
+    auto& maze = Room<TDaysRoom>("12DAYS");
+    maze.RunScript("GO", "T180L");
+    Ticks(10);
+    ASSERT_EQ(maze.ExitFrame, 2);
+    maze.RunScript("GO", "EXIT");
+    ASSERT_EQ(world->CurrentRoom, world->FindRoom("MUSIC"));
+    Go("12DAYS");
+    EXPECT_EQ(maze.ExitKind, 0);
+    EXPECT_EQ(maze.ExitFrame, 0);
+    Check({});
 }
 
 TEST_F(CastleFairJourneyValuesTest, TheYuleTreeKeepsTheWordItsLightsSpell) {

@@ -17,12 +17,14 @@
 #include "content/castle/castle_gates.h"
 #include "content/castle/great_halls.h"
 #include "content/castle/twelve_days.h"
+#include "content/garden_fair/fair_room.h"
 #include "content/garden_fair/fish_room.h"
 #include "content/garden_fair/jigsaw_room.h"
 #include "content/home/living_room.h"
 #include "content/items.h"
 #include "content/journey/cabin_room.h"
 #include "content/journey/end_room.h"
+#include "content/puzzle/puzzle_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/quiz_room.h"
 #include "content/quiz_forest/telescope_room.h"
@@ -114,10 +116,15 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
     void Turnstile(const std::string& Box, const std::string& Platform) { Walk(Box, Platform); }
 
     // Pulls a lever of a castle gate until it stands at Position.
+    // A lever loaded at rest in the middle swings on as if it came from its near end: a sweep
+    // saves and loads only once the lever stands where it should.
     void SetLever(TPCRoom* Gate, int Lever, uint8_t Position) {
-        for (int pulls = 0; pulls < 4 && Gate->Lever[Lever - 1] != Position; ++pulls)
-            ClickBox("L" + std::to_string(Lever));
+        WithoutVisits([&] {
+            for (int pulls = 0; pulls < 4 && Gate->Lever[Lever - 1] != Position; ++pulls)
+                ClickBox("L" + std::to_string(Lever));
+        });
         ASSERT_EQ(Gate->Lever[Lever - 1], Position) << "lever " << Lever;
+        Stepped(e2e::SaveLoadSweep::Click, "lever " + std::to_string(Lever) + " set");
     }
     void OpenGate(TPCRoom* Gate) {
         for (int i = 1; i <= 6; ++i) {
@@ -336,9 +343,25 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
         ASSERT_EQ(game->RoomID(), "STUDIO");
         EXPECT_EQ(quiz->PlayerScore, 4);
     }
+
+    // Clicks the speech balloon away, where one is shown (a visit to the load/save room has
+    // taken it away already).
+    void Dismiss() {
+        if (Enabled("SPEECH")) ClickBox("SPEECH");
+    }
+
+    // The sack in the pack (a load makes the carried things anew).
+    static TSantaSack* Sack() {
+        auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
+        if (!sack) throw std::runtime_error("no sack in the pack");
+        return sack;
+    }
+
+    // The walk from the title page to the end.
+    void PlayTheStory();
 };
 
-TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
+void PlaythroughGameTest::PlayTheStory() {
     // ---- Home: the living room, sleep and waking.
     ASSERT_EQ(game->RoomID(), "TITLE");
     Walk("GAME", "LIVINGROOM");
@@ -396,9 +419,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
 
     // ---- The elevator down to the machine room; the bar from the sack goes into the device.
     Walk("LIFT", "CAVE_LOBBY");
-    auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
-    ASSERT_NE(sack, nullptr);
-    ASSERT_TRUE(sack->HasBar);
+    ASSERT_TRUE(Sack()->HasBar);
     ClickInPack("SANTASACK");
     ASSERT_TRUE(World->PackHas("BAR"));
     ClickBox("BUTTON");
@@ -406,7 +427,8 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     Walk("ELEVATOR", "ELEVATOR");
     for (int i = 0; i < 3 && World->TargetFloor != 1; ++i) ClickBox("SELECTOR");
     ASSERT_EQ(World->TargetFloor, 1);
-    ClickBox("BUTTON");
+    // Leaving the car for the load/save room brings it to the floor chosen at once.
+    if (World->CarFloor != 1) ClickBox("BUTTON");
     ASSERT_TRUE(WaitFor([] { return World->CarFloor == 1; }, 80));
     ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("DOOR")->Disabled; }, 40));
     Walk("DOOR", "MACHINE_LOBBY");
@@ -459,7 +481,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     RideTrain("MAIN_PFM_E");
     Walk("STATION", "MAIN_STN");
     Walk("DOOR", "MAINSTREET");
-    ASSERT_TRUE(sack->HasBugle);
+    ASSERT_TRUE(Sack()->HasBugle);
     ClickInPack("SANTASACK");
     ASSERT_TRUE(World->PackHas("BUGLE"));
     Shot("play_mainstreet");
@@ -499,7 +521,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
 
     Walk("OFFICE", "OFFICE");
     ClickBox("MANAGER");
-    ClickBox("SPEECH");
+    Dismiss();
     Walk("CURTAIN", "STUDIO");
     Walk("CURTAIN", "HALL");
     PlayQuiz();
@@ -562,8 +584,11 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     ASSERT_EQ(yule->Word, "YULE");
     Shot("play_yule");
     Walk("BACK", "GREAT_HALL2");
-    ClickBox("DOOR");
-    game->Ticks(2);
+    // The door opened closes again on every entry.
+    WithoutVisits([&] {
+        ClickBox("DOOR");
+        game->Ticks(2);
+    });
     Walk("DOOR", "MUSIC");
     ClickBox("DESK");
     game->Ticks(2);
@@ -706,8 +731,16 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     game->Ticks(10);
     ClickInPack("COUPON");
     ASSERT_FALSE(World->PackHas("COUPON"));
-    game->Ticks(5);
-    ClickBox("SPEECH");
+    // The vendor goes home, after a word (a visit to the load/save room sets him off again).
+    auto* fair = dynamic_cast<TFairRoom*>(World->CurrentRoom);
+    ASSERT_NE(fair, nullptr);
+    for (int guard = 0; guard < 60 && fair->VendorPresent; ++guard) {
+        if (Enabled("SPEECH"))
+            ClickBox("SPEECH");
+        else
+            game->Ticks(2);
+    }
+    ASSERT_FALSE(fair->VendorPresent);
     ClickBox("BELL");
     ASSERT_TRUE(World->HasFlag(wfBellFound));
     Shot("play_bell");
@@ -732,7 +765,7 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
     ASSERT_GT(World->Pack->Ducats, 30);
     Walk("CABSTAND", "CABSTAND");
     ClickBox("DRIVER");
-    ClickBox("SPEECH");
+    Dismiss();
     Walk("CAB", "HANSOM");
     for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
     ASSERT_EQ(game->RoomID(), "MOUNTAIN");
@@ -761,6 +794,52 @@ TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
         EXPECT_TRUE(World->HasFlag(f)) << int(f);
     game->Ticks(20);
     Shot("play_end");
+}
+
+TEST_F(PlaythroughGameTest, FromTheTitlePageToTheEnd) {
+    PlayTheStory();
+}
+
+// The same walk, saving and loading on the way in every room it comes to and at every state of a
+// room that it makes.
+TEST_F(PlaythroughGameTest, EveryGameSavedOnTheWayLoadsAgain) {
+    SweepSavedGames();
+    sweep->OnlyOnEntering({"TDIL1", "HOME"});
+    PlayTheStory();
+}
+
+// The sliding tiles, which the story leaves to the player: saved and loaded in the middle of the
+// player's slide, with the solver started, in the middle of the solver's slide and solved. The
+// board starts two slides from home: tiles 8 and 12 moved down one cell each.
+TEST_F(PlaythroughGameTest, EveryGameSavedAtThePuzzleLoadsAgain) {
+    e2e::SaveLoadSweep sweep(*game);
+    auto* puzzle = dynamic_cast<TPuzzleRoom*>(World->FindRoom("PUZZLE"));
+    ASSERT_NE(puzzle, nullptr);
+    puzzle->InitBoard();
+    puzzle->SlideLogical(3, 1);
+    ASSERT_EQ(puzzle->PuzzleDistance(), 2);
+    GoTo("GARDEN");
+    ClickBox("PUZZLE");
+    ClickInPack("PUZZLE");
+    ASSERT_EQ(game->RoomID(), "PUZZLE");
+    sweep.Visit("PUZZLE", "on entering");
+
+    const TRect board = Box("PUZZLE")->Bounds;
+    game->ClickView(board.Left + 3 * TPuzzleRoom::kCellWidth + TPuzzleRoom::kCellWidth / 2,
+                    board.Top + 2 * TPuzzleRoom::kCellHeight + TPuzzleRoom::kCellHeight / 2);
+    ASSERT_TRUE(puzzle->Sliding);
+    sweep.Visit("PUZZLE", "in the player's slide");
+    EXPECT_EQ(puzzle->PuzzleDistance(), 1);
+
+    ClickBox("SOLVE");
+    ASSERT_TRUE(puzzle->Solving);
+    sweep.Visit("PUZZLE", "with the solver started");
+    ClickBox("SOLVE");
+    ASSERT_TRUE(WaitFor([puzzle] { return puzzle->Sliding; }, 20));
+    sweep.Visit("PUZZLE", "in the solver's slide");
+    ASSERT_TRUE(puzzle->Solved);
+    sweep.Visit("PUZZLE", "solved");
+    EXPECT_TRUE(game->Messages.empty()) << game->Messages.front();
 }
 
 }  // namespace

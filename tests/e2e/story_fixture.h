@@ -17,6 +17,7 @@
 #include "engine/thing.h"
 #include "engine/world.h"
 #include "game_driver.h"
+#include "save_load_sweep.h"
 
 namespace e2e {
 
@@ -38,7 +39,10 @@ class StoryGameTest : public ::testing::Test {
         ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
     }
     // Closes the game and removes the run's folder.
-    void TearDown() override { game.reset(); }
+    void TearDown() override {
+        sweep.reset();
+        game.reset();
+    }
 
     // Enters a room straight away, as if the player had walked there.
     void GoTo(const std::string& ID) {
@@ -64,6 +68,7 @@ class StoryGameTest : public ::testing::Test {
         ASSERT_FALSE(box->Disabled) << ID << " in " << game->RoomID();
         const TPoint p = Centre(box->Bounds);
         game->ClickView(p.X, p.Y);
+        Stepped(SaveLoadSweep::Click, "a click on " + ID);
     }
     // Clicks a go box and checks where it led, with no message shown on the way.
     void Walk(const std::string& Box, const std::string& To) {
@@ -78,6 +83,7 @@ class StoryGameTest : public ::testing::Test {
         game->Ticks(1);
         game->ClickPack(thing->Position.X + thing->ScaledWidth() / 2,
                         thing->Position.Y + thing->ScaledHeight() / 2);
+        Stepped(SaveLoadSweep::Click, "a click on " + ID + " in the pack");
     }
     // Gives an item into the pack as the room that makes it would; the item in the pack, or null.
     template <class T>
@@ -94,12 +100,14 @@ class StoryGameTest : public ::testing::Test {
     void Later(int Ticks) {
         World->Clock += Ticks;
         game->Ticks(1);
+        Stepped(SaveLoadSweep::Time, std::to_string(Ticks) + " ticks later");
     }
     // Lets the game run until Done holds, at most Limit ticks; whether it came to hold.
     bool WaitFor(const std::function<bool()>& Done, int Limit) {
         for (int waited = 0; waited < Limit; waited += 2) {
             if (Done()) return true;
             game->Ticks(2);
+            Stepped(SaveLoadSweep::Time, "a wait of " + std::to_string(waited + 2) + " ticks");
         }
         return Done();
     }
@@ -130,7 +138,24 @@ class StoryGameTest : public ::testing::Test {
         game->Ticks(1);
     }
 
+    // From now on the game is saved and loaded again after the steps of the walk (see
+    // SaveLoadSweep::After).
+    void SweepSavedGames() { sweep = std::make_unique<SaveLoadSweep>(*game); }
+    // Steps that only lead on together with the next: a sweep does not save and load between
+    // them (a room that does not keep a half-done step through a visit, a door that closes
+    // again).
+    void WithoutVisits(const std::function<void()>& Steps) {
+        std::unique_ptr<SaveLoadSweep> held = std::move(sweep);
+        Steps();
+        sweep = std::move(held);
+    }
+    // After each click and clock step of the walk.
+    void Stepped(SaveLoadSweep::TStep Step, const std::string& What) {
+        if (sweep) sweep->After(Step, What);
+    }
+
     std::unique_ptr<GameDriver> game;
+    std::unique_ptr<SaveLoadSweep> sweep;
 };
 
 }  // namespace e2e

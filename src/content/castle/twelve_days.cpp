@@ -341,6 +341,7 @@ void TDaysRoom::Enter(const std::string& FromRoomID) {
         Col = 21;
         SetLink(13, 21, 12, 21);
         ExitKind = 0;
+        ExitFrame = 0;
         ExitImage.reset();
         UpdateBoxes();
     } else if (ExitKind != 0 && ExitFrame < 2) {
@@ -506,7 +507,9 @@ void TDaysRoom::Needs(TWorldCheck& Check) const {
                     "), which is no open cell of the maze");
     Check.Within(Dir, 0, 3, "the direction");
     Check.Within(ExitKind, ExitInView(), ExitInView(), "the exit in view");
-    Check.Within(ExitFrame, 0, ExitKind == 0 ? 0 : 2, "the exit's frame");
+    // A frame left over with no exit in view is never drawn; games saved after leaving through
+    // an exit and coming back hold one.
+    Check.Within(ExitFrame, 0, 2, "the exit's frame");
     if (!Trail) return;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
