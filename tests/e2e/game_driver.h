@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,12 @@ class GameDriver {
     explicit GameDriver(const std::string& name, Script world = Script::Starter) {
         // The system's temporary folder as it was before any driver changed TMPDIR.
         static const std::filesystem::path systemTemp = std::filesystem::temp_directory_path();
-        root_ = systemTemp /
-                ("tlm_e2e_" + std::to_string(QCoreApplication::applicationPid()) + "_" + name);
-        std::filesystem::remove_all(root_);
+        // A short name, whatever the test's: the single-instance socket lies in the runtime
+        // folder, and a socket's path holds at most 107 bytes. A longer one cannot be listened
+        // on, and every copy of the game then runs without the guard.
+        std::string folder = (systemTemp / "tlm_e2e_XXXXXX").string();
+        if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for the run " + name);
+        root_ = folder;
         std::filesystem::create_directories(root_ / "tmp");
         std::filesystem::create_directories(root_ / "config");
         std::filesystem::create_directories(root_ / "runtime");

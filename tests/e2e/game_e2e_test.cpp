@@ -1,6 +1,7 @@
 // The game played through its real window: the start room, room changes by go and return
 // boxes, cursors over hot spots, the quit question, a second start, and a missing data file.
 #include <gtest/gtest.h>
+#include <sys/un.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,10 @@ TEST_F(GameTest, TheQuitBoxAsksAndYesEndsTheGame) {
 }
 
 TEST_F(GameTest, ASecondStartBringsTheFirstToTheFrontAndOpensNoWindow) {
+    // A socket path that does not fit leaves both copies without the guard.
+    ASSERT_LT(platform::qt::InstanceSocketPath(kInstanceMessage).size(),
+              sizeof(sockaddr_un::sun_path))
+        << "the run's folder lies too deep for a local socket";
     ASSERT_TRUE(game->Start());
     QWidget* gameWindow = game->Window();
     ASSERT_NE(gameWindow, nullptr);
@@ -95,7 +100,7 @@ TEST_F(GameTest, ASecondStartBringsTheFirstToTheFrontAndOpensNoWindow) {
 
     const auto run = game->RunProgram(game->GameDir());
     EXPECT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
     game->Wait(200);
     if (activationWorks) {
         EXPECT_EQ(QApplication::activeWindow(), gameWindow);

@@ -51,7 +51,8 @@ before=$(listing)
 
 home=$work/home
 mkdir -p "$home" "$work/empty" "$work/tmp"
-export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config TMPDIR=$work/tmp
+export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+export XDG_CACHE_HOME=$home/cache TMPDIR=$work/tmp
 export QT_QPA_PLATFORM=xcb
 unset XDG_RUNTIME_DIR
 
@@ -112,14 +113,18 @@ folder_fails data_file "\"$work/afile/tlm\": \"$work/afile\" is not a folder" \
 folder_fails no_home '"$HOME/.local/share/tlm": HOME is not set' env -u HOME -u XDG_DATA_HOME
 locked=$work/locked
 mkdir -m 555 "$locked"
-if [[ $(id -u) != 0 ]]; then
+# Root passes over a folder's modes: run as root, the game gives up that right and stays root,
+# so the folder is closed to it while the staged tree, wherever this test's folder lies, is still
+# its own to read.
+as_player=()
+if [[ $(id -u) == 0 ]]; then
+  as_player=(setpriv --bounding-set=-dac_override,-dac_read_search
+    --inh-caps=-dac_override,-dac_read_search --)
+  "${as_player[@]}" true 2>/dev/null || as_player=()
+fi
+if [[ $(id -u) != 0 || ${#as_player[@]} != 0 ]]; then
   folder_fails locked_home "\"$locked/.local\" cannot be made: Permission denied" \
-    env -u XDG_DATA_HOME HOME="$locked"
-elif command -v setpriv >/dev/null; then
-  # Another user than root, for whom the folder is closed; the installed tree is theirs to read.
-  chmod a+rx "$work"
-  folder_fails locked_home "\"$locked/.local\" cannot be made: Permission denied" \
-    env -u XDG_DATA_HOME HOME="$locked" setpriv --reuid=65534 --regid=65534 --clear-groups
+    env -u XDG_DATA_HOME HOME="$locked" "${as_player[@]}"
 fi
 # Started from the desktop menu there is no terminal: the message stands in a box on the screen.
 (cd / && XDG_DATA_HOME="$work/afile" "$root/bin/tlmgame") >"$work/box.log" 2>&1 &
