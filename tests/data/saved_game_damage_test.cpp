@@ -322,6 +322,25 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
     }
 }
 
+TEST_F(SavedGameDamageTest, ALoadKeepsThePackAsItWasInGamesOfManyThings) {
+    // The games saved along the story, each with one to three more cheese balls from the
+    // station's machine: a good load saves as it read, a refused one leaves the pack as it was.
+    for (const char* name :
+         {"story_mainstreet", "story_ratmaze", "story_bell", "story_fish", "story_jigsaw",
+          "story_garden", "story_yule", "story_cabin", "story_end"}) {
+        SCOPED_TRACE(name);
+        LoadPlayedGame(name);
+        if (HasFatalFailure()) return;
+        for (int cheese = 0; cheese <= 3; ++cheese) {
+            SCOPED_TRACE(testing::Message() << cheese << " more cheese balls");
+            if (cheese > 0) (new TCheese("", "CHEESE", "chsbal1", TRect{0, 0, 21, 22}))->Click();
+            Check({{"a hint with no text",
+                    [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }}});
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST_F(SavedGameDamageTest, ANewGameDamagedAnyWayLoadsOrChangesNothing) {
     SweepDamage(1000);
 }
