@@ -116,25 +116,15 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
     }
 }
 
-// The state that a load of the world's own saved state does not put back as it was: the rooms'
-// flag words (a room keeps a set bit 0 through a load, so a file can set it but not clear it)
-// and the hints beyond the stored 21.
+// The state that a load of the world's own saved state does not put back as it was: the hints
+// beyond the stored 21.
 class TUnstoredState {
   public:
-    explicit TUnstoredState(const TWorld& World) : hintsGiven_(World.HintsGiven) {
-        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
-            roomFlags_.push_back(static_cast<TRoom*>(node)->Flags);
-    }
-    void PutBack(TWorld& World) const {
-        World.HintsGiven = hintsGiven_;
-        auto flags = roomFlags_.begin();
-        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
-            static_cast<TRoom*>(node)->Flags = *flags++;
-    }
+    explicit TUnstoredState(const TWorld& World) : hintsGiven_(World.HintsGiven) {}
+    void PutBack(TWorld& World) const { World.HintsGiven = hintsGiven_; }
 
   private:
     uint32_t hintsGiven_;
-    std::vector<uint16_t> roomFlags_;
 };
 
 // Clears the disk-busy guard and the busy state on every way out of a slot routine.

@@ -84,13 +84,8 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         platform::MemoryStream reload(Saved());
         ASSERT_TRUE(world->LoadGame(reload));
         ASSERT_EQ(State(), again);
-        // Back to the good game; a room keeps a flag bit 0 that a file set, so the flags are
-        // put back by hand.
         platform::MemoryStream back(GoodFile);
         ASSERT_TRUE(world->LoadGame(back));
-        auto flags = goodFlags.begin();
-        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
-            static_cast<TRoom*>(node)->Flags = *flags++;
         ASSERT_EQ(State(), Good);
     }
 
@@ -134,9 +129,6 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         const Bytes good = Saved();
         const Bytes state = State();
         ASSERT_GT(good.size(), 1000u);
-        goodFlags.clear();
-        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
-            goodFlags.push_back(static_cast<TRoom*>(node)->Flags);
 
         const size_t stride = std::max<size_t>(1, good.size() / size_t(Loads / 3));
         for (size_t at = 0; at < good.size(); at += stride) {
@@ -170,6 +162,12 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         }
     }
 
+    // The edit that sets a flag bit of a room, which a refused load leaves clear.
+    TEdit FlagSet(const char* What, const char* RoomID, int Bit) {
+        return {What, [=, this] { world->FindRoom(RoomID)->SetFlag(Bit); }, Refused, nullptr,
+                [=, this] { world->FindRoom(RoomID)->ClearFlag(Bit); }};
+    }
+
     // The first hot spot of class T in the world's rooms.
     template <class T>
     T* FirstBox() {
@@ -191,7 +189,6 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         return dynamic_cast<TThing*>(world->FindRoom("LIVINGROOM")->FindHitBox("VASE"));
     }
 
-    std::vector<uint16_t> goodFlags;       // the rooms' flags of the game being damaged
     std::unique_ptr<TXB7Image> thumbnail;  // the game picture while another stands in for it
 };
 
@@ -211,12 +208,15 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
         {"the strange house's picture made one the archive lacks",
          [&] { world->FindRoom("LIVINGROOM2")->PicName = "livroomZ"; }},
         {"a hint with no text", [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }},
-        {"the living room made a dark room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfDark); }, Refused, nullptr,
-         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfDark); }},
-        {"the living room made a utility room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); }, Refused, nullptr,
-         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfUtility); }},
+        // What the world script and the class made a room no play changes, nor the bits that
+        // no code of the room uses; the fair keeps its coupon in a bit of its own.
+        FlagSet("the living room made a dark room", "LIVINGROOM", rfDark),
+        FlagSet("the living room made a utility room", "LIVINGROOM", rfUtility),
+        FlagSet("the living room drawn mirrored", "LIVINGROOM", rfMirrorHorz),
+        FlagSet("the living room with room flag 0", "LIVINGROOM", rfNoBehaviour),
+        FlagSet("the living room with the button-lock doors' own flag", "LIVINGROOM", 7),
+        FlagSet("a room flag no code uses", "FAIR", 12),
+        {"the fair's coupon redeemed", [&] { world->FindRoom("FAIR")->SetFlag(8); }, Loads},
         {"a hot spot's name in lower case",
          [&] {
              auto* note = new TSayBox("NOTE", TRect{0, 0, 8, 8});
