@@ -64,6 +64,9 @@ class TRoom : public TIDNode {
     // the bits a class keeps its own state in. Every other bit is what the world script and the
     // class made the room, or unused, and a load keeps it.
     virtual uint16_t PlayFlags() const { return uint16_t(1u << rfShown); }
+    // Whether Display draws the picture that PicName names as it stands. No for a room that
+    // draws none, or whose code names its picture as the player comes in.
+    virtual bool DrawsPicName() const { return true; }
 
     void SetPicName(const std::string& Name);
     void SetTitle(const std::string& Text) { Title = Text; }

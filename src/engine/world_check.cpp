@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/id_list.h"
 #include "engine/cursor_codes.h"
@@ -31,6 +32,23 @@ bool IsCursorCode(int16_t Code) {
     return (Code >= crNone && Code <= crGlasses) || (Code >= crDynamic1 && Code <= crTurnstile);
 }
 
+// The background picture, which Display looks up by its name: a room that draws it names one.
+void RoomPictureNeeds(const TRoom& Room, TWorldCheck& Check) {
+    if (Room.PicName && !Room.PicName->empty())
+        Check.Picture(*Room.PicName, "the picture");
+    else if (Room.DrawsPicName())
+        Check.Fault("the room draws its picture, but names none");
+}
+
+// The picture a thing draws where it stands, which its Display looks up by its name: in the pack
+// its pack picture when it has one, else its own.
+void ThingPictureNeeds(const TThing& Thing, const std::string& What, TWorldCheck& Check) {
+    const auto* carried = dynamic_cast<const TInvThing*>(&Thing);
+    const std::optional<std::string>& drawn =
+        Thing.InPack() && carried && carried->InvPicName ? carried->InvPicName : Thing.PicName;
+    if (!drawn || drawn->empty()) Check.Fault(What + " is drawn, but names no picture");
+}
+
 // What the code of every hot spot and thing relies on: a cursor it can show, the capture of the
 // control boxes alone, a built-in script that exists; and for a thing its pictures, its frames,
 // its home room and where it stands. InPack: the thing is the pack's (carried or set aside).
@@ -54,6 +72,7 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
     const std::string what = "the thing " + Quoted(thing->ID);
     if (thing->PicName && !thing->PicName->empty())
         Check.PictureRows(*thing->PicName, thing->FrameCount, what + " shows the picture");
+    ThingPictureNeeds(*thing, what, Check);
     if (auto* carried = dynamic_cast<const TInvThing*>(thing)) {
         if (carried->InvPicName && !carried->InvPicName->empty())
             Check.PictureRows(*carried->InvPicName, thing->FrameCount,
@@ -82,7 +101,7 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
 // What every room relies on whatever its class: its pictures, its hint text, and its hot spots,
 // things and frame sets as BoxNeeds and the frame sets' own code need them.
 void CommonNeeds(const TRoom& Room, TWorldCheck& Check) {
-    if (Room.PicName && !Room.PicName->empty()) Check.Picture(*Room.PicName, "the picture");
+    RoomPictureNeeds(Room, Check);
     if (auto* aux = dynamic_cast<const TAuxGfxRoom*>(&Room); aux && !aux->GfxName.empty())
         Check.Picture(aux->GfxName, "the sprite sheet");
     if (Room.HintNumber != 0 &&

@@ -217,6 +217,15 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
         FlagSet("the living room with the button-lock doors' own flag", "LIVINGROOM", 7),
         FlagSet("a room flag no code uses", "FAIR", 12),
         {"the fair's coupon redeemed", [&] { world->FindRoom("FAIR")->SetFlag(8); }, Loads},
+        // Every picture a room or a thing draws is named.
+        {"the strange house's picture named by none",
+         [&] { world->FindRoom("LIVINGROOM2")->PicName.reset(); }, Refused, "names none"},
+        {"the strange house's picture empty", [&] { world->FindRoom("LIVINGROOM2")->PicName = ""; },
+         Refused, "names none"},
+        {"a prop's picture named by none", [&] { Prop()->PicName.reset(); }, Refused,
+         "names no picture"},
+        {"a carried thing's pack picture empty", [&] { Carried("KEY")->InvPicName = ""; }, Refused,
+         "names no picture"},
         {"a hot spot's name in lower case",
          [&] {
              auto* note = new TSayBox("NOTE", TRect{0, 0, 8, 8});
