@@ -208,6 +208,17 @@ TWorldCheck& TWorldCheck::PictureRows(std::string_view Name, int64_t Rows,
     return *this;
 }
 
+TWorldCheck& TWorldCheck::TakenWith(TWorldFlag Flag, std::string_view ThingID, bool Stays) {
+    if (!World.Pack) return *this;
+    const bool carried = World.Pack->Find(ThingID) != nullptr;
+    const std::string flag = "the story flag " + std::to_string(int(Flag));
+    if (carried && !World.HasFlag(Flag))
+        Fault("the pack holds " + Quoted(ThingID) + ", but " + flag + " of its taking is clear");
+    else if (!carried && Stays && World.HasFlag(Flag))
+        Fault(flag + " says " + Quoted(ThingID) + " was taken, but the pack holds none");
+    return *this;
+}
+
 TWorldCheck& TWorldCheck::Within(int64_t Value, int64_t Low, int64_t High,
                                  const std::string& What) {
     if (Value < Low || Value > High)
@@ -257,8 +268,7 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
     check.Within(World.SpecialHintsUsed, 0, TWorld::kSpecialHints, "the special hints used");
     if (!World.TrainDestination.empty())
         check.Room(World.TrainDestination, "the train's destination is");
-    if (World.HasFlag(wfSackFound) && World.Pack &&
-        !dynamic_cast<const TInvThing*>(World.Pack->Find("SANTASACK")))
-        check.Fault("Santa's sack was found, but the pack holds no \"SANTASACK\"");
+    // The room change restarts the wiggle of the sack that the flag says was found.
+    check.TakenWith(wfSackFound, "SANTASACK", true);
     return check.Faults();
 }

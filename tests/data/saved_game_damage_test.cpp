@@ -313,7 +313,7 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
     const TWorldFlag moment[] = {wfMessageShown, wfQuitRequested,   wfBusy,        wfCursorRefresh,
                                  wfPackRelayout, wfFromUtilityRoom, wfIdle,        wfShiftDown,
                                  wfFileMode,     wfBallTossMode,    wfLetterShown, wfDiskBusy};
-    const TWorldFlag story[] = {wfBootsFound, wfStorySeen, wfLightOn, wfTelescopePaid,
+    const TWorldFlag story[] = {wfJigsawSolved, wfStorySeen, wfLightOn, wfTelescopePaid,
                                 wfLanternUsed};
     const TWorldFlags now = world->Flags;
     for (bool inFile : {true, false}) {
