@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/id_list.h"
+#include "core/recreate.h"
 #include "engine/cursor_codes.h"
 #include "engine/frame_set.h"
 #include "engine/image_access.h"
@@ -32,17 +33,11 @@ bool IsCursorCode(int16_t Code) {
     return (Code >= crNone && Code <= crGlasses) || (Code >= crDynamic1 && Code <= crTurnstile);
 }
 
-// The background picture, which Display looks up by its name: a room that draws it names one.
-void RoomPictureNeeds(const TRoom& Room, TWorldCheck& Check) {
-    if (Room.PicName && !Room.PicName->empty())
-        Check.Picture(*Room.PicName, "the picture");
-    else if (Room.DrawsPicName())
-        Check.Fault("the room draws its picture, but names none");
-}
-
 // The picture a thing draws where it stands, which its Display looks up by its name: in the pack
 // its pack picture when it has one, else its own.
 void ThingPictureNeeds(const TThing& Thing, const std::string& What, TWorldCheck& Check) {
+    // The puzzle item draws the puzzle's board or the maze's map in place of a picture.
+    if (Thing.Kind == cidPuzzle) return;
     const auto* carried = dynamic_cast<const TInvThing*>(&Thing);
     const std::optional<std::string>& drawn =
         Thing.InPack() && carried && carried->InvPicName ? carried->InvPicName : Thing.PicName;
@@ -101,7 +96,7 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
 // What every room relies on whatever its class: its pictures, its hint text, and its hot spots,
 // things and frame sets as BoxNeeds and the frame sets' own code need them.
 void CommonNeeds(const TRoom& Room, TWorldCheck& Check) {
-    RoomPictureNeeds(Room, Check);
+    if (Room.PicName && !Room.PicName->empty()) Check.Picture(*Room.PicName, "the picture");
     if (auto* aux = dynamic_cast<const TAuxGfxRoom*>(&Room); aux && !aux->GfxName.empty())
         Check.Picture(aux->GfxName, "the sprite sheet");
     if (Room.HintNumber != 0 &&

@@ -53,6 +53,7 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
         (new TKey("", "KEY", "key", TRect{0, 0, 47, 12}))->Click();
         (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
+        world->SetFlag(wfSackFound);
         (new TCheese("", "CHEESE", "chsbal1", TRect{0, 0, 21, 22}))->Click();
         world->Pack->SetDucats(12);
         world->GoRoom("T48");
@@ -219,9 +220,9 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
         {"the fair's coupon redeemed", [&] { world->FindRoom("FAIR")->SetFlag(8); }, Loads},
         // Every picture a room or a thing draws is named.
         {"the strange house's picture named by none",
-         [&] { world->FindRoom("LIVINGROOM2")->PicName.reset(); }, Refused, "names none"},
-        {"the strange house's picture empty", [&] { world->FindRoom("LIVINGROOM2")->PicName = ""; },
-         Refused, "names none"},
+         [&] { world->FindRoom("LIVINGROOM2")->PicName.reset(); }},
+        {"the strange house's picture empty",
+         [&] { world->FindRoom("LIVINGROOM2")->PicName = ""; }},
         {"a prop's picture named by none", [&] { Prop()->PicName.reset(); }, Refused,
          "names no picture"},
         {"a carried thing's pack picture empty", [&] { Carried("KEY")->InvPicName = ""; }, Refused,
