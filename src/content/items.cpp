@@ -89,6 +89,20 @@ void CarriedItemNeeds(TWorldCheck& Check) {
     }
 }
 
+// The things whose taking sets a story flag, and which nothing else gives. The bar is installed
+// in the device and the box key opens the study's box; the others stay in the pack.
+struct TTakenThing {
+    TWorldFlag Flag;
+    const char* ID;
+    bool Stays;
+};
+constexpr TTakenThing kTakenThings[] = {
+    {wfBootsFound, "BOOTS", true},     {wfBellFound, "BELL", true},
+    {wfBarTaken, "BAR", false},        {wfBugleTaken, "BUGLE", true},
+    {wfBoxKeyTaken, "BOXKEY", false},  {wfCastlePassWon, "CPASS", true},
+    {wfShoehornWon, "SHOEHORN", true}, {wfTunnelEvent, "RAILPASS", true},
+};
+
 }  // namespace
 
 // --- TKey ---
@@ -562,5 +576,7 @@ void RegisterItemClasses() {
             .RoomAs<TCurioRoom>("CURIO")
             .RoomAs<TFairRoom>("FAIR");
         CarriedItemNeeds(Check);
+        for (const TTakenThing& taken : kTakenThings)
+            Check.TakenWith(taken.Flag, taken.ID, taken.Stays);
     });
 }

@@ -29,6 +29,8 @@ class TDiskOpsRoom : public TAuxGfxRoom {
     bool ControlEvent(THitBox* Box, uint8_t Event) override;
     void Enter(const std::string& FromRoomID) override;
     void Display(TXB7ImageData* Target) override;
+    // The room paints its own background.
+    bool DrawsPicName() const override { return false; }
     void DrawOverlay(TXB7ImageData* Target) override;
     void ReleaseGraphics(bool Destroying) override;
 

@@ -1,6 +1,8 @@
 #include "engine/pack.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "core/load_save.h"
 #include "core/recreate.h"
@@ -120,10 +122,14 @@ void TStdPack::AddAndLayout(TInvThing* Thing) {
         Thing->Owner = this;
     }
     RowsGuard guard(Rows);
+    // The rows take things out of turn; they do so in a copy of the list's order, so that the
+    // pack list keeps the order the things came in and laying out again gives the same rows.
+    std::vector<TInvThing*> order;
+    for (TInvThing* t = NextInv(*this, nullptr); t; t = NextInv(*this, t)) order.push_back(t);
     for (int scale = 16;; --scale) {
-        for (TInvThing* t = NextInv(*this, nullptr); t; t = NextInv(*this, t)) t->SetScale(scale);
+        for (TInvThing* t : order) t->SetScale(scale);
         Rows.Clear();
-        BuildRows();
+        BuildRows(order);
         int32_t totalHeight = 0;
         int32_t rowCount = 0;
         for (TQemNode* n = Rows.Head; n; n = n->Next) {
@@ -133,46 +139,46 @@ void TStdPack::AddAndLayout(TInvThing* Thing) {
         RowGap = int16_t(std::min<int32_t>(kMaxRowGap, (Height() - totalHeight) / (rowCount + 1)));
         if (RowGap >= 2 || scale <= 8) break;
     }
-    PlaceRows(Thing);
+    PlaceRows(order, Thing);
 }
 
-void TStdPack::BuildRows() {
+void TStdPack::BuildRows(std::vector<TInvThing*>& Order) {
     const int32_t packWidth = Width();
-    TInvThing* start = NextInv(*this, nullptr);
-    while (start) {
+    size_t start = 0;
+    while (start < Order.size()) {
         auto* row = new TPackRow;
         Rows.Append(row);
-        row->First = row->Last = start;
-        row->Width = int16_t(start->ScaledWidth());
-        row->Height = int16_t(start->ScaledHeight());
+        row->First = row->Last = Order[start];
+        row->Width = int16_t(row->First->ScaledWidth());
+        row->Height = int16_t(row->First->ScaledHeight());
         row->Count = 1;
-        TInvThing* candidate = NextInv(*this, start);
-        while (candidate && packWidth > row->Width + kRowMargin) {
-            TInvThing* following = NextInv(*this, candidate);
-            if (candidate->ScaledWidth() + row->Width + kRowMargin <= packWidth) {
-                if (NextInv(*this, row->Last) != candidate) {
-                    Unlink(candidate);
-                    InsertAfter(row->Last, candidate);
-                }
-                row->Last = candidate;
-                row->Width = int16_t(row->Width + candidate->ScaledWidth());
-                row->Height = int16_t(std::max<int32_t>(row->Height, candidate->ScaledHeight()));
-                ++row->Count;
-            }
-            candidate = following;
+        size_t end = start + 1;  // the row's things so far stand at start to end - 1
+        for (size_t i = end; i < Order.size() && packWidth > row->Width + kRowMargin; ++i) {
+            TInvThing* candidate = Order[i];
+            if (candidate->ScaledWidth() + row->Width + kRowMargin > packWidth) continue;
+            // Moved to just after the row's last thing; the things it passed follow it.
+            std::rotate(Order.begin() + std::ptrdiff_t(end), Order.begin() + std::ptrdiff_t(i),
+                        Order.begin() + std::ptrdiff_t(i) + 1);
+            ++end;
+            row->Last = candidate;
+            row->Width = int16_t(row->Width + candidate->ScaledWidth());
+            row->Height = int16_t(std::max<int32_t>(row->Height, candidate->ScaledHeight()));
+            ++row->Count;
         }
-        start = NextInv(*this, row->Last);
+        start = end;
     }
 }
 
-void TStdPack::PlaceRows(TInvThing* Added) {
+void TStdPack::PlaceRows(const std::vector<TInvThing*>& Order, TInvThing* Added) {
     const int32_t packWidth = Width();
     int32_t y = std::max<int32_t>(RowGap, 0);
+    size_t next = 0;
     for (TQemNode* n = Rows.Head; n; n = n->Next) {
         auto* row = static_cast<TPackRow*>(n);
         const int32_t spacing = (packWidth - row->Width) / (row->Count + 1);
         int32_t x = spacing;
-        for (TInvThing* t = row->First; t; t = NextInv(*this, t)) {
+        for (int16_t k = 0; k < row->Count; ++k) {
+            TInvThing* t = Order[next++];
             const TPoint slot{x, y + (row->Height - t->Height()) / 2};
             if (t == Added) {
                 t->SetPosition(slot);
@@ -182,7 +188,6 @@ void TStdPack::PlaceRows(TInvThing* Added) {
                 NeedsRedraw = true;
             }
             x += t->Width() + spacing;
-            if (t == row->Last) break;
         }
         y += row->Height + RowGap;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/qem_list.h"
 #include "engine/hit_box.h"
@@ -17,7 +18,7 @@ class TThing;
 class TTileBG;
 class TXB7ImageData;
 
-// One row of a layout under way: its things stand next to each other in the pack list.
+// One row of a layout under way: its things stand next to each other in the layout's order.
 class TPackRow : public TQemNode {
   public:
     int16_t Width = 0;   // summed scaled width of its things
@@ -27,8 +28,8 @@ class TPackRow : public TQemNode {
     TInvThing* Last = nullptr;
 };
 
-// The pack list holds the carried things in layout order. Stream: the things, the ducats word,
-// the set-aside list.
+// The pack list holds the carried things in the order they came in. Stream: the things, the ducats
+// word, the set-aside list.
 class TStdPack : public THitBoxList {
   public:
     static constexpr int16_t kMaxRowGap = 24;
@@ -87,8 +88,9 @@ class TStdPack : public THitBoxList {
     std::string DucatsText = "0 ducats";
 
   private:
-    void BuildRows();
-    void PlaceRows(TInvThing* Added);
+    // Greedy first fit over Order, which it reorders so that each row's things stand together.
+    void BuildRows(std::vector<TInvThing*>& Order);
+    void PlaceRows(const std::vector<TInvThing*>& Order, TInvThing* Added);
     THitBox* lastMouseThing_ = nullptr;
 };
 

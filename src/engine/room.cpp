@@ -126,16 +126,10 @@ void TRoom::LoadState(platform::Stream& Stream) {
         set->ID = id;
         CheckStreamValue(sameSet);
     }
-    // What the world script and the room's class made the room (utility, upside down, dark,
-    // drawing the puzzle item) no play changes.
-    constexpr uint16_t kFixedFlags =
-        (1u << rfUtility) | (1u << rfFlipVert) | (1u << rfDark) | (1u << rfPuzzleInPack);
     uint16_t flags = 0;
     ReadWord(Stream, flags);
-    CheckStreamValue(((flags ^ Flags) & kFixedFlags) == 0);
-    const bool bit0 = HasFlag(rfNoBehaviour);
+    CheckStreamValue(((flags ^ Flags) & ~PlayFlags()) == 0);
     Flags = flags;
-    if (bit0) SetFlag(rfNoBehaviour);
     ProcessPendingMessages();
 }
 

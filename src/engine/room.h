@@ -9,6 +9,7 @@
 #include "core/id_list.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
+#include "engine/world_flag.h"
 #include "platform/geometry.h"
 #include "platform/stream.h"
 
@@ -59,6 +60,13 @@ class TRoom : public TIDNode {
     // classes it uses them as, frame sets, room IDs (the world check, world_check.h). The rooms
     // that go boxes lead to are checked for every room. Nothing by default.
     virtual void Needs(TWorldCheck& Check) const { (void)Check; }
+    // The room-flag bits that play changes, which a saved game keeps: the picture shown, and
+    // the bits a class keeps its own state in. Every other bit is what the world script and the
+    // class made the room, or unused, and a load keeps it.
+    virtual uint16_t PlayFlags() const { return uint16_t(1u << rfShown); }
+    // Whether Display draws the picture that PicName names as it stands. No for a room that
+    // draws none, or whose code names its picture as the player comes in.
+    virtual bool DrawsPicName() const { return true; }
 
     void SetPicName(const std::string& Name);
     void SetTitle(const std::string& Text) { Title = Text; }

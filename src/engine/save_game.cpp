@@ -116,25 +116,38 @@ void LoadBody(TWorld& World, platform::Stream& Stream) {
     }
 }
 
-// The state that a load of the world's own saved state does not put back as it was: the rooms'
-// flag words (a room keeps a set bit 0 through a load, so a file can set it but not clear it)
-// and the hints beyond the stored 21.
+// The state that a load of the world's own saved state does not put back as it was: the hints
+// beyond the stored 21.
 class TUnstoredState {
   public:
-    explicit TUnstoredState(const TWorld& World) : hintsGiven_(World.HintsGiven) {
-        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
-            roomFlags_.push_back(static_cast<TRoom*>(node)->Flags);
-    }
-    void PutBack(TWorld& World) const {
-        World.HintsGiven = hintsGiven_;
-        auto flags = roomFlags_.begin();
-        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
-            static_cast<TRoom*>(node)->Flags = *flags++;
-    }
+    explicit TUnstoredState(const TWorld& World) : hintsGiven_(World.HintsGiven) {}
+    void PutBack(TWorld& World) const { World.HintsGiven = hintsGiven_; }
 
   private:
     uint32_t hintsGiven_;
-    std::vector<uint16_t> roomFlags_;
+};
+
+// The rooms whose picture the game in play names. No play takes a room's picture away, so a
+// room that draws its picture keeps naming one through a load.
+class TNamedPictures {
+  public:
+    explicit TNamedPictures(const TWorld& World) {
+        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node))
+            named_.push_back(NamesPicture(*static_cast<TRoom*>(node)));
+    }
+    // The first room of the world as loaded that draws its picture but no longer names one.
+    const TRoom* Lost(const TWorld& World) const {
+        auto named = named_.begin();
+        for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node)) {
+            const auto* room = static_cast<const TRoom*>(node);
+            if (*named++ && room->DrawsPicName() && !NamesPicture(*room)) return room;
+        }
+        return nullptr;
+    }
+
+  private:
+    static bool NamesPicture(const TRoom& Room) { return Room.PicName && !Room.PicName->empty(); }
+    std::vector<bool> named_;
 };
 
 // Clears the disk-busy guard and the busy state on every way out of a slot routine.
@@ -244,6 +257,7 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     platform::MemoryStream before;
     SaveBody(World, before, IsDiskRoom);
     const TUnstoredState unstored(World);
+    const TNamedPictures pictures(World);
     const TWorldFlags flags = World.Flags;
     try {
         LoadBody(World, Stream);
@@ -253,6 +267,9 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
         const std::vector<std::string> faults =
             World.OnlySomeRooms ? std::vector<std::string>{} : CheckWorld(World);
         if (!faults.empty()) throw platform::StreamException("Saved game: " + faults.front());
+        if (const TRoom* room = pictures.Lost(World))
+            throw platform::StreamException("Saved game: Room \"" + room->ID +
+                                            "\" draws its picture, but names none");
     } catch (const std::exception&) {
         // The busy state first, so that no input reaches the rooms while they are read back.
         World.Flags = flags;

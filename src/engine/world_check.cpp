@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/id_list.h"
+#include "core/recreate.h"
 #include "engine/cursor_codes.h"
 #include "engine/frame_set.h"
 #include "engine/image_access.h"
@@ -42,6 +44,17 @@ bool IsCursorCode(int16_t Code) {
     return (Code >= crNone && Code <= crGlasses) || (Code >= crDynamic1 && Code <= crTurnstile);
 }
 
+// The picture a thing draws where it stands, which its Display looks up by its name: in the pack
+// its pack picture when it has one, else its own.
+void ThingPictureNeeds(const TThing& Thing, const std::string& What, TWorldCheck& Check) {
+    // The puzzle item draws the puzzle's board or the maze's map in place of a picture.
+    if (Thing.Kind == cidPuzzle) return;
+    const auto* carried = dynamic_cast<const TInvThing*>(&Thing);
+    const std::optional<std::string>& drawn =
+        Thing.InPack() && carried && carried->InvPicName ? carried->InvPicName : Thing.PicName;
+    if (!drawn || drawn->empty()) Check.Fault(What + " is drawn, but names no picture");
+}
+
 // What the code of every hot spot and thing relies on: a cursor it can show, the capture of the
 // control boxes alone, a built-in script that exists; and for a thing its pictures, its frames,
 // its home room and where it stands. InPack: the thing is the pack's (carried or set aside).
@@ -65,6 +78,7 @@ void BoxNeeds(const THitBox& Box, bool InPack, TWorldCheck& Check) {
     const std::string what = "the thing " + Quoted(thing->ID);
     if (thing->PicName && !thing->PicName->empty())
         Check.PictureRows(*thing->PicName, thing->FrameCount, what + " shows the picture");
+    ThingPictureNeeds(*thing, what, Check);
     if (auto* carried = dynamic_cast<const TInvThing*>(thing)) {
         if (carried->InvPicName && !carried->InvPicName->empty())
             Check.PictureRows(*carried->InvPicName, thing->FrameCount,
@@ -278,6 +292,17 @@ TWorldCheck& TWorldCheck::PictureRows(std::string_view Name, int64_t Rows,
     return *this;
 }
 
+TWorldCheck& TWorldCheck::TakenWith(TWorldFlag Flag, std::string_view ThingID, bool Stays) {
+    if (!World.Pack) return *this;
+    const bool carried = World.Pack->Find(ThingID) != nullptr;
+    const std::string flag = "the story flag " + std::to_string(int(Flag));
+    if (carried && !World.HasFlag(Flag))
+        Fault("the pack holds " + Quoted(ThingID) + ", but " + flag + " of its taking is clear");
+    else if (!carried && Stays && World.HasFlag(Flag))
+        Fault(flag + " says " + Quoted(ThingID) + " was taken, but the pack holds none");
+    return *this;
+}
+
 TWorldCheck& TWorldCheck::Within(int64_t Value, int64_t Low, int64_t High,
                                  const std::string& What) {
     if (Value < Low || Value > High)
@@ -334,8 +359,7 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
     check.Within(World.SpecialHintsUsed, 0, TWorld::kSpecialHints, "the special hints used");
     if (!World.TrainDestination.empty())
         check.Room(World.TrainDestination, "the train's destination is");
-    if (World.HasFlag(wfSackFound) && World.Pack &&
-        !dynamic_cast<const TInvThing*>(World.Pack->Find("SANTASACK")))
-        check.Fault("Santa's sack was found, but the pack holds no \"SANTASACK\"");
+    // The room change restarts the wiggle of the sack that the flag says was found.
+    check.TakenWith(wfSackFound, "SANTASACK", true);
     return check.Faults();
 }

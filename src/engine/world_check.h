@@ -83,6 +83,11 @@ class TWorldCheck {
     // The same for a picture that stacks frames: it is also at least Rows rows high, so that no
     // frame drawn from it is empty.
     TWorldCheck& PictureRows(std::string_view Name, int64_t Rows, const std::string& What);
+    // A story flag that play sets as the player takes the thing of that ID, which nothing else
+    // gives: while the pack holds the thing the flag is set; while the flag is set the pack holds
+    // the thing, unless play takes it out of the pack again (Stays false). Not checked in a world
+    // without a pack.
+    TWorldCheck& TakenWith(TWorldFlag Flag, std::string_view ThingID, bool Stays);
     // A number taken from the world script or a saved game lies in Low..High, what play can make.
     TWorldCheck& Within(int64_t Value, int64_t Low, int64_t High, const std::string& What);
 

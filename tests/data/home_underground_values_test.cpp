@@ -32,6 +32,10 @@ class HomeUndergroundValuesTest : public gamedata::SavedValuesFixture {
         world->SetFlag(wfSackFound);
         Go("DISK");
     }
+    template <class T>
+    static void Take(const char* ID, const char* Picture) {
+        (new T("", ID, Picture, TRect{0, 0, 40, 40}))->Click();
+    }
 };
 
 TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole) {
@@ -116,6 +120,29 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
          },
          Refused},
         {"sack of 255 frames", [&] { sack()->FrameCount = 255; }, Refused},
+        // The story flag of a found thing is set exactly while the pack holds it, but the bar
+        // and the box key are used up.
+        {"sack carried, not found", [&] { world->ClearFlag(wfSackFound); }, Refused,
+         "\"SANTASACK\", but the story flag 8"},
+        {"boots found, not carried", [&] { world->SetFlag(wfBootsFound); }, Refused,
+         "\"BOOTS\" was taken"},
+        {"boots carried, not found", [&] { Take<TBoots>("BOOTS", "boots_i"); }, Refused,
+         "\"BOOTS\", but the story flag 9"},
+        {"boots and bell carried and found",
+         [&] {
+             Take<TBoots>("BOOTS", "boots_i");
+             Take<TBell>("BELL", "bell_i");
+             world->SetFlag(wfBootsFound);
+             world->SetFlag(wfBellFound);
+         },
+         Loads},
+        {"bell found, not carried", [&] { world->SetFlag(wfBellFound); }, Refused,
+         "\"BELL\" was taken"},
+        {"bar taken out and used", [&] { world->SetFlag(wfBarTaken); }, Loads},
+        {"bar carried, not taken out", [&] { Take<TBar>("BAR", "bar"); }, Refused,
+         "\"BAR\", but the story flag 14"},
+        {"rail pass taken, not carried", [&] { world->SetFlag(wfTunnelEvent); }, Refused,
+         "\"RAILPASS\" was taken"},
         // Any other item keeps its one frame.
         {"key of two frames",
          [&] {

@@ -53,6 +53,7 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
         (new TKey("", "KEY", "key", TRect{0, 0, 47, 12}))->Click();
         (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
+        world->SetFlag(wfSackFound);
         (new TCheese("", "CHEESE", "chsbal1", TRect{0, 0, 21, 22}))->Click();
         world->Pack->SetDucats(12);
         world->GoRoom("T48");
@@ -84,13 +85,8 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         platform::MemoryStream reload(Saved());
         ASSERT_TRUE(world->LoadGame(reload));
         ASSERT_EQ(State(), again);
-        // Back to the good game; a room keeps a flag bit 0 that a file set, so the flags are
-        // put back by hand.
         platform::MemoryStream back(GoodFile);
         ASSERT_TRUE(world->LoadGame(back));
-        auto flags = goodFlags.begin();
-        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
-            static_cast<TRoom*>(node)->Flags = *flags++;
         ASSERT_EQ(State(), Good);
     }
 
@@ -134,9 +130,6 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         const Bytes good = Saved();
         const Bytes state = State();
         ASSERT_GT(good.size(), 1000u);
-        goodFlags.clear();
-        for (TQemNode* node = world->Rooms.Next(nullptr); node; node = world->Rooms.Next(node))
-            goodFlags.push_back(static_cast<TRoom*>(node)->Flags);
 
         const size_t stride = std::max<size_t>(1, good.size() / size_t(Loads / 3));
         for (size_t at = 0; at < good.size(); at += stride) {
@@ -170,6 +163,12 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         }
     }
 
+    // The edit that sets a flag bit of a room, which a refused load leaves clear.
+    TEdit FlagSet(const char* What, const char* RoomID, int Bit) {
+        return {What, [=, this] { world->FindRoom(RoomID)->SetFlag(Bit); }, Refused, nullptr,
+                [=, this] { world->FindRoom(RoomID)->ClearFlag(Bit); }};
+    }
+
     // The first hot spot of class T in the world's rooms.
     template <class T>
     T* FirstBox() {
@@ -191,7 +190,6 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         return dynamic_cast<TThing*>(world->FindRoom("LIVINGROOM")->FindHitBox("VASE"));
     }
 
-    std::vector<uint16_t> goodFlags;       // the rooms' flags of the game being damaged
     std::unique_ptr<TXB7Image> thumbnail;  // the game picture while another stands in for it
 };
 
@@ -211,12 +209,24 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
         {"the strange house's picture made one the archive lacks",
          [&] { world->FindRoom("LIVINGROOM2")->PicName = "livroomZ"; }},
         {"a hint with no text", [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }},
-        {"the living room made a dark room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfDark); }, Refused, nullptr,
-         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfDark); }},
-        {"the living room made a utility room",
-         [&] { world->FindRoom("LIVINGROOM")->SetFlag(rfUtility); }, Refused, nullptr,
-         [&] { world->FindRoom("LIVINGROOM")->ClearFlag(rfUtility); }},
+        // What the world script and the class made a room no play changes, nor the bits that
+        // no code of the room uses; the fair keeps its coupon in a bit of its own.
+        FlagSet("the living room made a dark room", "LIVINGROOM", rfDark),
+        FlagSet("the living room made a utility room", "LIVINGROOM", rfUtility),
+        FlagSet("the living room drawn mirrored", "LIVINGROOM", rfMirrorHorz),
+        FlagSet("the living room with room flag 0", "LIVINGROOM", rfNoBehaviour),
+        FlagSet("the living room with the button-lock doors' own flag", "LIVINGROOM", 7),
+        FlagSet("a room flag no code uses", "FAIR", 12),
+        {"the fair's coupon redeemed", [&] { world->FindRoom("FAIR")->SetFlag(8); }, Loads},
+        // Every picture a room or a thing draws is named.
+        {"the strange house's picture named by none",
+         [&] { world->FindRoom("LIVINGROOM2")->PicName.reset(); }},
+        {"the strange house's picture empty",
+         [&] { world->FindRoom("LIVINGROOM2")->PicName = ""; }},
+        {"a prop's picture named by none", [&] { Prop()->PicName.reset(); }, Refused,
+         "names no picture"},
+        {"a carried thing's pack picture empty", [&] { Carried("KEY")->InvPicName = ""; }, Refused,
+         "names no picture"},
         {"a hot spot's name in lower case",
          [&] {
              auto* note = new TSayBox("NOTE", TRect{0, 0, 8, 8});
@@ -304,7 +314,7 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
     const TWorldFlag moment[] = {wfMessageShown, wfQuitRequested,   wfBusy,        wfCursorRefresh,
                                  wfPackRelayout, wfFromUtilityRoom, wfIdle,        wfShiftDown,
                                  wfFileMode,     wfBallTossMode,    wfLetterShown, wfDiskBusy};
-    const TWorldFlag story[] = {wfBootsFound, wfStorySeen, wfLightOn, wfTelescopePaid,
+    const TWorldFlag story[] = {wfJigsawSolved, wfStorySeen, wfLightOn, wfTelescopePaid,
                                 wfLanternUsed};
     const TWorldFlags now = world->Flags;
     for (bool inFile : {true, false}) {
@@ -319,6 +329,25 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
         for (TWorldFlag f : moment) EXPECT_EQ(world->HasFlag(f), !inFile) << "flag " << int(f);
         for (TWorldFlag f : story) EXPECT_EQ(world->HasFlag(f), inFile) << "flag " << int(f);
         world->Flags = now;
+    }
+}
+
+TEST_F(SavedGameDamageTest, ALoadKeepsThePackAsItWasInGamesOfManyThings) {
+    // The games saved along the story, each with one to three more cheese balls from the
+    // station's machine: a good load saves as it read, a refused one leaves the pack as it was.
+    for (const char* name :
+         {"story_mainstreet", "story_ratmaze", "story_bell", "story_fish", "story_jigsaw",
+          "story_garden", "story_yule", "story_cabin", "story_end"}) {
+        SCOPED_TRACE(name);
+        LoadPlayedGame(name);
+        if (HasFatalFailure()) return;
+        for (int cheese = 0; cheese <= 3; ++cheese) {
+            SCOPED_TRACE(testing::Message() << cheese << " more cheese balls");
+            if (cheese > 0) (new TCheese("", "CHEESE", "chsbal1", TRect{0, 0, 21, 22}))->Click();
+            Check({{"a hint with no text",
+                    [&] { world->FindRoom("LIVINGROOM2")->HintNumber = 99; }}});
+            if (HasFatalFailure()) return;
+        }
     }
 }
 

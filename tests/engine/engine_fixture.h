@@ -148,8 +148,8 @@ class EngineTest : public ::testing::Test {
     }
 
     // A world made from the script lines (written as init.txt), initialised, not started. A
-    // world needs the room the disk button goes to: one is added after the lines unless they
-    // declare it.
+    // world needs the room the disk button goes to: one showing the hall's picture is added
+    // after the lines unless they declare it.
     TWorld& MakeWorld(std::vector<std::string> lines) {
         bool hasDisk = false;
         for (const std::string& line : lines) {
@@ -158,7 +158,7 @@ class EngineTest : public ::testing::Test {
             words >> keyword >> id;
             hasDisk = hasDisk || (keyword.ends_with("ROOM") && id == "DISK");
         }
-        if (!hasDisk) lines.push_back("ROOM DISK");
+        if (!hasDisk) lines.insert(lines.end(), {"ROOM DISK", "PIC hall"});
         return MakeWorldAsWritten(lines);
     }
     // The same with the lines as they are.

@@ -36,8 +36,9 @@ class PackTest : public EngineTest {
         pack = world->Pack.get();
     }
     // Plain pictures of the sizes the layouts use.
-    static constexpr std::pair<int, int> kSizes[] = {{30, 20}, {40, 10}, {35, 30},  {50, 10},
-                                                     {60, 10}, {30, 10}, {100, 80}, {32, 16}};
+    static constexpr std::pair<int, int> kSizes[] = {
+        {30, 20}, {40, 10},  {35, 30},  {50, 10},  {60, 10},  {30, 10}, {100, 80},
+        {32, 16}, {70, 120}, {70, 100}, {50, 100}, {45, 120}, {40, 80}};
     static std::string SizeName(int w, int h) {
         return "s" + std::to_string(w) + "x" + std::to_string(h);
     }
@@ -95,9 +96,36 @@ TEST_F(PackTest, ANarrowerLaterThingIsPulledForwardIntoARow) {
     pack->AddAndLayout(Item("WIDE", 60, 10));
     pack->AddAndLayout(Item("MID", 50, 10));
     pack->AddAndLayout(Item("SMALL", 30, 10));
-    EXPECT_EQ(IDs(), (std::vector<std::string>{"WIDE", "SMALL", "MID"}));
     EXPECT_EQ(Get("SMALL")->Position.Y, Get("WIDE")->Position.Y);
     EXPECT_GT(Get("MID")->Position.Y, Get("WIDE")->Position.Y);
+    // The pack list keeps the order the things came in.
+    EXPECT_EQ(IDs(), (std::vector<std::string>{"WIDE", "MID", "SMALL"}));
+}
+
+TEST_F(PackTest, LayingOutAgainKeepsTheOrderThePlacesAndTheScale) {
+    // Each scale tried takes things out of turn into its rows: 16/16 to 14/16 leave too small a
+    // gap, and the rows of 13/16 put E beside A.
+    const struct {
+        const char* ID;
+        int W, H;
+    } things[] = {{"A", 70, 120}, {"B", 70, 100}, {"C", 50, 100}, {"D", 45, 120}, {"E", 40, 80}};
+    for (const auto& t : things) pack->AddAndLayout(Item(t.ID, t.W, t.H));
+    auto places = [&] {
+        std::vector<std::string> out;
+        for (TQemNode* n = pack->Head; n; n = n->Next) {
+            auto* t = static_cast<TInvThing*>(n);
+            out.push_back(t->ID + " " + std::to_string(t->Position.X) + "," +
+                          std::to_string(t->Position.Y) + " at " + std::to_string(t->Scale));
+        }
+        return out;
+    };
+    const std::vector<std::string> laidOut = {"A 5,24 at 13", "B 24,145 at 13", "C 9,258 at 13",
+                                              "D 58,250 at 13", "E 66,40 at 13"};
+    EXPECT_EQ(places(), laidOut);
+    for (int again = 1; again <= 3; ++again) {
+        pack->Layout();
+        EXPECT_EQ(places(), laidOut) << "laid out " << again << " more times";
+    }
 }
 
 TEST_F(PackTest, TallThingsShrinkToTheFirstScaleThatLeavesAGapOfTwo) {

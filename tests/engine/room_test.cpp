@@ -7,6 +7,7 @@
 #include "engine/thing.h"
 #include "engine_fixture.h"
 #include "media/xb7_image_data.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 
 using enginetest::EngineTest;
@@ -217,7 +218,7 @@ TEST_F(EngineTest, SavedStateRestoresBoxesThingsFrameSetsAndFlags) {
     TFrameSet* door = r->FrameSets.FindOrRaise("DOOR");
     door->SetFrameMaybeDraw(nullptr, 1, false);
     door->Pos = TPoint{7, 8};
-    r->SetFlag(12);
+    ASSERT_TRUE(r->HasFlag(rfShown));
     platform::MemoryStream stream;
     r->SaveState(stream);
 
@@ -227,7 +228,7 @@ TEST_F(EngineTest, SavedStateRestoresBoxesThingsFrameSetsAndFlags) {
     delete jug;
     door->SetFrameMaybeDraw(nullptr, 0, false);
     door->Pos = TPoint{};
-    r->Flags = 0;
+    r->ClearFlag(rfShown);
     r->SetTitle("Other");
     stream.SetPosition(0);
     r->LoadState(stream);
@@ -244,10 +245,27 @@ TEST_F(EngineTest, SavedStateRestoresBoxesThingsFrameSetsAndFlags) {
     EXPECT_NE(r->HitBoxes.Find("JUG"), nullptr);
     EXPECT_EQ(door->CurrentFrame, 1);
     EXPECT_EQ(door->Pos, (TPoint{7, 8}));
-    EXPECT_TRUE(r->HasFlag(12));
+    EXPECT_TRUE(r->HasFlag(rfShown));
     EXPECT_TRUE(r->HasFlag(rfNoBehaviour));
     EXPECT_EQ(dynamic_cast<TGoBox*>(r->HitBoxes.GetBox("OUT"))->Target,
               std::optional<std::string>("R"));
+}
+
+TEST_F(EngineTest, SavedStateOfARoomFlagThatPlayDoesNotChangeIsRefused) {
+    // Bit 0 and the mirrored picture come from the world script, bit 12 no code uses.
+    StartWorld({"BEGIN r", "TESTROOM r", "PIC hall", "ROOMFLAG 1", "ROOMFLAG 4"});
+    TRoom* r = world->CurrentRoom;
+    const uint16_t flags = r->Flags;
+    for (int bit : {int(rfNoBehaviour), int(rfMirrorHorz), 12}) {
+        SCOPED_TRACE(bit);
+        r->Flags = uint16_t(flags ^ (1u << bit));
+        platform::MemoryStream stream;
+        r->SaveState(stream);
+        r->Flags = flags;
+        stream.SetPosition(0);
+        EXPECT_THROW(r->LoadState(stream), platform::StreamException);
+        EXPECT_EQ(r->Flags, flags);
+    }
 }
 
 TEST_F(EngineTest, ThingsAreDrawnTransparentAndHiddenOnesAreNeitherDrawnNorHit) {

@@ -209,7 +209,7 @@ TEST_F(SaveGameFileTest, DamagedFilesLeaveTheGameAsItWasAndSaySo) {
 TEST_F(SaveGameFileTest, AFailedLoadPutsBackTheRoomFlagsAndHintsThatLoadingAloneWouldNot) {
     StartInKitchen();
     TRoom* hall = world->FindRoom("HALL");
-    hall->SetFlag(rfNoBehaviour);  // a room flag a file may set but loading never clears
+    hall->SetFlag(rfNoBehaviour);  // a room flag that the file holds otherwise
     world->SaveGameSlot('1');
     std::vector<uint8_t> bytes = ReadFile("TLM_sg1.dat");
     bytes.pop_back();

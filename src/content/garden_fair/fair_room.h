@@ -16,6 +16,9 @@ class TFairRoom : public TRoom {
 
     using TRoom::TRoom;
     void Needs(TWorldCheck& Check) const override;
+    uint16_t PlayFlags() const override {
+        return uint16_t(TRoom::PlayFlags() | 1u << kRedeemedBit);
+    }
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Enter(const std::string& FromRoomID) override;
 

@@ -16,6 +16,9 @@ class TMidwayRoom : public TAuxGfxRoom {
     explicit TMidwayRoom(std::string_view ID);
     ~TMidwayRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    uint16_t PlayFlags() const override {
+        return uint16_t(TAuxGfxRoom::PlayFlags() | 1u << kClosedBit);
+    }
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -17,6 +17,9 @@ class TButtonLockRoom : public TAuxGfxRoom {
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Needs(TWorldCheck& Check) const override;
+    uint16_t PlayFlags() const override {
+        return uint16_t(TAuxGfxRoom::PlayFlags() | 1u << kUnlockedFlag);
+    }
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
     void Enter(const std::string& FromRoomID) override;

@@ -18,6 +18,8 @@ class TForestRoom : public TRoom {
     explicit TForestRoom(std::string_view ID);
     ~TForestRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    // A path names the picture of the way the player came in by, until then none.
+    bool DrawsPicName() const override { return ExitCount != 2 || View != 0; }
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Customize(int16_t Step, const std::string& Text) override;
