@@ -770,7 +770,8 @@ void PlaythroughGameTest::PlayTheStory() {
     for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
     ASSERT_EQ(game->RoomID(), "MOUNTAIN");
     ClickBox("GATE");
-    game->Ticks(12);
+    // The reindeer come a while after paying, or a while after coming back from a save.
+    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("SLEIGH")->Disabled; }, 40));
     Walk("SLEIGH", "RUNWAY");
     ClickInPack("BELL");
     ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
