@@ -158,6 +158,19 @@ const SheetCase kSheets[] = {{"02mb15wr", &FontMetrics2}, {"02mb15bb", &FontMetr
                              {"03mb16rc", &FontMetrics3}, {"06cs09bx", &FontMetrics6},
                              {"06cs09rx", &FontMetrics6}, {"00cs12bx", &FontMetrics0}};
 
+// Runs Test over the drawing surface of every glyph sheet, each held locked while it runs.
+template <class F>
+void ForEachSheet(TXB7Library& Library, const F& Test) {
+    for (const auto& s : kSheets) {
+        TImageNode* node = Library.GetImage(s.Name);
+        TXB7ImageData* data = Library.GetImageData(node);
+        EXPECT_NE(data, nullptr) << s.Name;
+        if (data) Test(s, data);
+        Library.ReleaseImageData(node);
+        Library.ReleaseImage(node);
+    }
+}
+
 // The characters whose ink spans the glyph width in a well-set font: letters and digits but the
 // stems.
 bool FillsItsWidth(int Entry) {
@@ -177,11 +190,8 @@ constexpr int kNarrowGlyph = 3;
 // clear and two letters drawn side by side are always apart, whatever the spacing their users
 // draw with; letters fill their width, as a set font's letters fill their advance.
 TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
-    for (const auto& s : kSheets) {
+    ForEachSheet(Library, [&](const SheetCase& s, TXB7ImageData* data) {
         const TFontMetrics& m = *s.Metrics;
-        TImageNode* node = Library.GetImage(s.Name);
-        TXB7ImageData* data = Library.GetImageData(node);
-        ASSERT_NE(data, nullptr) << s.Name;
         int widest = 0;
         for (int row = 0; row < 6; ++row)
             widest =
@@ -214,9 +224,7 @@ TEST_F(PicturesTest, GlyphSheetsFitTheirMetricsAndHoldEveryGlyph) {
                     << s.Name << " character '" << char(e + 32) << "' is narrower than its cell";
             }
         }
-        Library.ReleaseImageData(node);
-        Library.ReleaseImage(node);
-    }
+    });
 }
 
 // The colour of a sheet's glyphs: the one most of its pixels but the background have, as the
@@ -280,10 +288,7 @@ int InkWidth(const std::vector<std::string>& Rows) {
 // each side or two on one), and a hyphen, plain or soft, is a short rule no longer than an "n",
 // not a dash that fills a wide cell.
 TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
-    for (const auto& s : kSheets) {
-        TImageNode* node = Library.GetImage(s.Name);
-        TXB7ImageData* data = Library.GetImageData(node);
-        ASSERT_NE(data, nullptr) << s.Name;
+    ForEachSheet(Library, [&](const SheetCase& s, TXB7ImageData* data) {
         for (unsigned char a = 'a'; a <= 'z'; ++a)
             for (unsigned char b = a + 1; b <= 'z'; ++b)
                 EXPECT_NE(GlyphInk(*data, *s.Metrics, a), GlyphInk(*data, *s.Metrics, b))
@@ -307,9 +312,7 @@ TEST_F(PicturesTest, GlyphSheetsTellTheLettersApart) {
             EXPECT_LE(InkWidth(ink), n)
                 << s.Name << " character " << int(hyphen) << ": the hyphen reads as a dash";
         }
-        Library.ReleaseImageData(node);
-        Library.ReleaseImage(node);
-    }
+    });
 }
 
 // The letters of Windows-1252 that the sheets draw: the plain ones, the two with a caron and the
@@ -336,10 +339,7 @@ int FullInkRun(const std::string& Line) {
 // around it ("n ight"): every glyph but the blanks has pixels of full ink, and every letter a
 // stroke of full ink, across or down, three pixels long at least.
 TEST_F(PicturesTest, GlyphSheetsDrawEveryGlyphInFullInk) {
-    for (const auto& s : kSheets) {
-        TImageNode* node = Library.GetImage(s.Name);
-        TXB7ImageData* data = Library.GetImageData(node);
-        ASSERT_NE(data, nullptr) << s.Name;
+    ForEachSheet(Library, [&](const SheetCase& s, TXB7ImageData* data) {
         const uint8_t ink = InkColour(*data);
         for (int c = 33; c <= 255; ++c) {
             if (c > 127 && c < 161) continue;
@@ -359,9 +359,7 @@ TEST_F(PicturesTest, GlyphSheetsDrawEveryGlyphInFullInk) {
             }
             EXPECT_GE(longest, 3) << s.Name << " letter " << int(c) << " has no stroke of full ink";
         }
-        Library.ReleaseImageData(node);
-        Library.ReleaseImage(node);
-    }
+    });
 }
 
 // The accent of a glyph: the pixel rows above the first row of background below its top ink (a
@@ -433,10 +431,7 @@ bool IsDiaeresis(unsigned char C) {
 // diaeresis shows its two dots apart, and two accents of one letter are drawn differently, as
 // is an accent over an "i" from the i's own dot.
 TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
-    for (const auto& s : kSheets) {
-        TImageNode* node = Library.GetImage(s.Name);
-        TXB7ImageData* data = Library.GetImageData(node);
-        ASSERT_NE(data, nullptr) << s.Name;
+    ForEachSheet(Library, [&](const SheetCase& s, TXB7ImageData* data) {
         const uint8_t ink = InkColour(*data);
         for (const auto& a : kAccents) {
             const auto bare = GlyphPixels(*data, *s.Metrics, a.Bare, ink);
@@ -464,9 +459,7 @@ TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
                 accents.push_back(accent);
             }
         }
-        Library.ReleaseImageData(node);
-        Library.ReleaseImage(node);
-    }
+    });
 }
 
 // The number of separate white marks (pips) in Part of the picture, and whether they read the
