@@ -428,39 +428,34 @@ constexpr int kStroke = 2;
 int OwnStroke(const TAccentMark& A, const TAccentMark& B) {
     const int height = int(A.Rows.size());
     const int width = height ? int(A.Rows[0].size()) : 0;
+    const int apart2 = B.BodyCentre2 - A.BodyCentre2;  // twice the columns from A's body to B's
     int fewest = INT_MAX;
-    for (const int shift2 : {B.BodyCentre2 - A.BodyCentre2 - 1, B.BodyCentre2 - A.BodyCentre2,
-                             B.BodyCentre2 - A.BodyCentre2 + 1}) {
+    for (const int shift2 : {apart2 - 1, apart2, apart2 + 1}) {
         if (shift2 % 2 != 0) continue;
-        // B's pixel under A's at (x, y), in cell columns of A with B moved by -shift2 / 2.
-        const auto covered = [&](int x, int y) {
+        // Whether (x, y) of A is ink of its own: full ink over background of B.
+        const auto own = [&](int x, int y) {
+            if (A.Rows[size_t(y)][size_t(x)] != '#') return false;
             const int bx = A.Left + x + shift2 / 2 - B.Left, by = A.Top + y - B.Top;
-            return by >= 0 && by < int(B.Rows.size()) && bx >= 0 &&
-                   bx < int(B.Rows[size_t(by)].size()) && B.Rows[size_t(by)][size_t(bx)] != '.';
+            return by < 0 || by >= int(B.Rows.size()) || bx < 0 ||
+                   bx >= int(B.Rows[size_t(by)].size()) || B.Rows[size_t(by)][size_t(bx)] == '.';
         };
-        std::vector<int> group(size_t(width * height), -1);
+        std::vector<bool> seen(size_t(width * height));
         int longest = 0;
         for (int start = 0; start < width * height; ++start) {
-            const int sx = start % width, sy = start / width;
-            if (group[size_t(start)] >= 0 || A.Rows[size_t(sy)][size_t(sx)] != '#' ||
-                covered(sx, sy))
-                continue;
+            if (seen[size_t(start)] || !own(start % width, start / width)) continue;
             int size = 0;
             std::vector<int> open = {start};
-            group[size_t(start)] = start;
+            seen[size_t(start)] = true;
             while (!open.empty()) {
                 const int p = open.back();
                 open.pop_back();
                 ++size;
-                for (int ny = p / width - 1; ny <= p / width + 1; ++ny)
-                    for (int nx = p % width - 1; nx <= p % width + 1; ++nx) {
-                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                        const int n = ny * width + nx;
-                        if (group[size_t(n)] >= 0 || A.Rows[size_t(ny)][size_t(nx)] != '#' ||
-                            covered(nx, ny))
-                            continue;
-                        group[size_t(n)] = start;
-                        open.push_back(n);
+                for (int y = p / width - 1; y <= p / width + 1; ++y)
+                    for (int x = p % width - 1; x <= p % width + 1; ++x) {
+                        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                        if (seen[size_t(y * width + x)] || !own(x, y)) continue;
+                        seen[size_t(y * width + x)] = true;
+                        open.push_back(y * width + x);
                     }
             }
             longest = std::max(longest, size);
@@ -470,6 +465,7 @@ int OwnStroke(const TAccentMark& A, const TAccentMark& B) {
     return fewest;
 }
 
+// An accent drawn for a failure message, a line for each pixel row.
 std::string Picture(const TAccentMark& Mark) {
     std::string picture;
     for (const auto& row : Mark.Rows) picture += "\n  " + row;
