@@ -362,37 +362,114 @@ TEST_F(PicturesTest, GlyphSheetsDrawEveryGlyphInFullInk) {
     });
 }
 
-// The accent of a glyph: the pixel rows above the first row of background below its top ink (a
-// letter's body lies below them), or for a cedilla the rows below the bare letter's foot; with
-// the columns and rows of background around it trimmed off. Empty when the accent does not
-// stand apart from its letter.
-std::vector<std::string> Accent(const std::vector<std::string>& Rows, bool Below,
-                                const std::vector<std::string>& Bare) {
-    const auto inked = [](const std::string& r) { return r.find_first_not_of('.') != r.npos; };
-    size_t first = 0, last = 0;
+// The accent of a glyph where it stands in its cell: the pixel rows above the first row of
+// background below its top ink (a letter's body lies below them), or for a cedilla the rows below
+// the bare letter's foot; with the columns and rows of background around it trimmed off. Empty
+// when the accent does not stand apart from its letter. The letter's body is the rest of its
+// rows, and BodyCentre2 twice the middle column of its ink, by which two glyphs are laid over
+// each other.
+struct TAccentMark {
+    std::vector<std::string> Rows;
+    int Left = 0;
+    int Top = 0;
+    int BodyCentre2 = 0;
+};
+
+bool Inked(const std::string& Row) {
+    return Row.find_first_not_of('.') != std::string::npos;
+}
+
+TAccentMark Accent(const std::vector<std::string>& Rows, bool Below,
+                   const std::vector<std::string>& Bare) {
+    size_t first = 0, last = 0, bodyFirst = 0, bodyLast = Rows.size();
     if (Below) {
         size_t foot = Bare.size();
-        while (foot > 0 && !inked(Bare[foot - 1])) --foot;
-        first = foot;
+        while (foot > 0 && !Inked(Bare[foot - 1])) --foot;
+        first = bodyLast = foot;
         last = Rows.size();
     } else {
-        while (first < Rows.size() && !inked(Rows[first])) ++first;
+        while (first < Rows.size() && !Inked(Rows[first])) ++first;
         last = first;
-        while (last < Rows.size() && inked(Rows[last])) ++last;
-        if (std::none_of(Rows.begin() + long(last), Rows.end(), inked)) return {};
+        while (last < Rows.size() && Inked(Rows[last])) ++last;
+        if (std::none_of(Rows.begin() + long(last), Rows.end(), Inked)) return {};
+        bodyFirst = last;
     }
-    std::vector<std::string> accent;
+    TAccentMark mark;
+    size_t bodyLeft = std::string::npos, bodyRight = 0;
+    for (size_t y = bodyFirst; y < bodyLast; ++y) {
+        if (!Inked(Rows[y])) continue;
+        bodyLeft = std::min(bodyLeft, Rows[y].find_first_not_of('.'));
+        bodyRight = std::max(bodyRight, Rows[y].find_last_not_of('.'));
+    }
+    mark.BodyCentre2 = int(bodyLeft + bodyRight);
     size_t left = std::string::npos, right = 0;
     for (size_t y = first; y < last; ++y) {
-        if (!inked(Rows[y])) continue;
+        if (!Inked(Rows[y])) continue;
         left = std::min(left, Rows[y].find_first_not_of('.'));
         right = std::max(right, Rows[y].find_last_not_of('.'));
     }
     for (size_t y = first; y < last && left != std::string::npos; ++y)
-        if (inked(Rows[y]) || !accent.empty())
-            accent.push_back(Rows[y].substr(left, right - left + 1));
-    while (!accent.empty() && !inked(accent.back())) accent.pop_back();
-    return accent;
+        if (Inked(Rows[y]) || !mark.Rows.empty()) {
+            if (mark.Rows.empty()) mark.Top = int(y);
+            mark.Rows.push_back(Rows[y].substr(left, right - left + 1));
+        }
+    while (!mark.Rows.empty() && !Inked(mark.Rows.back())) mark.Rows.pop_back();
+    mark.Left = int(left);
+    return mark;
+}
+
+// The smallest stroke by which an accent reads at 1:1: two pixels of full ink that touch,
+// across, down or corner to corner. A single pixel more or less reads as the same mark moved.
+constexpr int kStroke = 2;
+
+// The longest stroke of A's own when B is laid over it with the bodies of their letters on each
+// other (either way, where their middles fall half a column apart): the most pixels of full ink
+// of A, touching across, down or corner to corner, where B leaves background.
+int OwnStroke(const TAccentMark& A, const TAccentMark& B) {
+    const int height = int(A.Rows.size());
+    const int width = height ? int(A.Rows[0].size()) : 0;
+    const int apart2 = B.BodyCentre2 - A.BodyCentre2;  // twice the columns from A's body to B's
+    int fewest = INT_MAX;
+    for (const int shift2 : {apart2 - 1, apart2, apart2 + 1}) {
+        if (shift2 % 2 != 0) continue;
+        // Whether (x, y) of A is ink of its own: full ink over background of B.
+        const auto own = [&](int x, int y) {
+            if (A.Rows[size_t(y)][size_t(x)] != '#') return false;
+            const int bx = A.Left + x + shift2 / 2 - B.Left, by = A.Top + y - B.Top;
+            return by < 0 || by >= int(B.Rows.size()) || bx < 0 ||
+                   bx >= int(B.Rows[size_t(by)].size()) || B.Rows[size_t(by)][size_t(bx)] == '.';
+        };
+        std::vector<bool> seen(size_t(width * height));
+        int longest = 0;
+        for (int start = 0; start < width * height; ++start) {
+            if (seen[size_t(start)] || !own(start % width, start / width)) continue;
+            int size = 0;
+            std::vector<int> open = {start};
+            seen[size_t(start)] = true;
+            while (!open.empty()) {
+                const int p = open.back();
+                open.pop_back();
+                ++size;
+                for (int y = p / width - 1; y <= p / width + 1; ++y)
+                    for (int x = p % width - 1; x <= p % width + 1; ++x) {
+                        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                        if (seen[size_t(y * width + x)] || !own(x, y)) continue;
+                        seen[size_t(y * width + x)] = true;
+                        open.push_back(y * width + x);
+                    }
+            }
+            longest = std::max(longest, size);
+        }
+        fewest = std::min(fewest, longest);
+    }
+    return fewest;
+}
+
+// An accent drawn for a failure message, a line for each pixel row.
+std::string Picture(const TAccentMark& Mark) {
+    std::string picture;
+    for (const auto& row : Mark.Rows) picture += "\n  " + row;
+    return picture;
 }
 
 struct AccentCase {
@@ -425,26 +502,28 @@ bool IsDiaeresis(unsigned char C) {
            std::string_view::npos;
 }
 
-// In every sheet an accented letter reads apart from its bare letter and from its other
+// In every sheet an accented letter reads apart at 1:1 from its bare letter and from its other
 // accents: its accent stands clear of the letter (a row of background between them, or under
 // the foot of the bare letter for a cedilla), is drawn in full ink rather than a grey smear, a
-// diaeresis shows its two dots apart, and two accents of one letter are drawn differently, as
-// is an accent over an "i" from the i's own dot.
+// diaeresis shows its two dots apart, the accent has a stroke of its own where the bare letter
+// has none (over an "i", beside the i's own dot), and of two accents of one letter one has a
+// stroke where the other has none.
 TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
     ForEachSheet(Library, [&](const SheetCase& s, TXB7ImageData* data) {
         const uint8_t ink = InkColour(*data);
         for (const auto& a : kAccents) {
             const auto bare = GlyphPixels(*data, *s.Metrics, a.Bare, ink);
-            std::vector<std::vector<std::string>> accents = {Accent(bare, false, bare)};
+            const TAccentMark bareMark = Accent(bare, false, bare);
+            std::vector<std::pair<unsigned char, TAccentMark>> accents;
             for (const char* p = a.Accented; *p; ++p) {
                 const auto c = static_cast<unsigned char>(*p);
                 const bool cedilla = c == 0xC7 || c == 0xE7;
                 const auto accent = Accent(GlyphPixels(*data, *s.Metrics, c, ink), cedilla, bare);
                 SCOPED_TRACE(std::string(s.Name) + " letter " + std::to_string(c));
-                ASSERT_FALSE(accent.empty()) << "the accent runs into its letter";
+                ASSERT_FALSE(accent.Rows.empty()) << "the accent runs into its letter";
                 int full = 0, edge = 0;
-                std::string columns(accent[0].size(), '.');
-                for (const auto& row : accent)
+                std::string columns(accent.Rows[0].size(), '.');
+                for (const auto& row : accent.Rows)
                     for (size_t x = 0; x < row.size(); ++x) {
                         full += row[x] == '#';
                         edge += row[x] == '+';
@@ -455,8 +534,14 @@ TEST_F(PicturesTest, GlyphSheetsSetEveryAccentApart) {
                 if (IsDiaeresis(c)) {
                     EXPECT_NE(columns.find(".#"), std::string::npos) << "the dots run together";
                 }
-                for (const auto& other : accents) EXPECT_NE(accent, other) << "drawn alike";
-                accents.push_back(accent);
+                EXPECT_GE(OwnStroke(accent, bareMark), kStroke)
+                    << "reads as the bare letter:" << Picture(accent) << "\nover"
+                    << Picture(bareMark);
+                for (const auto& [o, other] : accents)
+                    EXPECT_GE(std::max(OwnStroke(accent, other), OwnStroke(other, accent)), kStroke)
+                        << "reads as letter " << int(o) << ":" << Picture(accent) << "\nand"
+                        << Picture(other);
+                accents.emplace_back(c, accent);
             }
         }
     });

@@ -16,7 +16,7 @@ struct TArtImage {
     bool Transparent = false;
 };
 
-// "font NAME FAMILY STYLE PIXELSIZE INK PAPER [SPREAD]": a glyph sheet laid out by the metrics
+// "font NAME FAMILY STYLE PIXELSIZE INK PAPER": a glyph sheet laid out by the metrics
 // record whose number begins NAME, drawn from the font FAMILY ("_" for blanks) in STYLE
 // (regular or bold) at PIXELSIZE, INK glyphs on PAPER. Each glyph's ink is stretched or
 // squeezed into the glyph width of its cell, so the cell keeps its column of paper on each side.

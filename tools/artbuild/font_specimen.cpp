@@ -6,15 +6,17 @@
 
 namespace {
 
-// Windows-1252 sample lines: the game's own kind of sentences, the alphabet, digits and marks.
+// Windows-1252 sample lines: the game's own kind of sentences, the alphabet, digits and marks,
+// and every accented letter after its bare letter, to see that each reads apart from the others.
 const char* const kLines[] = {
     "What a comfortable-looking armchair! Click-clack, the tired little tin train.",
     "\"Hello there,\" said the elf. Let's see what the little bird has to tell us.",
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
     "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ \xa3\xa9\xab\xbb\xb0\xbf\xa1",
-    "\xc0\xc1\xc4\xc5\xc7\xc9\xd1\xd6\xdc\xdf "
-    "\xe0\xe1\xe4\xe5\xe7\xe8\xe9\xea\xeb\xec\xed\xee\xef\xf1\xf6\xfc\xff "
-    "\x8a\x9a",
+    "A\xc0\xc1\xc2\xc3\xc4\xc5 C\xc7 E\xc8\xc9\xca\xcb I\xcc\xcd\xce\xcf N\xd1 "
+    "O\xd2\xd3\xd4\xd5\xd6 S\x8a U\xd9\xda\xdb\xdc Y\xdd \xdf",
+    "a\xe0\xe1\xe2\xe3\xe4\xe5 c\xe7 e\xe8\xe9\xea\xeb i\xec\xed\xee\xef n\xf1 "
+    "o\xf2\xf3\xf4\xf5\xf6 s\x9a u\xf9\xfa\xfb\xfc y\xfd\xff Zo\xeb, Chlo\xe9, na\xefve",
 };
 
 // The text areas (font 02) and the story pages (font 03) draw with one pixel of extra spacing.

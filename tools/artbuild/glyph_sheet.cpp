@@ -188,22 +188,26 @@ TAccented Accented(char32_t Ch) {
 // An accent's pixels, a row of '#' (ink) and '.' for each pixel row.
 using TPixelRows = std::vector<std::string>;
 
-// The pixels of Accent at most Columns wide (3 or more).
+// The pixels of Accent at most Columns wide (3 or more). From four columns on, every two accents
+// that one letter carries differ by a stroke of their own, two pixels or more of ink that touch
+// where the other accent has none, so that each reads apart at 1:1: the grave and the acute are
+// slants three rows high, their ends on opposite sides, and no accent is another with a pixel
+// added (a tilde is no circumflex with a dot beside it).
 TPixelRows AccentPixels(TAccent Accent, int Columns) {
     const bool four = Columns >= 4;
     switch (Accent) {
         case TAccent::None:
             return {};
         case TAccent::Grave:
-            return {"##.", ".##"};
+            return four ? TPixelRows{"##..", ".##.", "..##"} : TPixelRows{"##.", ".##"};
         case TAccent::Acute:
-            return {".##", "##."};
+            return four ? TPixelRows{"..##", ".##.", "##.."} : TPixelRows{".##", "##."};
         case TAccent::Circumflex:
             return four ? TPixelRows{".##.", "#..#"} : TPixelRows{".#.", "#.#"};
         case TAccent::Caron:
             return four ? TPixelRows{"#..#", ".##."} : TPixelRows{"#.#", ".#."};
         case TAccent::Tilde:
-            if (Columns >= 5) return {".##.#", "#..#."};
+            if (Columns >= 6) return {".##..#", "#..##."};
             return four ? TPixelRows{".#.#", "#.#."} : TPixelRows{".##", "#.."};
         case TAccent::Diaeresis:
             if (Columns >= 6) return {"##..##", "##..##"};
@@ -217,11 +221,15 @@ TPixelRows AccentPixels(TAccent Accent, int Columns) {
     return {};
 }
 
-// Whether an accent Rows high has room beside a letter whose ink spans the cell rows Top to
-// Bottom: over it with a row of paper between, or under it within the cell.
-bool AccentFits(TAccent Accent, int Rows, int Top, int Bottom, int Height) {
-    if (Accent == TAccent::Cedilla) return Bottom + Rows < Height;
-    return Top >= Rows + 1;
+// The cell row where an accent Rows high begins beside a letter whose ink spans the cell rows
+// Top to Bottom: under it for a cedilla, else over it with a row of paper between. Over a dotless
+// i (DotTop, the cell row where the dot of the plain i begins; -1 for other letters) it begins a
+// row above the dot at the latest, so that it shows a stroke where the i has none and does not
+// read as the i's dot moved by a pixel.
+int AccentTop(TAccent Accent, int Rows, int Top, int Bottom, int DotTop) {
+    if (Accent == TAccent::Cedilla) return Bottom + 1;
+    const int over = Top - 1 - Rows;
+    return DotTop < 0 ? over : std::min(over, DotTop - 1);
 }
 
 }  // namespace
@@ -274,6 +282,8 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
     qfont.setBold(Font.Bold);
     qfont.setHintingPreference(QFont::PreferVerticalHinting);
     qfont.setStyleStrategy(QFont::NoSubpixelAntialias);
+    const TGlyphInk dotted = DrawGlyph(qfont, U'i', 100);
+    const int iDotTop = dotted.Top - (dotted.Baseline - metrics.Ascent);
 
     for (int entry = 0; entry < 192; ++entry) {
         const auto& glyph = metrics.Glyphs[entry];
@@ -288,7 +298,7 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
         const int cellTop = (entry / 32) * metrics.RowPitch;
         // A glyph too tall for the cell (a capital with its accent) is drawn a size smaller.
         TGlyphInk ink;
-        int columns = 0;
+        int columns = 0, accentTop = 0;
         for (int size = Font.PixelSize; size > Font.PixelSize * 3 / 4; --size) {
             QFont sized = qfont;
             sized.setPixelSize(size);
@@ -296,11 +306,12 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
             if (natural.Right < 0) break;
             columns = InkColumns(natural, drawn, glyph.Width);
             ink = FitGlyph(sized, drawn, columns);
-            const int inkTop = ink.Top - (ink.Baseline - metrics.Ascent);
-            const int inkBottom = ink.Bottom - (ink.Baseline - metrics.Ascent);
+            const int rows = int(accent.size());
+            accentTop = AccentTop(accented.Accent, rows, ink.Top - (ink.Baseline - metrics.Ascent),
+                                  ink.Bottom - (ink.Baseline - metrics.Ascent),
+                                  drawn == U'\u0131' ? iDotTop : -1);
             if (FitsHeight(ink, metrics) &&
-                (accent.empty() || AccentFits(accented.Accent, int(accent.size()), inkTop,
-                                              inkBottom, metrics.Height)))
+                (accent.empty() || (accentTop >= 0 && accentTop + rows <= metrics.Height)))
                 break;
             ink.Right = -1;
         }
@@ -338,9 +349,6 @@ TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Pa
         const int firstColumn = glyph.Width <= kNarrowWidth ? cellLeft : cellLeft + 1;
         const int left = std::clamp(start + (columns - width + 1) / 2, firstColumn,
                                     firstColumn + accentColumns - width);
-        const int accentTop = accented.Accent == TAccent::Cedilla
-                                  ? ink.Bottom - top + 1
-                                  : ink.Top - top - 1 - int(accent.size());
         for (size_t row = 0; row < accent.size(); ++row)
             for (int col = 0; col < width; ++col)
                 if (accent[row][col] == '#')

@@ -17,5 +17,6 @@ int SheetHeight(const TFontMetrics& Metrics);
 // Renders Font's sheet: PAPER everywhere (so its top-left pixel gives the background colour),
 // each glyph in INK fitted into its cell with its baseline at Ascent, and edge pixels in the
 // palette colour nearest to half ink, half paper. An accented letter is its bare letter with
-// the accent drawn in whole pixels of INK, clear of the letter by a row of paper.
+// the accent drawn in whole pixels of INK, clear of the letter by a row of paper; over an i the
+// accent stands on the dotless i and rises above where the i's dot begins.
 TIndexedImage RenderGlyphSheet(const TArtFont& Font, const platform::Palette& Palette);
