@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -32,6 +31,7 @@
 #include "content/underground/tunnel_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
+#include "gui_application.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/random.h"
@@ -186,15 +186,7 @@ bool EnterShowingAll(TWorld& World, TRoom& Room) {
 
 class HotSpotArtTest : public gamedata::StoryEngineTest {
   protected:
-    static void SetUpTestSuite() {
-        // Qt SVG measures text through the font database, which wants the application object.
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "data_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { app_ = gamedata::MakeGuiApplication(); }
     static void TearDownTestSuite() { app_.reset(); }
     static inline std::unique_ptr<QGuiApplication> app_;
 };

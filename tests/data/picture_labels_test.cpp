@@ -5,7 +5,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "game_data.h"
+#include "gui_application.h"
 
 namespace {
 
@@ -74,15 +74,7 @@ bool GroundOf(const QImage& With, const QImage& Without, QRgb& Ground) {
 
 class PictureLabels : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // Qt SVG lays out text through the font database, which wants the application object.
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "data_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { app_ = gamedata::MakeGuiApplication(); }
     static void TearDownTestSuite() { app_.reset(); }
     static inline std::unique_ptr<QGuiApplication> app_;
 };
