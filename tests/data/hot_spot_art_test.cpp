@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +31,7 @@
 #include "content/underground/tunnel_room.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
+#include "gui_application.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/random.h"
@@ -185,15 +186,7 @@ bool EnterShowingAll(TWorld& World, TRoom& Room) {
 
 class HotSpotArtTest : public gamedata::StoryEngineTest {
   protected:
-    static void SetUpTestSuite() {
-        // Qt SVG measures text through the font database, which wants the application object.
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "data_tests";
-            static char* argv[] = {name, nullptr};
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { app_ = gamedata::MakeGuiApplication(); }
     static void TearDownTestSuite() { app_.reset(); }
     static inline std::unique_ptr<QGuiApplication> app_;
 };
@@ -543,6 +536,55 @@ TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
         }
     }
     EXPECT_GT(waysOut, 0);
+}
+
+// The least number of pixels a way out's mark paints in its room's picture: a child finds a mark
+// of this size at a glance (the smallest ways out that read well, the tunnels' arrow back and the
+// title page's game button, paint over 300).
+constexpr size_t kLeastWayOutMark = 300;
+// The least run of pixels along the view's edge of a mark that reaches the edge: a door or a bar
+// that stands on the edge meets it along a side, where a mark cut by the edge meets it with a
+// point.
+constexpr int kLeastEdgeRun = 8;
+
+// How many of Mask's pixels lie in the two outermost rows or columns on each side of the view:
+// left, top, right, bottom.
+std::array<int, 4> EdgePixels(const std::vector<QPoint>& Mask) {
+    std::array<int, 4> counts{};
+    for (const QPoint& p : Mask) {
+        counts[0] += p.x() < 2;
+        counts[1] += p.y() < 2;
+        counts[2] += p.x() >= TWorld::kViewWidth - 2;
+        counts[3] += p.y() >= TWorld::kViewHeight - 2;
+    }
+    return counts;
+}
+
+// Every way out that a room's picture marks is drawn big enough to see at a glance and whole
+// inside the view: a mark that reaches the view's edge runs along it, no point of it cut off.
+TEST_F(HotSpotArtTest, WayOutMarksAreWholeAndEasyToSee) {
+    const auto sources = PictureSources();
+    int judged = 0;
+    for (const auto& id : RoomIDs(*World)) {
+        TRoom* room = World->FindRoom(id);
+        World->GoRoom(id);
+        if (!room->PicName) continue;
+        const auto source = sources.find(*room->PicName);
+        if (source == sources.end()) continue;
+        for (const auto& object : DrawnObjects(source->second)) {
+            THitBox* box = room->FindHitBox(object.HotSpot);
+            if (!box || !IsWayOut(*room, *box)) continue;
+            ++judged;
+            SCOPED_TRACE(id + " in " + source->second + ": way out " + object.HotSpot);
+            EXPECT_GE(object.Mask.size(), kLeastWayOutMark) << "its mark is too small to see";
+            const auto edges = EdgePixels(object.Mask);
+            for (int side = 0; side < 4; ++side)
+                EXPECT_TRUE(edges[side] == 0 || edges[side] >= kLeastEdgeRun)
+                    << "its mark at " << Text(object.Pixels) << " is cut by the view's "
+                    << std::array{"left", "top", "right", "bottom"}[side] << " edge";
+        }
+    }
+    EXPECT_GT(judged, 0);
 }
 
 // The pictures drawn with see-through pixels over a room's own picture, held in the library with

@@ -11,6 +11,7 @@
 #include "content/castle/castle_gates.h"
 #include "content/garden_fair/midway_room.h"
 #include "content/items.h"
+#include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/sound_list.h"
@@ -111,12 +112,14 @@ class RoomStates : public RoomTexts {
     std::vector<uint8_t> start_;  // a new game
 };
 
-// One state of a room and the words that its shown entry text must not hold in it.
+// One state of a room, the words that its shown entry text must not hold in it, and those it must
+// hold there (what the picture shows then).
 struct RoomState {
     const char* Room;
     const char* State;
     std::function<void(RoomStates&)> Bring;  // brings the room, shown, into the state
     std::vector<std::string> Contradicting;
+    std::vector<std::string> Mentioned = {};
 };
 
 void SwitchTheHallLightOn(RoomStates& T) {
@@ -144,6 +147,26 @@ std::vector<RoomState> States() {
              T.Go("LIVINGROOM2");
          },
          {"wake", "woke"}},
+        {"PORTRAIT",
+         "the thieves' note pinned below it while the elf slept",
+         [](RoomStates& T) {
+             T.Go("LIVINGROOM");
+             T.Click("ARMCHAIR");
+             T.Click("ARMCHAIR");
+             T.Wait(40);
+             T.Go("PORTRAIT");
+             ASSERT_EQ(World->CurrentRoom->FrameSets.FindOrRaise("SCRAWL")->CurrentFrame, 1);
+         },
+         {},
+         {"note"}},
+        // The player may come to the device by the station before the one in the machine lobby.
+        {"TDIL2",
+         "met before the other device",
+         [](RoomStates& T) {
+             T.Go("TUNNELS_NT");
+             T.Go("TDIL2");
+         },
+         {"other", "again", "like the"}},
         {"GREAT_HALL1", "its light switched on", SwitchTheHallLightOn, {"gloomy", "dark"}},
         {"GREAT_HALL1",
          "entered with its light on",
@@ -238,6 +261,9 @@ TEST_F(RoomStates, EntryTextsHoldInEveryStateOfTheirRoom) {
             for (const std::string& word : state.Contradicting)
                 EXPECT_EQ(Lower(text).find(word), std::string::npos)
                     << "\"" << text << "\" holds \"" << word << "\"";
+        for (const std::string& word : state.Mentioned)
+            EXPECT_NE(Lower(entry).find(word), std::string::npos)
+                << "\"" << entry << "\" does not mention \"" << word << "\"";
     }
 }
 
