@@ -498,6 +498,11 @@ void TWorld::ViewMouseUp(platform::MouseButton, platform::ShiftState, int32_t X,
     }
 }
 
+void TWorld::LetGoOfHotSpots() {
+    CapturedBox = nullptr;
+    lastHoverBox_ = nullptr;
+}
+
 void TWorld::SoundFinished(int SoundNo) {
     if (CurrentRoom) CurrentRoom->RunScript("ENDOFSOUND", std::to_string(SoundNo));
 }

@@ -92,6 +92,10 @@ class TWorld {
     void LoadGameSlot(char Slot);
     void SaveGame(platform::Stream& Stream);
     bool LoadGame(platform::Stream& Stream);
+    // A load makes the rooms' hot spots and the pack's things anew and frees the old ones, also
+    // when it is refused and puts the game back: the world lets go of the box that holds the
+    // mouse and of the one it last saw under the mouse.
+    void LetGoOfHotSpots();
 
     // Messages, letter, light and hints.
     void QuitPrompt(const std::string& Message);
