@@ -150,6 +150,20 @@ class TNamedPictures {
     std::vector<bool> named_;
 };
 
+// A load frees the rooms' hot spots and the pack's things and makes them anew, when it is refused
+// too: the world lets go of those it holds before the reading and again after it, in case an event
+// handled while the rooms read (they let pending messages through) took hold of one.
+class THotSpotsLetGo {
+  public:
+    explicit THotSpotsLetGo(TWorld& World) : world_(World) { world_.LetGoOfHotSpots(); }
+    ~THotSpotsLetGo() { world_.LetGoOfHotSpots(); }
+    THotSpotsLetGo(const THotSpotsLetGo&) = delete;
+    THotSpotsLetGo& operator=(const THotSpotsLetGo&) = delete;
+
+  private:
+    TWorld& world_;
+};
+
 // Clears the disk-busy guard and the busy state on every way out of a slot routine.
 class TDiskBusyGuard {
   public:
@@ -259,6 +273,7 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     const TUnstoredState unstored(World);
     const TNamedPictures pictures(World);
     const TWorldFlags flags = World.Flags;
+    const THotSpotsLetGo letGo(World);
     try {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())

@@ -415,9 +415,8 @@ void TWorld::FollowHotSpotsUnderMouse() {
     const int32_t x = form->LastMousePos().X - origin.X;
     const int32_t y = form->LastMousePos().Y - origin.Y;
     if (x < 0 || y < 0 || x >= View->Width() || y >= View->Height()) return;
-    THitBox* box = CurrentRoom->HitBoxes.BoxAt(x, y);
-    if (box != lastHoverBox_ || ViewCursor(box, x, y) != View->GetCursor())
-        platform::Screen::RefreshCursor();
+    const int16_t cursor = ViewCursor(CurrentRoom->HitBoxes.BoxAt(x, y), x, y);
+    if (cursor != View->GetCursor()) View->SetCursor(cursor);
 }
 
 void TWorld::ViewMouseDown(platform::MouseButton Button, platform::ShiftState Shift, int32_t X,
@@ -497,6 +496,11 @@ void TWorld::ViewMouseUp(platform::MouseButton, platform::ShiftState, int32_t X,
         ShowMessage("ViewMouseUp: exception caught");
         throw;
     }
+}
+
+void TWorld::LetGoOfHotSpots() {
+    CapturedBox = nullptr;
+    lastHoverBox_ = nullptr;
 }
 
 void TWorld::SoundFinished(int SoundNo) {

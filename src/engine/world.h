@@ -92,6 +92,10 @@ class TWorld {
     void LoadGameSlot(char Slot);
     void SaveGame(platform::Stream& Stream);
     bool LoadGame(platform::Stream& Stream);
+    // A load makes the rooms' hot spots and the pack's things anew and frees the old ones, also
+    // when it is refused and puts the game back: the world lets go of the box that holds the
+    // mouse and of the one it last saw under the mouse.
+    void LetGoOfHotSpots();
 
     // Messages, letter, light and hints.
     void QuitPrompt(const std::string& Message);
@@ -164,8 +168,9 @@ class TWorld {
     bool BallTossApplies(THitBox* Box) const;
     // The cursor the view shows over Box (nil: none) at X, Y.
     int16_t ViewCursor(THitBox* Box, int32_t X, int32_t Y) const;
-    // When the hot spots under a still mouse have changed since it last moved (a door opened, a
-    // box was enabled, the room changed), the mouse is moved again on the spot.
+    // When the hot spots under a still mouse have changed (a door opened, a box was enabled, the
+    // room changed), the view shows the cursor of the box now under it. The mouse has not moved:
+    // no hot spot was left, so no message time-out starts, and no box hovers.
     void FollowHotSpotsUnderMouse();
 
     std::unique_ptr<platform::PaintBox> view_;

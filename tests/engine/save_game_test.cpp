@@ -347,6 +347,41 @@ TEST_F(SaveGameFileTest, NoSaveOrLoadWhileAnotherRuns) {
     EXPECT_TRUE(world->HasFlag(wfDiskBusy));
 }
 
+// The mouse resting on an answer that hovers holds it on the way to the load/save room. A load
+// frees every room's boxes and makes them anew, also when it is refused and puts the game back:
+// the world holds none of the old ones after it, and the next tick sends no hold to a freed box
+// (the sanitizer build reports a use of freed memory otherwise).
+TEST_F(SaveGameFileTest, ALoadGoodOrRefusedLetsGoOfTheBoxThatHeldTheMouse) {
+    StartWorld(Script());
+    world->DiskButton();
+    world->SaveGameSlot('1');
+    std::vector<uint8_t> damaged = ReadFile("TLM_sg1.dat");
+    damaged.pop_back();
+    WriteFile("TLM_sg2.dat", damaged);
+    world->DiskButton();
+    for (char slot : {'1', '2'}) {
+        SCOPED_TRACE(slot);
+        ASSERT_EQ(RoomID(), "HALL");
+        auto* answer = new TControlBox("ANSWER", TRect{200, 200, 260, 220});
+        answer->Hover = true;
+        world->CurrentRoom->HitBoxes.Add(answer);
+        backend->MouseMoveOn(*world->View, 210, 210);
+        ASSERT_EQ(world->CapturedBox, answer);
+        world->DiskButton();
+        ASSERT_EQ(world->CapturedBox, answer);  // the hold outlives the room change
+
+        if (slot == '1')
+            world->LoadGameSlot(slot);
+        else
+            EXPECT_THROW(world->LoadGameSlot(slot), platform::StreamException);
+        EXPECT_EQ(world->CapturedBox, nullptr);
+        world->Tick(1);
+        backend->MouseMoveOn(*world->View, 211, 210);
+        world->Tick(1);
+        world->DiskButton();
+    }
+}
+
 TEST_F(SaveGameFileTest, MissingSlotFileIsAnError) {
     StartInKitchen();
     EXPECT_THROW(world->LoadGameSlot('7'), platform::FileException);

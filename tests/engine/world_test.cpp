@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/room.h"
@@ -208,6 +210,68 @@ TEST_F(WorldTest, TheCursorFollowsHotSpotsThatChangeUnderAStillMouse) {
     door->SetEnabled(true);  // and opens again
     world->Tick(1);
     EXPECT_EQ(form->EffectiveCursor(), crGo);
+}
+
+// What changes under a resting mouse changes its cursor, but the mouse has left no hot spot and
+// entered none: a shown message stays, and no box hovers, until the mouse moves.
+TEST_F(WorldTest, AMessageStaysWhileTheMouseRestsWhateverChangesUnderIt) {
+    struct Case {
+        const char* Name;
+        // Shows a message and changes what lies under the mouse at 120, 120 (the hall's door).
+        std::function<void()> Change;
+        int16_t Cursor;  // what the view shows over the point then
+        bool Hovers;     // the box under the point hovers once the mouse moves
+    };
+    const Case cases[] = {
+        {"a timer's room change says a text on arrival",
+         [this] {
+             Room("HALL")->OnScript = [this](const std::string&, const std::string& Sender) {
+                 if (Sender != "TRANSLOCATE") return false;
+                 world->GoRoom("KITCHEN");
+                 world->Say("Welcome to the kitchen!");
+                 return true;
+             };
+             world->CurrentRoom->StartTimer(24, 3);
+             for (int i = 0; i < 5; ++i) world->Tick(1);
+             ASSERT_EQ(RoomID(), "KITCHEN");
+         },
+         crDefault, false},
+        {"the door shuts under the mouse",
+         [this] {
+             world->Say("The door shuts.");
+             world->CurrentRoom->HitBoxes.GetBox("TOKITCHEN")->SetEnabled(false);
+         },
+         crDefault, false},
+        {"an answer that hovers comes up under the mouse",
+         [this] {
+             world->Say("Which one?");
+             auto* answer = new TControlBox("ANSWER", TRect{110, 110, 130, 130});
+             answer->Hover = true;
+             world->CurrentRoom->HitBoxes.Add(answer);
+         },
+         crAction, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartWorld(enginetest::ThreeRooms());
+        backend->MouseMoveOn(*world->View, 120, 120);
+        ASSERT_EQ(form->EffectiveCursor(), crGo);
+        c.Change();
+        Log().clear();
+        for (int i = 0; i < 100; ++i) world->Tick(1);
+        EXPECT_EQ(form->EffectiveCursor(), c.Cursor);
+        EXPECT_TRUE(world->MessageVisible);
+        EXPECT_EQ(world->CurrentRoom->TimerRemaining(2), -1);
+        EXPECT_EQ(world->CapturedBox, nullptr);
+        EXPECT_TRUE(Log().empty());
+
+        // A real move: the door the mouse was over is left, so the time-out starts.
+        backend->MouseMoveOn(*world->View, 121, 120);
+        EXPECT_GT(world->CurrentRoom->TimerRemaining(2), 0);
+        EXPECT_EQ(world->CapturedBox != nullptr, c.Hovers);
+        for (int i = 0; i < 100; ++i) world->Tick(1);
+        EXPECT_FALSE(world->MessageVisible);
+    }
 }
 
 TEST_F(WorldTest, ClicksWhileBusyAreIgnored) {
