@@ -25,6 +25,11 @@ class PackTest : public EngineTest {
         for (size_t i = 6 * 30; i < 6 * 60; ++i) strip.Pixels[i] = 71;
         for (size_t i = 6 * 60; i < 6 * 90; ++i) strip.Pixels[i] = 72;
         images.push_back(strip);
+        // Two frames of 4 x 4: frame 0 all 80; frame 1 see-through but for 81 in its top-left.
+        TImageSpec blink{"blink", 4, 8, std::vector<uint8_t>(32, 80), 182, true};
+        for (size_t i = 16; i < 32; ++i) blink.Pixels[i] = 182;
+        blink.Pixels[16] = 81;
+        images.push_back(blink);
         for (auto [w, h] : kSizes)
             images.push_back(Solid(SizeName(w, h), uint16_t(w), uint16_t(h), 65));
         return images;
@@ -305,6 +310,22 @@ TEST_F(PackTest, FramesAreHorizontalStripsAndSmallerScalesStretch) {
     EXPECT_EQ(PackPixel(p.X + 2, p.Y + 14), 71);
     EXPECT_EQ(PackPixel(p.X + 3, p.Y + 14), 0);
     EXPECT_EQ(PackPixel(p.X, p.Y + 15), 0);
+}
+
+// A thing drawn again in its place shows its new frame alone: the pack's background comes back
+// under it first, also where the new frame lets it through.
+TEST_F(PackTest, RedrawingAThingPutsTheBackgroundBackUnderItsNewFrame) {
+    TInvThing* thing = Item("BLINK", 4, 4, "blink");
+    thing->FrameCount = 2;
+    pack->AddAndLayout(thing);
+    thing->Location = "*";
+    const TPoint p = thing->Position;
+    ASSERT_EQ(PackPixel(p.X + 1, p.Y + 1), 80);
+    thing->CurrentFrame = 1;
+    thing->RedrawInPack();
+    EXPECT_EQ(PackPixel(p.X, p.Y), 81);
+    EXPECT_EQ(PackPixel(p.X + 1, p.Y + 1), 0);
+    EXPECT_EQ(PackPixel(p.X + 3, p.Y + 3), 0);
 }
 
 TEST_F(PackTest, RedrawingAShrunkThingLeavesItsNeighboursAlone) {

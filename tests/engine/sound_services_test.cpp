@@ -157,4 +157,23 @@ TEST_F(SoundServicesTest, ASoundTextStaysUntilTheMouseLeavesItsHotSpot) {
     }
 }
 
+// The waste room hums now and then: its first sound 20 ticks after the player comes in, then
+// again after a while, for as long as the player stays.
+TEST_F(SoundServicesTest, TheWasteRoomMakesItsSoundNowAndThen) {
+    StartWorld({"BEGIN waste2", "TESTROOM waste2 Waste", "PIC hall"});
+    for (int i = 0; i < 20; ++i) world->Tick(1);
+    EXPECT_EQ(device.PlayingUser(), nullptr);
+    world->Tick(1);
+    EXPECT_EQ(waves->PlayingID(), 16);
+    EXPECT_NE(device.PlayingUser(), nullptr);
+    device.Drain();
+    int ticks = 0;
+    while (!device.PlayingUser() && ticks < 140) {
+        world->Tick(1);
+        ++ticks;
+    }
+    EXPECT_GE(ticks, 50);
+    EXPECT_EQ(waves->PlayingID(), 16);
+}
+
 }  // namespace
