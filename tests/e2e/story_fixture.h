@@ -118,6 +118,16 @@ class StoryGameTest : public ::testing::Test {
         const QImage image = game->Grab();
         return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
     }
+    // How many pixels of the middle of the puzzle item's picture in the pack (80 x 80 inside its
+    // frame) differ between two pictures of the window.
+    int PuzzlePixelsChanged(const QImage& Before, const QImage& After, const TThing& Puzzle) {
+        int changed = 0;
+        for (int y = 8; y < 88; ++y)
+            for (int x = 8; x < 88; ++x)
+                changed += game->PackPixel(Before, Puzzle.Position.X + x, Puzzle.Position.Y + y) !=
+                           game->PackPixel(After, Puzzle.Position.X + x, Puzzle.Position.Y + y);
+        return changed;
+    }
     // Saves what the window shows as Name.png in the folder TLM_E2E_SHOTS names, and the game
     // as Name in the folder TLM_E2E_SAVES names (the saved-game fuzz corpus), when they are set.
     void Shot(const std::string& Name) {

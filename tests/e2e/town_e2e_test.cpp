@@ -139,12 +139,8 @@ TEST_F(TownGameTest, TheRatMazeIsWalkedWithLeversAndCheese) {
     auto* puzzle = dynamic_cast<TInvThing*>(World->Pack->Find("PUZZLE"));
     ASSERT_NE(puzzle, nullptr);
     const QImage packMap = game->Grab();
-    int changed = 0;
-    for (int y = 8; y < 88; ++y)
-        for (int x = 8; x < 88; ++x)
-            changed += game->PackPixel(packMap, puzzle->Position.X + x, puzzle->Position.Y + y) !=
-                       game->PackPixel(packBefore, puzzle->Position.X + x, puzzle->Position.Y + y);
-    EXPECT_GT(changed, 500);  // the map took the place of the tiles
+    // The map took the place of the tiles.
+    EXPECT_GT(PuzzlePixelsChanged(packBefore, packMap, *puzzle), 500);
 
     ClickBox("AHEAD");  // (2,3)
     ClickBox("AHEAD");  // (1,3)
