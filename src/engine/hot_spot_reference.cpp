@@ -26,21 +26,6 @@ THotSpotState::THotSpotState(const THitBox& Box)
       Captures(Box.Captures),
       Argument(ArgumentOf(Box)) {}
 
-std::string THotSpotState::Differences(const THotSpotState& Other, uint8_t Changes) const {
-    std::string fields;
-    auto differs = [&fields](bool Differ, const char* Field) {
-        if (!Differ) return;
-        if (!fields.empty()) fields += ", ";
-        fields += Field;
-    };
-    differs(!(Changes & hcEnabled) && Disabled != Other.Disabled, "enabled state");
-    differs(!(Changes & hcCursor) && Cursor != Other.Cursor, "cursor");
-    differs(!(Changes & hcBounds) && !(Bounds == Other.Bounds), "bounds");
-    differs(Captures != Other.Captures, "capture");
-    differs(!(Changes & hcArgument) && Argument != Other.Argument, "action");
-    return fields;
-}
-
 void THotSpotReference::Take(const TWorld& World) {
     rooms_.clear();
     for (TQemNode* node = World.Rooms.Head; node; node = node->Next) {

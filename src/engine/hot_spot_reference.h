@@ -26,9 +26,6 @@ enum THotSpotChange : uint8_t {
 struct THotSpotState {
     explicit THotSpotState(const THitBox& Box);
 
-    // The names of the fields that differ from Other, outside Changes; empty when none.
-    std::string Differences(const THotSpotState& Other, uint8_t Changes) const;
-
     std::string ID;
     uint8_t Kind = 0;
     int16_t Cursor = 0;

@@ -1,5 +1,6 @@
 #include "engine/world_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -33,6 +34,11 @@ const T* FindFor(const std::map<const TRoom*, std::map<std::string, T>>& Said, c
     if (room == Said.end()) return nullptr;
     const auto box = room->second.find(ID);
     return box == room->second.end() ? nullptr : &box->second;
+}
+
+template <class T>
+void Append(std::vector<T>& Values, const auto& More) {
+    Values.insert(Values.end(), More.begin(), More.end());
 }
 
 std::string Quoted(std::string_view S) {
@@ -143,6 +149,38 @@ void PackNeeds(const TStdPack& Pack, TWorldCheck& Check) {
         }
 }
 
+// The fields of the hot spot Now that hold a value play never gives them, where Made is the box
+// as it was made and Change what its code changes of it (nil: nothing); empty when none.
+std::string Strays(const THotSpotState& Now, const THotSpotState& Made,
+                   const TWorldCheck::TChange* Change) {
+    const TWorldCheck::TChange none;
+    const TWorldCheck::TChange& change = Change ? *Change : none;
+    auto changes = [&change](uint8_t Field) { return (change.What & Field) != 0; };
+    auto among = [](const auto& Value, const auto& Values) {
+        return std::find(Values.begin(), Values.end(), Value) != Values.end();
+    };
+    std::string fields;
+    auto stray = [&fields](bool Stray, const char* Field) {
+        if (!Stray) return;
+        if (!fields.empty()) fields += ", ";
+        fields += Field;
+    };
+    stray(Now.Disabled != Made.Disabled && !changes(hcEnabled), "enabled state");
+    stray(Now.Cursor != Made.Cursor && !(changes(hcCursor) && among(Now.Cursor, change.Cursors)),
+          "cursor");
+    const TRect& bounds = Now.Bounds;
+    const bool laidOut =
+        change.BalloonBounds && bounds.Left <= bounds.Right && bounds.Top <= bounds.Bottom;
+    stray(!(bounds == Made.Bounds) &&
+              !(changes(hcBounds) && (laidOut || among(bounds, change.Bounds))),
+          "bounds");
+    stray(Now.Captures != Made.Captures, "capture");
+    stray(Now.Argument != Made.Argument &&
+              !(changes(hcArgument) && among(Now.Argument, change.Targets)),
+          "action");
+    return fields;
+}
+
 // Hot spots of one name would make every lookup by that name find one of them only. Where the
 // world was built with a reference, a room's hot spots are the ones it was built with and the
 // ones its code makes, each of the kind it was made as and keeping every field that no code
@@ -158,31 +196,30 @@ void HotSpotNeeds(const TRoom& Room, TWorldCheck& Check) {
     }
     const std::vector<THotSpotState>* reference = Check.World.HotSpotReference.Of(Room);
     if (!reference) return;
-    // A box as it was made, by the world or by the room's code: the same kind, and the fields
-    // its code does not change.
-    auto compare = [&Check](const THotSpotState& Now, const THotSpotState& Made, uint8_t Changes) {
+    // A box as it was made, by the world or by the room's code: the same kind, the fields its
+    // code does not change as made, and those it changes at a value the code gives them.
+    auto compare = [&Check, &Room](const THotSpotState& Now, const THotSpotState& Made) {
         if (Now.Kind != Made.Kind) {
             Check.Fault("the hot spot " + Quoted(Made.ID) + " is of another kind");
             return;
         }
-        const std::string differences = Now.Differences(Made, Changes);
+        const std::string differences = Strays(Now, Made, Check.ChangesOf(Room, Made.ID));
         if (!differences.empty())
             Check.Fault("the hot spot " + Quoted(Made.ID) + " has another " + differences +
                         " than play gives it");
     };
     for (const THotSpotState& made : *reference) {
-        const uint8_t changes = Check.ChangesOf(Room, made.ID);
         const auto found = boxes.find(made.ID);
         if (found == boxes.end()) {
             Check.Fault("the hot spot " + Quoted(made.ID) + " is gone");
             continue;
         }
-        compare(THotSpotState(*found->second), made, changes);
+        compare(THotSpotState(*found->second), made);
         boxes.erase(found);
     }
     for (const auto& [id, box] : boxes) {
         if (const THotSpotState* made = Check.MadeOf(Room, id))
-            compare(THotSpotState(*box), *made, Check.ChangesOf(Room, id));
+            compare(THotSpotState(*box), *made);
         else
             Check.Fault("the hot spot " + Quoted(id) + " is not one the room has");
     }
@@ -190,19 +227,50 @@ void HotSpotNeeds(const TRoom& Room, TWorldCheck& Check) {
 
 }  // namespace
 
-TWorldCheck& TWorldCheck::Changes(std::initializer_list<std::string_view> IDs, uint8_t What) {
-    for (std::string_view id : IDs) Change(room_, id, What);
+TWorldCheck& TWorldCheck::Changes(std::initializer_list<std::string_view> IDs) {
+    return ChangeAll(IDs, hcEnabled, [](TChange&) {});
+}
+
+TWorldCheck& TWorldCheck::Changes(const std::vector<std::string>& IDs) {
+    return ChangeAll(IDs, hcEnabled, [](TChange&) {});
+}
+
+TWorldCheck& TWorldCheck::ChangesIn(std::string_view RoomID, std::string_view ID) {
+    if (const TRoom* room = FindRoom(RoomID)) Change(room, ID, hcEnabled);
     return *this;
 }
 
-TWorldCheck& TWorldCheck::Changes(const std::vector<std::string>& IDs, uint8_t What) {
-    for (const std::string& id : IDs) Change(room_, id, What);
-    return *this;
+TWorldCheck& TWorldCheck::ChangesCursor(std::initializer_list<std::string_view> IDs,
+                                        std::initializer_list<int16_t> Codes) {
+    return ChangeAll(IDs, hcCursor, [&Codes](TChange& Change) { Append(Change.Cursors, Codes); });
 }
 
-TWorldCheck& TWorldCheck::ChangesIn(std::string_view RoomID, std::string_view ID, uint8_t What) {
-    if (const TRoom* room = FindRoom(RoomID)) Change(room, ID, What);
-    return *this;
+TWorldCheck& TWorldCheck::ChangesCursor(const std::vector<std::string>& IDs,
+                                        std::initializer_list<int16_t> Codes) {
+    return ChangeAll(IDs, hcCursor, [&Codes](TChange& Change) { Append(Change.Cursors, Codes); });
+}
+
+TWorldCheck& TWorldCheck::ChangesBounds(std::initializer_list<std::string_view> IDs,
+                                        const std::vector<TRect>& Rects) {
+    return ChangeAll(IDs, hcBounds, [&Rects](TChange& Change) { Append(Change.Bounds, Rects); });
+}
+
+TWorldCheck& TWorldCheck::ChangesBounds(std::string_view ID, const std::vector<TRect>& Rects) {
+    return ChangesBounds({ID}, Rects);
+}
+
+TWorldCheck& TWorldCheck::ChangesBalloonBounds(std::initializer_list<std::string_view> IDs) {
+    return ChangeAll(IDs, hcBounds, [](TChange& Change) { Change.BalloonBounds = true; });
+}
+
+TWorldCheck& TWorldCheck::ChangesBalloonBounds(std::string_view ID) {
+    return ChangesBalloonBounds({ID});
+}
+
+TWorldCheck& TWorldCheck::ChangesTarget(std::initializer_list<std::string_view> IDs,
+                                        const std::vector<std::optional<std::string>>& Targets) {
+    return ChangeAll(IDs, hcArgument,
+                     [&Targets](TChange& Change) { Append(Change.Targets, Targets); });
 }
 
 TWorldCheck& TWorldCheck::Makes(const THitBox& Box) {
@@ -214,13 +282,15 @@ const THotSpotState* TWorldCheck::MadeOf(const TRoom& Room, const std::string& I
     return FindFor(made_, Room, ID);
 }
 
-void TWorldCheck::Change(const TRoom* Room, std::string_view ID, uint8_t What) {
-    if (Room) changes_[Room][UpperCaseAscii(ID)] |= What;
+TWorldCheck::TChange* TWorldCheck::Change(const TRoom* Room, std::string_view ID, uint8_t What) {
+    if (!Room) return nullptr;
+    TChange& change = changes_[Room][UpperCaseAscii(ID)];
+    change.What |= What;
+    return &change;
 }
 
-uint8_t TWorldCheck::ChangesOf(const TRoom& Room, const std::string& ID) const {
-    const uint8_t* changes = FindFor(changes_, Room, ID);
-    return changes ? *changes : 0;
+const TWorldCheck::TChange* TWorldCheck::ChangesOf(const TRoom& Room, const std::string& ID) const {
+    return FindFor(changes_, Room, ID);
 }
 
 TWorldCheck& TWorldCheck::BoxIn(std::string_view RoomID, std::string_view ID) {

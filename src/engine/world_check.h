@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,12 +50,29 @@ class TWorldCheck {
     }
     // A hot spot of another room that the code reaches into.
     TWorldCheck& BoxIn(std::string_view RoomID, std::string_view ID);
-    // Hot spots of the room whose fields What (THotSpotChange bits) its code changes in play;
-    // every other field of every hot spot keeps the value the world was built with.
-    TWorldCheck& Changes(std::initializer_list<std::string_view> IDs, uint8_t What = hcEnabled);
-    TWorldCheck& Changes(const std::vector<std::string>& IDs, uint8_t What = hcEnabled);
-    // The same for a hot spot of another room that the code changes.
-    TWorldCheck& ChangesIn(std::string_view RoomID, std::string_view ID, uint8_t What);
+    // Hot spots of the room that its code enables and disables in play. Every other field of
+    // every hot spot keeps the value the world was built with, unless one of the declarations
+    // below names it; a field so named holds that value or one that the code gives it.
+    TWorldCheck& Changes(std::initializer_list<std::string_view> IDs);
+    TWorldCheck& Changes(const std::vector<std::string>& IDs);
+    // The same for a hot spot of another room that the code enables and disables.
+    TWorldCheck& ChangesIn(std::string_view RoomID, std::string_view ID);
+    // Hot spots whose cursor the code sets, to one of Codes.
+    TWorldCheck& ChangesCursor(std::initializer_list<std::string_view> IDs,
+                               std::initializer_list<int16_t> Codes);
+    TWorldCheck& ChangesCursor(const std::vector<std::string>& IDs,
+                               std::initializer_list<int16_t> Codes);
+    // Hot spots whose bounds the code sets, to one of Rects.
+    TWorldCheck& ChangesBounds(std::initializer_list<std::string_view> IDs,
+                               const std::vector<TRect>& Rects);
+    TWorldCheck& ChangesBounds(std::string_view ID, const std::vector<TRect>& Rects);
+    // Hot spots whose bounds a speech balloon lays out from its text (the body, an option):
+    // any rectangle that is not inverted.
+    TWorldCheck& ChangesBalloonBounds(std::initializer_list<std::string_view> IDs);
+    TWorldCheck& ChangesBalloonBounds(std::string_view ID);
+    // Go boxes whose target the code sets, to one of Targets.
+    TWorldCheck& ChangesTarget(std::initializer_list<std::string_view> IDs,
+                               const std::vector<std::optional<std::string>>& Targets);
     // A hot spot that the room's code adds in play, as it makes it: it may be missing, and where
     // it is there it keeps what it was made with, outside what Changes names.
     TWorldCheck& Makes(const THitBox& Box);
@@ -94,8 +112,17 @@ class TWorldCheck {
     void Fault(const std::string& Text);
     const std::vector<std::string>& Faults() const { return faults_; }
 
-    // What of the hot spot ID of Room the code was said to change (THotSpotChange bits).
-    uint8_t ChangesOf(const TRoom& Room, const std::string& ID) const;
+    // What the code was said to change of a hot spot (THotSpotChange bits), and the values it
+    // gives the fields beyond the enabled state.
+    struct TChange {
+        uint8_t What = 0;
+        std::vector<int16_t> Cursors;
+        std::vector<TRect> Bounds;
+        bool BalloonBounds = false;
+        std::vector<std::optional<std::string>> Targets;
+    };
+    // What the code was said to change of the hot spot ID of Room; nil when nothing.
+    const TChange* ChangesOf(const TRoom& Room, const std::string& ID) const;
     // The hot spot ID of Room as the code makes it in play; nil when it makes none.
     const THotSpotState* MadeOf(const TRoom& Room, const std::string& ID) const;
 
@@ -121,11 +148,18 @@ class TWorldCheck {
         return "of the kind the room uses";
     }
 
-    void Change(const TRoom* Room, std::string_view ID, uint8_t What);
+    // The declaration for the hot spot ID of Room, with What added; nil outside a room.
+    TChange* Change(const TRoom* Room, std::string_view ID, uint8_t What);
+    template <class IDList, class F>
+    TWorldCheck& ChangeAll(const IDList& IDs, uint8_t What, F Add) {
+        for (std::string_view id : IDs)
+            if (TChange* change = Change(room_, id, What)) Add(*change);
+        return *this;
+    }
 
     const TRoom* room_ = nullptr;
     std::vector<std::string> faults_;
-    std::map<const TRoom*, std::map<std::string, uint8_t>> changes_;
+    std::map<const TRoom*, std::map<std::string, TChange>> changes_;
     std::map<const TRoom*, std::map<std::string, THotSpotState>> made_;
 };
 
@@ -137,7 +171,7 @@ void ClearWorldNeeds();
 
 // The faults of the world as it stands: its start room and the rooms the world looks up, every
 // room's Needs, hot spots of one name in a room, hot spots that are not as the world was built
-// with (TWorld::HotSpotReference) where no code changes them, the room stack, the train's
-// destination and what the story flags say the pack holds. Empty when the world is whole. Run
-// after the world script is read and after a saved game is read.
+// with (TWorld::HotSpotReference) where no code changes them, or hold a value no code gives them,
+// the room stack, the train's destination and what the story flags say the pack holds. Empty when
+// the world is whole. Run after the world script is read and after a saved game is read.
 std::vector<std::string> CheckWorld(const TWorld& World);

@@ -3,10 +3,14 @@
 // with the values the world made them with where no code of the game changes them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "content/quiz_forest/forest_room.h"
+#include "engine/cursor_codes.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "engine/hot_spot_reference.h"
@@ -234,6 +238,105 @@ TEST_F(RoomHotSpotsTest, AGameWhoseHotSpotsAreNotAsTheWorldMadeThemIsRefused) {
          },
          Refused, "Room \"CASTLEGATE\": the hot spot \"L1\" has another bounds"},
     });
+}
+
+std::function<void(THitBox&)> Target(std::optional<std::string> Target) {
+    return [Target](THitBox& Box) { static_cast<TGoBox&>(Box).Target = Target; };
+}
+std::function<void(THitBox&)> Cursor(int16_t Code) {
+    return [Code](THitBox& Box) { Box.SetCursor(Code); };
+}
+std::function<void(THitBox&)> Bounds(TRect Rect) {
+    return [Rect](THitBox& Box) { Box.Bounds = Rect; };
+}
+
+TEST_F(RoomHotSpotsTest, AFieldARoomsCodeChangesHoldsOnlyAValueThatCodeGivesIt) {
+    // One field of a hot spot that its room's code changes, set to a value: the game loads when
+    // the code can give the field that value, else the world check names the field.
+    struct TField {
+        const char* Room;
+        const char* Box;
+        std::function<void(THitBox&)> Set;
+        std::string Fault;  // empty: the game loads
+    };
+    const std::string action = "action";
+    const std::string cursor = "cursor";
+    const std::string bounds = "bounds";
+    const std::string loads;
+    const TRect inverted{50, 50, 10, 10};
+    const std::vector<TField> fields = {
+        // The forest's ways lead to the room's exits, or nowhere before the first visit.
+        {"F34", "RIGHT", Target(""), action},
+        {"F34", "RIGHT", Target("HOME"), action},
+        {"F34", "BACK", Target("END"), action},
+        {"F35", "BACK", Target("SKY1"), action},
+        {"F35", "BACK", Target("F30"), action},
+        {"F34", "RIGHT", Target("F36"), loads},
+        {"F35", "BACK", Target("CASTLEGATE"), loads},
+        {"F35", "GO", Target(std::nullopt), loads},
+        // A path's way on stands where the view of one of its ways in shows it.
+        {"F30", "GO", Bounds({219, 73, 302, 174}), bounds},
+        {"F32", "GO", Bounds({219, 73, 302, 174}), loads},
+        // A tunnel cell's ways lead to its exits, and none that is open leads nowhere.
+        {"T48", "LEFT", Target("HOME"), action},
+        {"T48", "LEFT", Target(""), "the way LEFT is open but leads nowhere"},
+        {"T48", "LEFT", Target("T38"), loads},
+        {"T48", "TRAP", Cursor(crGo), cursor},
+        {"T48", "TRAP", Cursor(crDown), loads},
+        {"SCOPE", "LEFT", Cursor(crGo), cursor},
+        {"SCOPE", "LEFT", Cursor(crDefault), loads},
+        {"MUSEUM", "CHEST", Cursor(crGo), cursor},
+        {"CABSTAND", "CAB", Cursor(crTake), cursor},
+        {"STUDY", "BOX", Cursor(crGo), cursor},
+        {"STUDY", "BOX", Cursor(crTake), loads},
+        {"LIBRARY", "BOOK1", Cursor(crGo), cursor},
+        {"BOTTOM", "DOOR", Cursor(crTake), cursor},
+        {"LIVINGROOM", "ARMCHAIR", Cursor(crGo), cursor},
+        {"DRAWBRIDGE", "BRIDGE", Cursor(crTake), cursor},
+        {"GREAT_HALL1", "DOOR", Cursor(crRight), cursor},
+        {"GREAT_HALL2", "DOOR", Cursor(crRight), loads},
+        {"MUSIC", "DESK", Cursor(crGo), cursor},
+        {"DEN53", "MOVE", Bounds({0, 0, 10, 10}), bounds},
+        {"DEN53", "REPLACE", Bounds({0, 0, 10, 10}), bounds},
+        {"CAVE", "MAT", Bounds({110, 215, 196, 244}), bounds},
+        {"CAVE", "MAT", Bounds({191, 215, 277, 244}), loads},
+        {"STORY", "PREV", Bounds({340, 284, 461, 316}), bounds},
+        {"STORY", "PREV", Bounds({340, 284, 382, 316}), loads},
+        {"FISH", "W2", Bounds({61, 263, 83, 301}), bounds},
+        {"FISH", "W2", Bounds({102, 263, 124, 301}), loads},
+        // A balloon lays out its body and options from its text, but never inside out.
+        {"HALL", "ANS1", Bounds(inverted), bounds},
+        {"HALL", "SPEECH", Bounds(inverted), bounds},
+        {"HOME", "SPEECH", Bounds(inverted), bounds},
+        {"HOME", "SPEECH", Bounds({10, 10, 50, 50}), loads},
+    };
+    for (const TField& field : fields) {
+        SCOPED_TRACE(std::string(field.Room) + " " + field.Box);
+        auto set = [this, &field] {
+            field.Set(*world->FindRoom(field.Room)->HitBoxes.GetBox(field.Box));
+        };
+        if (field.Fault.empty()) {
+            Check({{"a value the code gives", set, Loads}});
+        } else {
+            const std::string fault =
+                field.Fault == action || field.Fault == cursor || field.Fault == bounds
+                    ? "\"" + std::string(field.Box) + "\" has another " + field.Fault +
+                          " than play gives it"
+                    : field.Fault;
+            const Bytes good = Saved();
+            set();
+            EXPECT_TRUE(Names(Faults(), field.Room, fault));
+            ASSERT_EQ(Load(good), Loads);
+            Check({{"a value the code never gives", set, Refused}});
+        }
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(RoomHotSpotsTest, APathsViewsOfItsWaysInAreTheWorlds) {
+    auto& path = Room<TForestRoom>("F30");
+    Check({{"a view no way in has", [&] { path.ExitView[1] = 5; }, Refused, nullptr,
+            [&] { path.ExitView[1] = 1; }}});
 }
 
 TEST_F(RoomHotSpotsTest, AFlightSceneKeepsTheBoxesItMakes) {

@@ -141,7 +141,9 @@ TEST_F(TownShopsQuizValuesTest, TheForestPaths) {
         {"a view neither exit has", [&] { path.View = 2; }, Refused},
         {"a view past the pictures", [&] { path.View = 9; }, Refused},
         {"a view in a junction", [&] { fork.View = 1; }, Refused},
-        {"an exit's view past the pictures", [&] { castle.ExitView[2] = 9; }, Refused},
+        // The views of the ways in are the world script's: the world keeps its own.
+        {"an exit's view past the pictures", [&] { castle.ExitView[2] = 9; }, Refused, nullptr,
+         [&] { castle.ExitView[2] = 3; }},
     });
 }
 

@@ -28,9 +28,8 @@ class SaveGameFileTest : public SaveGameTest {
     // Changes every part of the state that a saved game holds; the hall's way to the kitchen
     // stands for a box that a room's code opens and closes.
     void ChangeEverything(int Variant) {
-        RegisterWorldNeeds("the hall's door", [](TWorldCheck& Check) {
-            Check.ChangesIn("HALL", "TOKITCHEN", hcEnabled);
-        });
+        RegisterWorldNeeds("the hall's door",
+                           [](TWorldCheck& Check) { Check.ChangesIn("HALL", "TOKITCHEN"); });
         TRoom* hall = world->FindRoom("HALL");
         hall->SetTitle(Variant ? "Hall B" : "Hall A");
         hall->HintNumber = int16_t(Variant + 3);

@@ -500,5 +500,6 @@ void TInGateRoom::Needs(TWorldCheck& Check) const {
 }
 
 void TBridgeRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"BRIDGE"}).Changes({"BRIDGE"}, hcEnabled | hcCursor).Rooms({"GREAT_HALL1"});
+    Check.Boxes({"BRIDGE"}).Changes({"BRIDGE"}).Rooms({"GREAT_HALL1"});
+    Check.ChangesCursor({"BRIDGE"}, {crAction, crGo});
 }

@@ -325,7 +325,8 @@ void RegisterGreatHallsClasses() {
 }
 
 void TGreatHallRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"DOOR"}).Changes({"DOOR"}, hcCursor).Rooms({"MUSIC"});
+    Check.Boxes({"DOOR"}).Rooms({"MUSIC"});
+    Check.ChangesCursor({"DOOR"}, {crAction, crExamine, OpenDoorCursor()});
 }
 
 void TGreatHall1Room::Needs(TWorldCheck& Check) const {
@@ -349,7 +350,7 @@ void TYuleRoom::Needs(TWorldCheck& Check) const {
 void TMusicRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR", "DESK"})
         .Changes({"DOOR"})
-        .Changes({"DESK"}, hcCursor)
+        .ChangesCursor({"DESK"}, {crExamine, crAction})
         .FrameSets({"CRANK", "DESK"})
         .Rooms({"12DAYS", "JIGSAW"})
         .Room("GREAT_HALL" + std::to_string(ReturnHall), "the way back leads to");

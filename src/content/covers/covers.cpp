@@ -181,7 +181,7 @@ void TTitleRoom::Needs(TWorldCheck& Check) const {
 
 void TStoryRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"GAME", "PREV", "NEXT"})
-        .Changes({"PREV"}, hcEnabled | hcBounds)
-        .Changes({"GAME", "NEXT"})
+        .Changes({"PREV", "GAME", "NEXT"})
+        .ChangesBounds({"PREV"}, {std::begin(kPrevBoxRects), std::end(kPrevBoxRects)})
         .Rooms({"LIVINGROOM"});
 }

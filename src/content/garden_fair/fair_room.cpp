@@ -201,5 +201,6 @@ void TFairRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"BELL", "SPEECH", "NUTS", "VENDOR"})
         .FrameSets({"BELL", "VENDOR", "NUTS"})
         .Changes({"BELL", "NUTS", "VENDOR"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds);
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH");
 }

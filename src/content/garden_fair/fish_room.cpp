@@ -1,6 +1,8 @@
 #include "content/garden_fair/fish_room.h"
 
 #include <cstdio>
+#include <set>
+#include <vector>
 
 #include "content/items.h"
 #include "core/qem_lib.h"
@@ -75,6 +77,34 @@ std::string Numbered(const char* Format, int N) {
     char name[8];
     std::snprintf(name, sizeof name, Format, N);
     return name;
+}
+
+// Where a prize of kind P stands on the shelf with its left edge at X.
+TRect PrizeRect(int32_t X, uint8_t P) {
+    const TRect& cell = kPrizeCell[P];
+    return TRect{X, kPrizeTop[P], X + cell.Right - cell.Left,
+                 kPrizeTop[P] + cell.Bottom - cell.Top};
+}
+
+// Every rectangle that DrawPrizes can give the box over the prize on place Place: the shelf lays
+// the prizes out from the left, and each place before it holds a prize of any kind or none.
+std::vector<TRect> PrizeBoxRects(int Place) {
+    std::set<int32_t> lefts{kShelfLeft};
+    for (int i = 1; i < Place; ++i) {
+        std::set<int32_t> next;
+        for (int32_t x : lefts) {
+            next.insert(x + kShelfGap);
+            for (uint8_t p = 1; p <= TFishRoom::kPrizeKinds; ++p) {
+                const TRect rect = PrizeRect(x, p);
+                next.insert(x + (rect.Right - rect.Left) + kShelfGap);
+            }
+        }
+        lefts = std::move(next);
+    }
+    std::vector<TRect> rects;
+    for (int32_t x : lefts)
+        for (uint8_t p = 1; p <= TFishRoom::kPrizeKinds; ++p) rects.push_back(PrizeRect(x, p));
+    return rects;
 }
 
 uint8_t ReadByte(platform::Stream& Stream) {
@@ -310,13 +340,10 @@ void TFishRoom::DrawPrizes(TXB7ImageData* Target) {
         const uint8_t p = Prize[i];
         if (p >= 1 && p <= kPrizeKinds) {
             lit[p] = true;
-            const TRect& cell = kPrizeCell[p];
-            const int32_t w = cell.Right - cell.Left;
-            const int32_t h = cell.Bottom - cell.Top;
-            if (!PrizeTaken[i]) Target->CopyRect(TPoint{x, kPrizeTop[p]}, *gfx2, cell);
-            HitBoxes.GetBox(Numbered("W%d", i))->Bounds =
-                TRect{x, kPrizeTop[p], x + w, kPrizeTop[p] + h};
-            x += w;
+            const TRect rect = PrizeRect(x, p);
+            if (!PrizeTaken[i]) Target->CopyRect(TPoint{x, kPrizeTop[p]}, *gfx2, kPrizeCell[p]);
+            HitBoxes.GetBox(Numbered("W%d", i))->Bounds = rect;
+            x = rect.Right;
         }
         x += kShelfGap;
     }
@@ -343,8 +370,9 @@ void TFishRoom::Needs(TWorldCheck& Check) const {
         .Boxes(TWorldCheck::Numbered("F%d", 1, kFish))
         .Changes(TWorldCheck::Numbered("P%.2d", 1, kPrizeKinds))
         .Changes(TWorldCheck::Numbered("B%d", 1, kBalls))
-        .Changes(TWorldCheck::Numbered("W%d", 1, kPlaces), hcEnabled | hcBounds)
+        .Changes(TWorldCheck::Numbered("W%d", 1, kPlaces))
         .Changes(TWorldCheck::Numbered("F%d", 1, kFish));
+    for (int i = 1; i <= kPlaces; ++i) Check.ChangesBounds(Numbered("W%d", i), PrizeBoxRects(i));
     // A ball in hand is a taken one, a hit names a fish, a shelf place holds a prize or none.
     Check.Within(CurrentBall, 0, kBalls, "the ball in hand");
     if (CurrentBall >= 1 && CurrentBall <= kBalls && !BallUsed[CurrentBall])

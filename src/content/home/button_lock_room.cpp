@@ -184,7 +184,7 @@ void TButtonLockRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"DOOR"})
         .Boxes(TWorldCheck::Numbered("LOCKBTN%d", 0, 4))
         .FrameSets({"DOOR"})
-        .Changes({"DOOR"}, hcCursor)
+        .ChangesCursor({"DOOR"}, {crGo})
         .Rooms({"CELLAR"});
 }
 

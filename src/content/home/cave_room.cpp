@@ -121,6 +121,7 @@ void TCaveRoom::SaveState(platform::Stream& Stream) {
 void TCaveRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"COIN", "KEY", "MAT"})
         .Changes({"COIN", "KEY"})
-        .Changes({"MAT"}, hcEnabled | hcBounds)
+        .Changes({"MAT"})
+        .ChangesBounds({"MAT"}, {kMatInPlace, kMatMoved})
         .Rooms({"T48"});
 }

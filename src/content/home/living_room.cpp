@@ -108,7 +108,8 @@ void TLivingRoom::SaveState(platform::Stream& Stream) {
 
 void TLivingRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"ARMCHAIR", "ARMCHAIR2", "SLEEPING", "PICTURE", "SACK", "BELL", "BOOTS"})
-        .Changes({"ARMCHAIR", "ARMCHAIR2"}, hcEnabled | hcCursor)
+        .Changes({"ARMCHAIR", "ARMCHAIR2"})
+        .ChangesCursor({"ARMCHAIR", "ARMCHAIR2"}, {crExamine, crAction})
         .Changes({"SLEEPING", "PICTURE", "SACK", "BELL", "BOOTS"})
         .FrameSets({"FIRE"})
         .Rooms({"LIVINGROOM2"})

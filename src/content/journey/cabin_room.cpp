@@ -214,7 +214,8 @@ void TCabinRoom::ReleaseGraphics(bool Destroying) {
 
 void TCabinRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"SPEECH", "JUMPIN"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH")
         .Changes({"JUMPIN"})
         .FrameSets({"DOOR", "SLED"})
         .Rooms({"END"});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "content/castle/castle_gates.h"
 #include "content/items.h"
@@ -39,6 +41,11 @@ constexpr TPathView kPathViews[5] = {
     {"for_r1", {207, 63, 296, 170}},   {"for_l2", {57, 103, 222, 216}},
     {"for_r2", {283, 112, 436, 221}},
 };
+
+// What a path shows when entered with the view View.
+const TPathView& PathView(uint8_t View) {
+    return kPathViews[std::min<int>(std::max<int>(View, 4), kLastView) - 4];
+}
 
 // The room F35 before the castle counts a way in from the inner gate as one from the outer gate,
 // whatever IDs the world gives the two gates.
@@ -144,11 +151,14 @@ void TForestRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TForestRoom::LoadState(platform::Stream& Stream) {
     TRoom::LoadState(Stream);
+    uint8_t view1 = 0;
+    uint8_t view2 = 0;
     ReadByte(Stream, View);
-    ReadByte(Stream, ExitView[1]);
-    ReadByte(Stream, ExitView[2]);
-    // Views run from 0 to 8, and a path shows the view of the exit the player came through.
-    CheckStreamValue(ExitView[1] <= kLastView && ExitView[2] <= kLastView);
+    ReadByte(Stream, view1);
+    ReadByte(Stream, view2);
+    // The views of the ways in are the world's and no play changes them, and a path shows the
+    // view of the exit the player came through.
+    CheckStreamValue(view1 == ExitView[1] && view2 == ExitView[2]);
     CheckStreamValue(View == 0 || (ExitCount == 2 && (View == ExitView[1] || View == ExitView[2])));
 }
 
@@ -174,8 +184,7 @@ void TForestRoom::Enter(const std::string& FromRoomID) {
             if (TGoBox* back = GoBox(*this, "BACK")) back->SetTarget(came);
             if (ExitCount == 2) {
                 View = ExitView[k];
-                const TPathView& view =
-                    kPathViews[std::min<int>(std::max<int>(View, 4), kLastView) - 4];
+                const TPathView& view = PathView(View);
                 SetPicName(view.Picture);
                 if (TGoBox* go = GoBox(*this, "GO")) {
                     go->Bounds = view.GoBounds;
@@ -215,11 +224,15 @@ void TForestRoom::ReleaseGraphics(bool Destroying) {
 }
 
 void TForestRoom::Needs(TWorldCheck& Check) const {
-    // The paths point their go boxes at the way the player did not come from.
-    Check.Changes({"BACK", "LEFT", "RIGHT"}, hcArgument)
-        .Changes({"GO"}, hcBounds | hcArgument)
-        .Changes({"FUSE"});
+    Check.Changes({"FUSE"});
     if (ExitCount == 0) return;
+    // Enter points the ways at the room's exits: "BACK" at the way the player came in, a path's
+    // "GO" at the other one, with the bounds of the view of the way in, and a fork's "LEFT" and
+    // "RIGHT" at the two others.
+    std::vector<std::optional<std::string>> exits;
+    for (int k = 1; k <= ExitCount; ++k) exits.emplace_back(Exits[k]);
+    Check.ChangesTarget({"BACK", "GO", "LEFT", "RIGHT"}, exits)
+        .ChangesBounds({"GO"}, {PathView(ExitView[1]).GoBounds, PathView(ExitView[2]).GoBounds});
     Check.Box<TGoBox>("BACK");
     if (ExitCount == 2) Check.Box<TGoBox>("GO");
     if (ExitCount == 3) Check.Boxes<TGoBox>({"LEFT", "RIGHT"});

@@ -634,9 +634,12 @@ void TQuizRoom::ReleaseGraphics(bool Destroying) {
 void TQuizRoom::Needs(TWorldCheck& Check) const {
     // The answers and the host's balloon stand where the balloon shows them.
     for (int i = 1; i <= 4; ++i)
-        Check.Box<TControlBox>(AnswerBoxID(i)).Changes({AnswerBoxID(i)}, hcEnabled | hcBounds);
+        Check.Box<TControlBox>(AnswerBoxID(i))
+            .Changes({AnswerBoxID(i)})
+            .ChangesBalloonBounds(AnswerBoxID(i));
     Check.Boxes({"SPEECH"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH")
         .FrameSets({"OPPONENT", "MC"})
         .Rooms({"STUDIO"});
 }

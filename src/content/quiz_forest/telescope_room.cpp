@@ -226,7 +226,8 @@ void TTelescopeRoom::DrawFrame(TXB7ImageData* Target) {
 
 void TTelescopeRoom::Needs(TWorldCheck& Check) const {
     // The arrows turn the telescope and show the action cursor while there is a way to turn.
-    Check.Boxes<TRoomScriptBox>({"LEFT", "RIGHT"}).Changes({"LEFT", "RIGHT"}, hcCursor);
+    Check.Boxes<TRoomScriptBox>({"LEFT", "RIGHT"})
+        .ChangesCursor({"LEFT", "RIGHT"}, {crAction, crDefault});
 }
 
 void TTelescopeRoom::ReleaseGraphics(bool Destroying) {

@@ -95,8 +95,10 @@ void TCabRoom::DrawOverlay(TXB7ImageData* Target) {
 
 void TCabRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"CAB", "DRIVER", "SPEECH"})
-        .Changes({"CAB"}, hcEnabled | hcCursor)
+        .Changes({"CAB"})
+        .ChangesCursor({"CAB"}, {crGo, crExamine})
         .Changes({"DRIVER"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH")
         .Rooms({"HANSOM"});
 }

@@ -207,6 +207,7 @@ void TCurioRoom::SaveState(platform::Stream& Stream) {
 void TCurioRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"LABEL", "BUY", "CLERK", "SPEECH"})
         .Changes({"LABEL", "BUY", "CLERK"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds);
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH");
     for (const TCurioInfo& info : kCurios) Check.FrameSets({std::string_view(&info.Letter, 1)});
 }

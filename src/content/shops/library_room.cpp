@@ -101,7 +101,7 @@ void TLibraryRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"OPENBOOK"})
         .Boxes(TWorldCheck::Numbered("BOOK%d", 1, 6))
         .Changes({"OPENBOOK"})
-        .Changes(TWorldCheck::Numbered("BOOK%d", 1, 6), hcCursor)
+        .ChangesCursor(TWorldCheck::Numbered("BOOK%d", 1, 6), {crExamine, crTake})
         .FrameSets({"OPENBOOK"})
         .RoomAs<TBookRoom>("BOOK")
         .Rooms({"GAP"});

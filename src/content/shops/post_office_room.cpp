@@ -160,6 +160,7 @@ void TPORoom::SaveState(platform::Stream& Stream) {
 void TPORoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"LETTER", "LADY", "SPEECH"})
         .Changes({"LETTER", "LADY"})
-        .Changes({"SPEECH"}, hcEnabled | hcBounds)
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH")
         .FrameSets({"LADY"});
 }

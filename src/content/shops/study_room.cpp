@@ -96,8 +96,9 @@ void TStudyRoom::DrawPane(TXB7ImageData* Target, int N) {
 void TStudyRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("%d", 1, 8))
         .Boxes({"BOX"})
-        .Changes({"BOX"}, hcEnabled | hcCursor)
-        .ChangesIn("HOUSE", "STUDY", hcEnabled)
+        .Changes({"BOX"})
+        .ChangesCursor({"BOX"}, {crAction, crExamine, crTake})
+        .ChangesIn("HOUSE", "STUDY")
         .FrameSets({"BOX"})
         .BoxIn("HOUSE", "STUDY");
 }

@@ -226,7 +226,10 @@ void TMainRoom::Needs(TWorldCheck& Check) const {
 }
 
 void TOfficeRoom::Needs(TWorldCheck& Check) const {
-    Check.Boxes({"SPEECH"}).Changes({"SPEECH"}, hcEnabled | hcBounds).FrameSets({"MANAGER"});
+    Check.Boxes({"SPEECH"})
+        .Changes({"SPEECH"})
+        .ChangesBalloonBounds("SPEECH")
+        .FrameSets({"MANAGER"});
 }
 
 void TMuseumRoom::Needs(TWorldCheck& Check) const {
@@ -238,7 +241,8 @@ void TMuseumRoom::Needs(TWorldCheck& Check) const {
         .Changes({"BOOTS", "CHALT"})
         .Changes(TWorldCheck::Numbered("WT%d", 1, 3))
         .Changes(TWorldCheck::Numbered("WT%dA", 1, 3))
-        .Changes({"CHEST"}, hcEnabled | hcCursor);
+        .Changes({"CHEST"})
+        .ChangesCursor({"CHEST"}, {crExamine, crTake});
 }
 
 void TChestRoom::Needs(TWorldCheck& Check) const {

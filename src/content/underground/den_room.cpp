@@ -1,5 +1,7 @@
 #include "content/underground/den_room.h"
 
+#include <vector>
+
 #include "content/items.h"
 #include "core/load_save.h"
 #include "engine/hit_box.h"
@@ -38,6 +40,21 @@ TXB7ImageData* Work() {
 
 TRect PlacedAt(const TRect& Piece, const TPoint& At) {
     return TRect{At.X, At.Y, At.X + Piece.Right - Piece.Left, At.Y + Piece.Bottom - Piece.Top};
+}
+
+// What UpdateHotSpots can give "MOVE", over the crate on top of the stack (or the sack), and
+// "REPLACE", over the crate set aside last, whatever the number of crates moved.
+std::vector<TRect> MoveBoxRects() {
+    std::vector<TRect> rects;
+    for (const TDenObject& object : kObjects)
+        rects.push_back(PlacedAt(object.Stacked, object.StackedAt));
+    return rects;
+}
+
+std::vector<TRect> ReplaceBoxRects() {
+    std::vector<TRect> rects;
+    for (int i = 1; i < 6; ++i) rects.push_back(PlacedAt(kObjects[i].Aside, kObjects[i].AsideAt));
+    return rects;
 }
 
 bool Light() {
@@ -134,6 +151,7 @@ void TDenRoom::DrawOverlay(TXB7ImageData* Target) {
 
 void TDenRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"MOVE", "REPLACE", "OBBO", "LADDER"})
-        .Changes({"MOVE", "REPLACE"}, hcEnabled | hcBounds)
-        .Changes({"OBBO", "LADDER"});
+        .Changes({"MOVE", "REPLACE", "OBBO", "LADDER"})
+        .ChangesBounds({"MOVE"}, MoveBoxRects())
+        .ChangesBounds({"REPLACE"}, ReplaceBoxRects());
 }

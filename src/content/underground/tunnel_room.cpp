@@ -1,6 +1,9 @@
 #include "content/underground/tunnel_room.h"
 
 #include <cctype>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "content/items.h"
 #include "core/load_save.h"
@@ -460,13 +463,21 @@ void TTunnelRoom::DrawVeil(TXB7ImageData* Target) {
 
 void TTunnelRoom::Needs(TWorldCheck& Check) const {
     // The cell's ways out, as the go boxes it points at its exits, and the trap down to the den.
-    for (const TWay& way : kWays)
-        Check.Box<TGoBox>(way.ID).Changes({way.ID}, hcEnabled | hcArgument);
-    Check.Boxes({"TRAP"}).Rooms({"DEN53"}).Changes({"TRAP"}, hcEnabled | hcCursor);
+    // UpdateHotSpots points each way at one of the cell's exits as the player faces, and
+    // enables none that leads nowhere.
+    const std::vector<std::optional<std::string>> exits(std::begin(Exits), std::end(Exits));
+    for (const TWay& way : kWays) {
+        Check.Box<TGoBox>(way.ID).Changes({way.ID}).ChangesTarget({way.ID}, exits);
+        const auto* box = dynamic_cast<const TGoBox*>(FindHitBox(way.ID));
+        if (box && !box->Disabled && box->Target && box->Target->empty())
+            Check.Fault("the way " + std::string(way.ID) + " is open but leads nowhere");
+    }
+    Check.Boxes({"TRAP"}).Rooms({"DEN53"}).Changes({"TRAP"}).ChangesCursor({"TRAP"},
+                                                                           {crDown, crTake});
     Check.Changes({"RAILPASS"});
     for (const std::string& exit : Exits)
         if (!exit.empty()) Check.Room(exit, "a way out leads to");
     if (FindHitBox("RAILPASS")) Check.FrameSets({"RAILPASS"});
     if (ID == "OBBO63" || ID == "WELK62")
-        Check.Boxes({"SPEECH"}).Changes({"SPEECH"}, hcEnabled | hcBounds);
+        Check.Boxes({"SPEECH"}).Changes({"SPEECH"}).ChangesBalloonBounds("SPEECH");
 }

@@ -227,9 +227,12 @@ TEST_F(ForestTest, FuseGoesIntoThePackOnceAndViewsSurviveASavedGame) {
     f35->Enter("F2");
     platform::MemoryStream stream;
     f35->SaveState(stream);
+    // The same room of a world built from the same script: its views of the ways in are the
+    // script's, and the saved view is one of them.
     TForestRoom copy("F35");
     copy.SetTitle("Lane");
     copy.Customize(1, "START F2");
+    copy.Customize(2, "57");
     stream.SetPosition(0);
     copy.LoadState(stream);
     EXPECT_EQ(copy.View, 7);
