@@ -52,10 +52,16 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
         auto* lock = dynamic_cast<TButtonLockRoom*>(World->CurrentRoom);
         ASSERT_NE(lock, nullptr);
         for (int n = 0; n < 5; ++n) ClickBox("LOCKBTN" + std::to_string(n));
-        ASSERT_TRUE(WaitFor([lock] { return lock->Unlocked(); }, 40));
+        ASSERT_TRUE(Soon([lock] { return lock->Unlocked(); }, 40));
         ClickBox("DOOR");
         EXPECT_EQ(lock->DoorState, 1);
         Walk("DOOR", "CELLAR");
+    }
+    // Lets room time pass in jumps of a few ticks until Done holds, at most Limit ticks; whether
+    // it came to hold.
+    bool Soon(const std::function<bool()>& Done, int Limit) {
+        for (int waited = 0; waited < Limit && !Done(); waited += 5) Later(5);
+        return Done();
     }
     // The device of the current room.
     static TTDILRoom* Device() { return dynamic_cast<TTDILRoom*>(World->CurrentRoom); }
@@ -74,12 +80,12 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
             const int stage = device->Stage;
             for (int t = 0; t < Tries && device->Stage == stage; ++t) {
                 ClickBox(Step(t));
-                game->Ticks(12);  // a moment: a right setting lights the next lamp by then
+                Later(12);  // a moment: a right setting lights the next lamp by then
             }
             ASSERT_EQ(device->Stage, stage + 1) << "the light after " << stage;
         };
         ClickBox("T01");  // the power switch
-        ASSERT_TRUE(WaitFor([device] { return device->Stage == 2; }, 20));
+        ASSERT_TRUE(Soon([device] { return device->Stage == 2; }, 20));
         // The slider a step at a time down to its left end and up to its right end, the dial
         // round its lamps, the selector from button to button.
         stepUntilTheNextLight([](int T) { return Control(T < 3 ? 2 : 5); }, 7);
@@ -90,7 +96,7 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
         for (int c = 0; c < 3; ++c)
             for (int t = 0; t < 8 && device->CounterNext[c] != want[c]; ++t) {
                 ClickBox("T" + std::to_string(13 + c));
-                game->Ticks(3);
+                Later(3);
             }
     }
     // The rat maze: a step in an absolute direction through the box that faces it.
@@ -123,7 +129,7 @@ TEST_F(HintPagesHomeTownTest, TheLivingRoomsArmchairPutsTheElfToSleepAndWakesItE
     const TPoint chair = Centre(Box("ARMCHAIR")->Bounds);
     game->ClickView(chair.X, chair.Y);
     game->ClickView(chair.X, chair.Y);
-    ASSERT_TRUE(WaitFor([living] { return living->SleepState == 4; }, 200));
+    ASSERT_TRUE(Soon([living] { return living->SleepState == 4; }, 200));
     EXPECT_TRUE(ViewShows(256, 160, 0));  // gone dark
     game->ClickView(100, 250);
     EXPECT_EQ(game->RoomID(), "LIVINGROOM2");
@@ -175,7 +181,7 @@ TEST_F(HintPagesHomeTownTest, BothButtonDoorsOpenToTheButtonsLeftToRight) {
     ASSERT_NE(lock, nullptr);
     ClickBox("LOCKBTN0");
     ClickBox("LOCKBTN3");  // wrong
-    ASSERT_TRUE(WaitFor([lock] { return !lock->ButtonDown[0] && !lock->ButtonDown[3]; }, 20));
+    ASSERT_TRUE(Soon([lock] { return !lock->ButtonDown[0] && !lock->ButtonDown[3]; }, 20));
     EXPECT_FALSE(lock->Unlocked());
     OpenTheLockDoor();
 
@@ -250,13 +256,13 @@ TEST_F(HintPagesHomeTownTest, TheElevatorTakesThePlayerToTheFloorTurnedOnTheDial
     for (const auto& [floor, lobby] : floors) {
         SCOPED_TRACE(lobby);
         if (!Enabled("ELEVATOR")) ClickBox("BUTTON");  // the car is on another floor
-        ASSERT_TRUE(WaitFor([this] { return Enabled("ELEVATOR"); }, 120));
+        ASSERT_TRUE(Soon([this] { return Enabled("ELEVATOR"); }, 120));
         Walk("ELEVATOR", "ELEVATOR");
         for (int i = 0; i < 3 && World->TargetFloor != floor; ++i) ClickBox("SELECTOR");
         ASSERT_EQ(World->TargetFloor, floor);
         ClickBox("BUTTON");
         ASSERT_TRUE(
-            WaitFor([this, floor] { return World->CarFloor == floor && Enabled("DOOR"); }, 200));
+            Soon([this, floor] { return World->CarFloor == floor && Enabled("DOOR"); }, 200));
         Walk("DOOR", lobby);
     }
 }
@@ -306,16 +312,16 @@ TEST_F(HintPagesHomeTownTest, TheDevicesLightsShowEachRightSettingAndAWrongOneSh
     TTDILRoom* device = Device();
     ASSERT_NE(device, nullptr);
     WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(WaitFor([device] { return device->Stage == 6; }, 30));  // the counters were right
+    ASSERT_TRUE(Soon([device] { return device->Stage == 6; }, 30));  // the counters were right
     // Without its bar the device stops here, and a while later shuts down.
-    ASSERT_TRUE(WaitFor([device] { return device->Stage == 1; }, 200));
+    ASSERT_TRUE(Soon([device] { return device->Stage == 1; }, 200));
 
     // A touch on the wrong control shuts the device down, and so does a wrong setting left
     // alone: the slider never starts on its place. Each time the power switch starts again.
     auto startAgain = [&] {
         for (int t = 0; t < 2 && device->Stage != 2; ++t) {
             ClickBox("T01");
-            game->Ticks(12);
+            Later(12);
         }
         ASSERT_EQ(device->Stage, 2);
     };
@@ -345,11 +351,11 @@ TEST_F(HintPagesHomeTownTest, TheBarFromTheSackCarriesThePlayerToTheOtherDevice)
     ClickInPack("BAR");
     ASSERT_EQ(device->BarState(), 1);
     WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(WaitFor([device] { return device->Stage == 7; }, 30));
+    ASSERT_TRUE(Soon([device] { return device->Stage == 7; }, 30));
     ClickBox("T17");  // the bar
-    ASSERT_TRUE(WaitFor([device] { return device->Stage == 6 && device->Powered; }, 60));
+    ASSERT_TRUE(Soon([device] { return device->Stage == 6 && device->Powered; }, 60));
     ClickBox("T16");  // the GO switch
-    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "TDIL2"; }, 60));
+    ASSERT_TRUE(Soon([this] { return game->RoomID() == "TDIL2"; }, 60));
     Walk("DOOR2", "TUNNELS_NT");
     Walk("STATION", "NT_STATION");
 }
@@ -450,7 +456,10 @@ TEST_F(HintPagesHomeTownTest, TheFiledChestWithItsWeightsMovedGivesTheBoots) {
     ASSERT_TRUE(PageSays("MUSEUMB",
                          "Look at the chest close up, click the file in your pack and "
                          "then click the padlock to file it off."));
-    ASSERT_TRUE(PageSays("MUSEUMA", "Click each weight on the little shelf right of the chest"));
+    ASSERT_TRUE(PageSays("MUSEUMA",
+                         "Click each weight on the little shelf right of the chest: it "
+                         "moves to its second place, on the low stand left of the "
+                         "chest."));
     ASSERT_TRUE(PageSays("MUSEUMA", "Then click the chest: the lid lifts"));
     ASSERT_TRUE(PageSays("MUSEUMA", "You will need a shoehorn from the fair."));
     GoTo("MUSEUM");
@@ -462,9 +471,13 @@ TEST_F(HintPagesHomeTownTest, TheFiledChestWithItsWeightsMovedGivesTheBoots) {
     game->Ticks(8);
     Walk("BACK", "MUSEUM");
     const TRect chest = Box("CHEST")->Bounds;
-    for (const char* weight : {"WT1", "WT2", "WT3"}) {
-        EXPECT_GE(Box(weight)->Bounds.Left, chest.Right) << weight;  // right of the chest
+    // Each weight moves from the shelf right of the chest to the stand left of it.
+    for (const std::string weight : {"WT1", "WT2", "WT3"}) {
+        EXPECT_GE(Box(weight)->Bounds.Left, chest.Right) << weight;
         ClickBox(weight);
+        EXPECT_FALSE(Enabled(weight));
+        ASSERT_TRUE(Enabled(weight + "A"));
+        EXPECT_LE(Box(weight + "A")->Bounds.Right, chest.Left) << weight;
     }
     ClickBox("CHEST");
     ClickBox("BOOTS");
@@ -549,15 +562,15 @@ TEST_F(HintPagesHomeTownTest, ThePostOfficeClerkBringsTheLetter) {
     for (int ring = 1; ring <= 2; ++ring) {
         ClickBox("BELL");
         EXPECT_TRUE(Enabled("SPEECH")) << ring;
-        ASSERT_TRUE(WaitFor([this] { return !Enabled("SPEECH"); }, 200)) << ring;
+        ASSERT_TRUE(Soon([this] { return !Enabled("SPEECH"); }, 200)) << ring;
         Later(400);
         EXPECT_FALSE(Enabled("LADY")) << ring;
     }
     ClickBox("BELL");
-    ASSERT_TRUE(WaitFor([this] { return Enabled("LADY"); }, 200));
+    ASSERT_TRUE(Soon([this] { return Enabled("LADY"); }, 200));
     ASSERT_TRUE(Enabled("LADY"));
     ClickBox("LADY");
-    ASSERT_TRUE(WaitFor([this] { return Enabled("LETTER"); }, 200));
+    ASSERT_TRUE(Soon([this] { return Enabled("LETTER"); }, 200));
     ClickBox("LETTER");
     ASSERT_TRUE(World->PackHas("LETTER"));
     ClickInPack("LETTER");
@@ -725,7 +738,7 @@ TEST_F(HintPagesHomeTownTest, TheCabWaitsForTheMagicThingsAndMoreThanThirtyDucat
     EXPECT_EQ(World->Pack->Ducats, 1);
     ClickBox("GATE");
     EXPECT_EQ(World->Pack->Ducats, 0);
-    EXPECT_TRUE(WaitFor([this] { return Enabled("SLEIGH"); }, 60));
+    EXPECT_TRUE(Soon([this] { return Enabled("SLEIGH"); }, 60));
 }
 
 }  // namespace
