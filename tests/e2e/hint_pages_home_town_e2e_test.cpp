@@ -607,10 +607,11 @@ class HintPagesRatMazeTest : public HintPagesHomeTownTest,
 
 TEST_P(HintPagesRatMazeTest, TheAnswersWayLeadsPastTheRatWithOneBagOfCheese) {
     ASSERT_TRUE(PageSays("HOLEA",
-                         "it never steps into the cell where you stand. Lead it away with "
-                         "your three cheese balls (click one in your pack to drop it)."));
+                         "never steps into the cell where you stand. Lead it away with your bag "
+                         "of three cheese balls from the snack machine at Main Street or North "
+                         "Terminus station: click a ball in your pack to drop it."));
     ASSERT_TRUE(PageSays("HOLEA",
-                         "Drop one ball right where you come in. Walk west to the end of "
+                         "Drop one ball where you come in. Walk west to the end of "
                          "the bottom tunnel, drop the second ball there and pull the "
                          "lever. Walk back two steps east, to the tunnel going north"));
     ASSERT_TRUE(PageSays("HOLEA",
