@@ -536,7 +536,7 @@ TEST_F(HintPagesHomeTownTest, TheCurioShopSellsAndBuysBackForHalf) {
 // The coins of the cave and of the bottom of the cave steps.
 TEST_F(HintPagesHomeTownTest, TheCaveAndTheBottomOfItsStepsEachHoldACoin) {
     ASSERT_TRUE(PageSays("DUCATS",
-                         "there is one in the cave and one at the bottom of the cave "
+                         "there is one in the cave, and one at the bottom of the cave "
                          "steps."));
     LightFromTheCellar();
     GoTo("CAVE");
