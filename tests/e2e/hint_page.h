@@ -1,34 +1,41 @@
-// The pages of the hint browser's file as its source holds them, for the walks that do what a
-// page tells the player.
+// The hint browser's pages as the shipped hint file holds them, for the walks that do what a page
+// tells the player.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 namespace e2e {
 
-// The text of page Name in data/wizard.txt: its lines from its "#" line up to the "@" that ends
-// it, one line each; empty when the file has no such page.
+// The text of the page named Name in data/wizard.txt: its lines from the "#" line to the "@" that
+// ends it, each followed by a newline; empty when there is no such page.
 inline std::string HintPage(const std::string& Name) {
-    std::ifstream file(std::string(TLM_SOURCE_DIR) + "/data/wizard.txt");
-    std::string line, text;
-    bool inPage = false;
+    std::ifstream file(std::string(TLM_SOURCE_DIR) + "/data/wizard.txt", std::ios::binary);
+    std::string line, page;
+    bool in = false;
     while (std::getline(file, line)) {
-        if (!inPage) {
-            const std::string head = "#" + Name;
-            inPage = line.compare(0, head.size(), head) == 0 &&
-                     (line.size() == head.size() || line[head.size()] == ' ');
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!in) {
+            in = line == "#" + Name || line.rfind("#" + Name + " ", 0) == 0;
         } else if (line.rfind('@', 0) == 0) {
-            break;
+            return page;
         }
-        if (inPage) text += line + "\n";
+        if (in) page += line + "\n";
     }
-    return text;
+    return page;
 }
 
-// Whether page Name says Words.
-inline bool HintPageSays(const std::string& Name, const std::string& Words) {
-    return HintPage(Name).find(Words) != std::string::npos;
+// Whether the page named Name says Words, word for word.
+inline ::testing::AssertionResult PageSays(const std::string& Name, const std::string& Words) {
+    const std::string page = HintPage(Name);
+    if (page.empty()) return ::testing::AssertionFailure() << "no page " << Name;
+    if (page.find(Words) == std::string::npos)
+        return ::testing::AssertionFailure()
+               << "page " << Name << " does not say \"" << Words << "\":\n"
+               << page;
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace e2e

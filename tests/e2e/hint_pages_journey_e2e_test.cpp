@@ -42,8 +42,7 @@ class HintPageGameTest : public e2e::StoryGameTest {
   protected:
     // The page still says the words the walk acts on.
     static void Says(const std::string& Page, const std::string& Words) {
-        EXPECT_TRUE(e2e::HintPageSays(Page, Words))
-            << "page " << Page << " no longer says: " << Words;
+        EXPECT_TRUE(e2e::PageSays(Page, Words));
     }
 
     // How many of a thing the pack holds.

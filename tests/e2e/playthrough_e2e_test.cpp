@@ -26,14 +26,12 @@
 #include "content/journey/end_room.h"
 #include "content/puzzle/puzzle_room.h"
 #include "content/quiz_forest/forest.h"
-#include "content/quiz_forest/quiz_room.h"
 #include "content/quiz_forest/telescope_room.h"
 #include "content/railway/platform_room.h"
 #include "content/shops/post_office_room.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
-#include "content/underground/tunnel_room.h"
 #include "story_fixture.h"
 
 namespace {
@@ -77,25 +75,6 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
     }
     void GoVia(const std::vector<std::string>& Rooms) {
         for (const std::string& r : Rooms) GoVia(r);
-    }
-
-    // Walks one tunnel cell on to the neighbouring cell To by the way that leads there.
-    void Tunnel(const std::string& To) {
-        auto* cell = dynamic_cast<TTunnelRoom*>(World->CurrentRoom);
-        ASSERT_NE(cell, nullptr) << game->RoomID();
-        static const char* kWays[4] = {"BACK", "LEFT", "MIDDLE", "RIGHT"};
-        for (int r = 0; r < 4; ++r)
-            if (cell->Exits[cell->Relative(r)] == To) {
-                Walk(kWays[r], To);
-                return;
-            }
-        FAIL() << "no way from " << game->RoomID() << " to " << To;
-    }
-    void Tunnels(const std::vector<std::string>& Cells) {
-        for (const std::string& c : Cells) {
-            Tunnel(c);
-            if (HasFatalFailure()) return;
-        }
     }
 
     // Waits until the current platform's train stands with open doors, boards it, and rides it to
@@ -318,30 +297,6 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
         ASSERT_EQ(maze.PlayerY, 0);
         // Out of the maze westwards from the north-west corner.
         Walk(kRel[(3 - maze.Facing + 2 + 4) % 4], "BLUR");
-    }
-
-    // Plays one quiz game and wins it four to nothing.
-    void PlayQuiz() {
-        auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
-        ASSERT_NE(quiz, nullptr);
-        Later(20);
-        for (int guard = 0; guard < 200 && game->RoomID() == "HALL"; ++guard) {
-            const uint8_t next = quiz->PendingStep;
-            if ((next == 5 || next == 6) && quiz->Step != 9) {
-                ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
-            } else {
-                if (quiz->Step == 9) {
-                    const int correct = quiz->CurrentQuestion()->CorrectSlot;
-                    quiz->OpponentPick =
-                        uint8_t(correct % 4 + 1 == quiz->LastJudged ? (correct + 1) % 4 + 1
-                                                                    : correct % 4 + 1);
-                }
-                ClickBox("SPEECH");
-            }
-            ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-        }
-        ASSERT_EQ(game->RoomID(), "STUDIO");
-        EXPECT_EQ(quiz->PlayerScore, 4);
     }
 
     // Clicks the speech balloon away, where one is shown (a visit to the load/save room has

@@ -10,7 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/quiz_forest/quiz_room.h"
+#include "content/underground/tunnel_room.h"
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room.h"
@@ -146,6 +149,49 @@ class StoryGameTest : public ::testing::Test {
                                    std::filesystem::copy_options::overwrite_existing);
         World->DiskButton();
         game->Ticks(1);
+    }
+
+    // Walks one tunnel cell on to the neighbouring cell To by the way that leads there.
+    void Tunnel(const std::string& To) {
+        auto* cell = dynamic_cast<TTunnelRoom*>(World->CurrentRoom);
+        ASSERT_NE(cell, nullptr) << game->RoomID();
+        static const char* kWays[4] = {"BACK", "LEFT", "MIDDLE", "RIGHT"};
+        for (int r = 0; r < 4; ++r)
+            if (cell->Exits[cell->Relative(r)] == To) {
+                Walk(kWays[r], To);
+                return;
+            }
+        FAIL() << "no way from " << game->RoomID() << " to " << To;
+    }
+    void Tunnels(const std::vector<std::string>& Cells) {
+        for (const std::string& c : Cells) {
+            Tunnel(c);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    // Plays one quiz game and wins it four to nothing.
+    void PlayQuiz() {
+        auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
+        ASSERT_NE(quiz, nullptr);
+        Later(20);
+        for (int guard = 0; guard < 200 && game->RoomID() == "HALL"; ++guard) {
+            const uint8_t next = quiz->PendingStep;
+            if ((next == 5 || next == 6) && quiz->Step != 9) {
+                ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
+            } else {
+                if (quiz->Step == 9) {
+                    const int correct = quiz->CurrentQuestion()->CorrectSlot;
+                    quiz->OpponentPick =
+                        uint8_t(correct % 4 + 1 == quiz->LastJudged ? (correct + 1) % 4 + 1
+                                                                    : correct % 4 + 1);
+                }
+                ClickBox("SPEECH");
+            }
+            ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+        }
+        ASSERT_EQ(game->RoomID(), "STUDIO");
+        EXPECT_EQ(quiz->PlayerScore, 4);
     }
 
     // From now on the game is saved and loaded again after the steps of the walk (see

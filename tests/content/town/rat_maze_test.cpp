@@ -356,11 +356,11 @@ TEST_F(RatMazeTest, SavedStateHoldsCellsPlayerRatAndFacing) {
     EXPECT_EQ(s.Size() - plainRoom.Size(), 208 + 5);
 }
 
-// The way past the rat that the hint pages give: cheese in the three cells of the bottom tunnel,
-// a wait at the entrance until the rat has gone west, then straight on to the two north-east
-// levers; the second one shuts the gate of the west dead end while the rat is still eating in
-// it, and the rat never reaches the way out again.
-TEST_F(RatMazeTest, TheHintsWayShutsTheRatInTheBottomDeadEnd) {
+// The two north-east levers shut the gate of the west dead end: with the rat held there long
+// enough (three balls in each cell of the bottom tunnel, more than a player's one bag), a wait at
+// the entrance until the rat has gone west and a walk straight on to both levers shut it in, and
+// it never reaches the way out again.
+TEST_F(RatMazeTest, TheNorthEastLeversShutARatEatingInTheWestDeadEndIn) {
     Place(3, 3, West);
     // A step in an absolute direction, through the box that faces it.
     auto step = [&](int Dir) {
