@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "core/obf_text.h"
 #include "engine/music.h"
 #include "engine/sound_services.h"
 #include "game_driver.h"
@@ -36,6 +39,23 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every third byte of Whole changed, from the first one on. A scrambled line file can only be
+// told damaged by the shape of its records, and a garbling can by chance leave records that
+// still run to the padding, whatever words the file holds; its copy is garbled from the first
+// of its first three bytes at which its reader sees the damage, so the row tests the program's
+// answer to a damaged file, not the luck of one text.
+std::string Garbled(const fs::path& file, const std::string& whole) {
+    const bool scrambledLines = file.parent_path().filename() == "dat";
+    std::string bytes;
+    for (size_t from = 0; from < 3; ++from) {
+        bytes = whole;
+        for (size_t i = from; i < bytes.size(); i += 3) bytes[i] = char(bytes[i] * 7 + 1);
+        if (!scrambledLines || !TObfText(std::vector<uint8_t>(bytes.begin(), bytes.end())).Whole())
+            break;
+    }
+    return bytes;
+}
+
 // Puts the damaged copy of Whole (the file's sound content) in the place of File.
 void Apply(const fs::path& file, Damage damage, const std::string& whole) {
     fs::remove_all(file);
@@ -47,8 +67,7 @@ void Apply(const fs::path& file, Damage damage, const std::string& whole) {
     }
     std::string bytes = damage == kEmpty ? "" : whole;
     if (damage == kCut) bytes.resize(bytes.size() / 2);
-    if (damage == kGarbled)
-        for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = char(bytes[i] * 7 + 1);
+    if (damage == kGarbled) bytes = Garbled(file, bytes);
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
