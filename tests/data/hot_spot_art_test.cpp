@@ -69,6 +69,13 @@ std::map<std::string, std::string> PictureSources() {
     return sources;
 }
 
+// The SVG source of Room's own picture, or null when it has none among Sources.
+const std::string* SourceOf(const std::map<std::string, std::string>& Sources, const TRoom& Room) {
+    if (!Room.PicName) return nullptr;
+    const auto source = Sources.find(*Room.PicName);
+    return source == Sources.end() ? nullptr : &source->second;
+}
+
 // The pixels an element paints inside the picture, as the art builder keeps them (alpha of at
 // least one half).
 std::vector<QPoint> PaintedPixels(QSvgRenderer& Renderer, const QString& Id) {
@@ -199,12 +206,11 @@ TEST_F(HotSpotArtTest, WorldHotSpotsCoverTheObjectsDrawnForThem) {
         // A room may choose its picture and place its hot spots as the player comes in (the
         // forest's paths).
         World->GoRoom(id);
-        if (!room->PicName) continue;
-        const auto source = sources.find(*room->PicName);
-        if (source == sources.end()) continue;
+        const std::string* source = SourceOf(sources, *room);
+        if (!source) continue;
         std::vector<std::pair<TDrawnObject, TRect>> placed;
-        for (const auto& object : DrawnObjects(source->second)) {
-            SCOPED_TRACE(room->ID + " in " + source->second + ": hot spot " + object.HotSpot);
+        for (const auto& object : DrawnObjects(*source)) {
+            SCOPED_TRACE(room->ID + " in " + *source + ": hot spot " + object.HotSpot);
             THitBox* box = room->FindHitBox(object.HotSpot);
             ASSERT_TRUE(box) << "the picture marks an object for a hot spot the room lacks";
             const TRect& drawn = object.Pixels;
@@ -230,12 +236,10 @@ TEST_F(HotSpotArtTest, NothingOutsideAWayBacksMarkIsDrawnOnIt) {
     std::set<std::pair<std::string, std::string>> signs;  // source, hot spot
     for (TQemNode* n = World->Rooms.Head; n; n = n->Next) {
         auto* room = static_cast<TRoom*>(n);
-        if (!room->PicName) continue;
-        const auto source = sources.find(*room->PicName);
-        if (source == sources.end()) continue;
+        const std::string* source = SourceOf(sources, *room);
+        if (!source) continue;
         for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next)
-            if (dynamic_cast<TReturnBox*>(b))
-                signs.insert({source->second, static_cast<THitBox*>(b)->ID});
+            if (dynamic_cast<TReturnBox*>(b)) signs.insert({*source, static_cast<THitBox*>(b)->ID});
     }
     int judged = 0;
     for (const auto& [source, hotSpot] : signs) {
@@ -521,10 +525,9 @@ TEST_F(HotSpotArtTest, EveryWayOutIsDrawn) {
             // The ways out open, and the picture is chosen, as the player comes in.
             World->GoRoom(id);
             if (World->CurrentRoom != room) continue;
-            if (room->PicName)
-                if (const auto source = sources.find(*room->PicName); source != sources.end())
-                    for (const auto& object : DrawnObjects(source->second))
-                        marked.insert({id, object.HotSpot});
+            if (const std::string* source = SourceOf(sources, *room))
+                for (const auto& object : DrawnObjects(*source))
+                    marked.insert({id, object.HotSpot});
             for (TQemNode* b = room->HitBoxes.Head; b; b = b->Next) {
                 auto* box = static_cast<THitBox*>(b);
                 if (!IsWayOut(*room, *box) || box->Disabled) continue;
@@ -568,14 +571,13 @@ TEST_F(HotSpotArtTest, WayOutMarksAreWholeAndEasyToSee) {
     for (const auto& id : RoomIDs(*World)) {
         TRoom* room = World->FindRoom(id);
         World->GoRoom(id);
-        if (!room->PicName) continue;
-        const auto source = sources.find(*room->PicName);
-        if (source == sources.end()) continue;
-        for (const auto& object : DrawnObjects(source->second)) {
+        const std::string* source = SourceOf(sources, *room);
+        if (!source) continue;
+        for (const auto& object : DrawnObjects(*source)) {
             THitBox* box = room->FindHitBox(object.HotSpot);
             if (!box || !IsWayOut(*room, *box)) continue;
             ++judged;
-            SCOPED_TRACE(id + " in " + source->second + ": way out " + object.HotSpot);
+            SCOPED_TRACE(id + " in " + *source + ": way out " + object.HotSpot);
             EXPECT_GE(object.Mask.size(), kLeastWayOutMark) << "its mark is too small to see";
             const auto edges = EdgePixels(object.Mask);
             for (int side = 0; side < 4; ++side)
@@ -664,9 +666,8 @@ TEST_F(HotSpotArtTest, EveryEnabledWayOutShowsInTheViewAsDrawn) {
         TXB7ImageData& view = *World->WorkData;
         // The room's own picture, when it marks objects.
         TMarkedSprite own;
-        if (room->PicName)
-            if (const auto source = sources.find(*room->PicName); source != sources.end())
-                own = TMarkedSprite{*room->PicName, DrawnObjects(source->second)};
+        if (const std::string* source = SourceOf(sources, *room))
+            own = TMarkedSprite{*room->PicName, DrawnObjects(*source)};
         const bool ownHeld = !own.Objects.empty() && Hold(library, own);
         std::vector<TMarkedSprite*> marked;
         if (ownHeld) marked.push_back(&own);

@@ -733,9 +733,7 @@ TEST_F(HintPagesHomeTownTest, TheCabWaitsForTheMagicThingsAndMoreThanThirtyDucat
     ClickBox("CAB");
     EXPECT_EQ(game->RoomID(), "CABSTAND");
     World->Pack->SetDucats(31);
-    Walk("CAB", "HANSOM");
-    for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
-    ASSERT_EQ(game->RoomID(), "MOUNTAIN");
+    ASSERT_NO_FATAL_FAILURE(RideTheCab());
     EXPECT_EQ(World->Pack->Ducats, 1);
     ClickBox("GATE");
     EXPECT_EQ(World->Pack->Ducats, 0);

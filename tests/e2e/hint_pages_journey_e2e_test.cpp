@@ -804,9 +804,7 @@ TEST_F(HintPageGameTest, SkyaFromTheReindeerGateByTheNorthStarToSantasCabin) {
     GoTo("CABSTAND");
     ClickBox("DRIVER");
     if (Enabled("SPEECH")) ClickBox("SPEECH");
-    Walk("CAB", "HANSOM");
-    for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
-    ASSERT_EQ(game->RoomID(), "MOUNTAIN");
+    ASSERT_NO_FATAL_FAILURE(RideTheCab());
     EXPECT_EQ(World->Pack->Ducats, 1);
     ClickBox("GATE");
     EXPECT_EQ(World->Pack->Ducats, 0);

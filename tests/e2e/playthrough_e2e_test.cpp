@@ -721,9 +721,7 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("CABSTAND", "CABSTAND");
     ClickBox("DRIVER");
     Dismiss();
-    Walk("CAB", "HANSOM");
-    for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
-    ASSERT_EQ(game->RoomID(), "MOUNTAIN");
+    ASSERT_NO_FATAL_FAILURE(RideTheCab());
     ClickBox("GATE");
     // The reindeer come a while after paying, or a while after coming back from a save.
     ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("SLEIGH")->Disabled; }, 40));

@@ -170,6 +170,13 @@ class StoryGameTest : public ::testing::Test {
         }
     }
 
+    // Takes the cab at the cab stand and rides it until it sets down at the mountain gate.
+    void RideTheCab() {
+        Walk("CAB", "HANSOM");
+        for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
+        ASSERT_EQ(game->RoomID(), "MOUNTAIN");
+    }
+
     // Plays one quiz game and wins it four to nothing.
     void PlayQuiz() {
         auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
