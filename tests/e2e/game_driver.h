@@ -1,7 +1,8 @@
 // Drives the game's main window as a player would: a fresh copy of the install folder, the real
 // start-up on the Qt back end (offscreen), clicks and mouse moves on the window, real timer
-// ticks (counted, so a busy machine makes a walk slower, never different), answered message
-// boxes, and what the game shows: room, flags, pack and pixels.
+// ticks (counted, and with the game's millisecond clock moving one tick's length with each, so
+// a busy machine makes a walk slower, never different), answered message boxes, and what the
+// game shows: room, flags, pack and pixels.
 #pragma once
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/room_types.h"
+#include "engine/tick_counter.h"
 #include "engine/world.h"
 #include "engine/world_check.h"
 #include "media/xb7_library.h"
@@ -41,6 +43,7 @@
 #include "platform/palette.h"
 #include "platform/panel.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/tick_count.h"
 
 namespace e2e {
 
@@ -80,6 +83,8 @@ class GameDriver {
         oldDir_ = platform::CurrentDir();
         platform::SetCurrentDir(GameDir());
         platform::qt::InstallForTests();
+        clockMs_ = kClockStartMs;
+        platform::SetTickCountSource([] { return clockMs_; });
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& request) {
             Messages.push_back(request.Text);
             if (!Answers.empty()) {
@@ -95,6 +100,7 @@ class GameDriver {
     // the environment as they were.
     ~GameDriver() {
         Form.reset();
+        platform::SetTickCountSource(nullptr);
         ForgetClasses();
         platform::SetMessageBoxResponder(nullptr);
         platform::SetCurrentDir(oldDir_);
@@ -117,6 +123,7 @@ class GameDriver {
         if (Form) {
             // Every tick the form's timer gives the world is counted for Ticks.
             Form->tmrTick.OnTimer = [this, tick = Form->tmrTick.OnTimer](platform::Timer& timer) {
+                clockMs_ += TTickCounter::kInterval;
                 tick(timer);
                 ++ticksDone_;
             };
@@ -288,6 +295,11 @@ class GameDriver {
 
     std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
+    // The game's millisecond clock: it stands still between the form's ticks and moves one
+    // tick's length with each, so that what the game times in milliseconds (a tile's slide, the
+    // telescope's turn) lasts as many ticks however long a tick takes on a busy machine.
+    static constexpr uint32_t kClockStartMs = 1000;
+    static inline uint32_t clockMs_ = kClockStartMs;
     std::filesystem::path root_;
     std::string oldDir_;
     platform::HeadlessWaveDevice wave_;
