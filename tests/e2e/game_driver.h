@@ -83,8 +83,7 @@ class GameDriver {
         oldDir_ = platform::CurrentDir();
         platform::SetCurrentDir(GameDir());
         platform::qt::InstallForTests();
-        clockMs_ = kClockStartMs;
-        platform::SetTickCountSource([] { return clockMs_; });
+        if (drivers_++ == 0) platform::SetTickCountSource([] { return clockMs_; });
         platform::SetMessageBoxResponder([this](const platform::MessageBoxRequest& request) {
             Messages.push_back(request.Text);
             if (!Answers.empty()) {
@@ -100,7 +99,7 @@ class GameDriver {
     // the environment as they were.
     ~GameDriver() {
         Form.reset();
-        platform::SetTickCountSource(nullptr);
+        if (--drivers_ == 0) platform::SetTickCountSource(nullptr);
         ForgetClasses();
         platform::SetMessageBoxResponder(nullptr);
         platform::SetCurrentDir(oldDir_);
@@ -295,11 +294,13 @@ class GameDriver {
 
     std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
-    // The game's millisecond clock: it stands still between the form's ticks and moves one
-    // tick's length with each, so that what the game times in milliseconds (a tile's slide, the
-    // telescope's turn) lasts as many ticks however long a tick takes on a busy machine.
-    static constexpr uint32_t kClockStartMs = 1000;
-    static inline uint32_t clockMs_ = kClockStartMs;
+    // The game's millisecond clock while a driver lives: it stands still between the form's
+    // ticks and moves one tick's length with each, so that what the game times in milliseconds
+    // (a tile's slide, the telescope's turn) lasts as many ticks however long a tick takes on a
+    // busy machine. It only ever moves on, from one driver to the next too: a game's tick
+    // counter never sees time run back.
+    static inline uint32_t clockMs_ = 1000;
+    static inline int drivers_ = 0;
     std::filesystem::path root_;
     std::string oldDir_;
     platform::HeadlessWaveDevice wave_;
