@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -39,17 +40,26 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every third byte of Whole changed, from the first one on. A scrambled line file can only be
-// told damaged by the shape of its records, and a garbling can by chance leave records that
-// still run to the padding, whatever words the file holds; its copy is garbled from the first
-// of its first three bytes at which its reader sees the damage, so the row tests the program's
-// answer to a damaged file, not the luck of one text.
-std::string Garbled(const fs::path& file, const std::string& whole) {
+// Whole cut in half or with every third byte changed; Variant (0 to 2) moves the cut a byte or
+// two back, the garbling a byte or two on.
+std::string CutOrGarbled(Damage damage, const std::string& whole, size_t variant) {
+    std::string bytes = whole;
+    if (damage == kCut) bytes.resize(bytes.size() / 2 - std::min(variant, bytes.size() / 2));
+    if (damage == kGarbled)
+        for (size_t i = variant; i < bytes.size(); i += 3) bytes[i] = char(bytes[i] * 7 + 1);
+    return bytes;
+}
+
+// The cut or garbled copy of File. A scrambled line file (those of the dat folder) can only be
+// told damaged by the shape of its records, and a cut or a garbling can by chance leave records
+// that still run to the padding, whatever words the file holds: its copy is the first of three
+// whose damage its reader sees, so the row tests the program's answer to a damaged file, not the
+// luck of one text.
+std::string Damaged(const fs::path& file, Damage damage, const std::string& whole) {
     const bool scrambledLines = file.parent_path().filename() == "dat";
     std::string bytes;
-    for (size_t from = 0; from < 3; ++from) {
-        bytes = whole;
-        for (size_t i = from; i < bytes.size(); i += 3) bytes[i] = char(bytes[i] * 7 + 1);
+    for (size_t variant = 0; variant < 3; ++variant) {
+        bytes = CutOrGarbled(damage, whole, variant);
         if (!scrambledLines || !TObfText(std::vector<uint8_t>(bytes.begin(), bytes.end())).Whole())
             break;
     }
@@ -65,9 +75,7 @@ void Apply(const fs::path& file, Damage damage, const std::string& whole) {
         fs::create_directory(file);
         return;
     }
-    std::string bytes = damage == kEmpty ? "" : whole;
-    if (damage == kCut) bytes.resize(bytes.size() / 2);
-    if (damage == kGarbled) bytes = Garbled(file, bytes);
+    const std::string bytes = damage == kEmpty ? "" : Damaged(file, damage, whole);
     std::ofstream(file, std::ios::binary) << bytes;
 }
 

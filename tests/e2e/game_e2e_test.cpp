@@ -40,6 +40,23 @@ TEST_F(GameTest, TheStartRoomShowsInTheWindowThroughThePalette) {
     EXPECT_GT(colours.size(), 3u);  // a picture, not a blank view
 }
 
+// A busy machine makes ticks late: the game's clock, and the milliseconds it times its slides and
+// turns by, still move one tick with each tick of the window's timer, so a walk takes the same
+// steps however slow each tick is.
+TEST_F(GameTest, ALateTickMovesTheGamesClockByOneTickAndItsLength) {
+    ASSERT_TRUE(game->Start());
+    game->Ticks(2);
+    game->Form->tmrTick.OnTimer = [tick = game->Form->tmrTick.OnTimer](platform::Timer& timer) {
+        QTest::qSleep(4 * int(TTickCounter::kInterval));
+        tick(timer);
+    };
+    const int32_t clock = World->Clock;
+    const uint32_t ms = platform::GetTickCount();
+    game->Ticks(3);
+    EXPECT_EQ(World->Clock - clock, 3);
+    EXPECT_EQ(platform::GetTickCount() - ms, 3 * TTickCounter::kInterval);
+}
+
 TEST_F(GameTest, AGoBoxChangesRoomAndCaptionAndAReturnBoxGoesBack) {
     ASSERT_TRUE(game->Start());
     game->ClickView(425, 160);  // the door to the garden
