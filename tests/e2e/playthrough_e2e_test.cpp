@@ -507,6 +507,7 @@ void PlaythroughGameTest::PlayTheStory() {
 
     // ---- The castle: both gates, the bugle and the drawbridge, the halls and the fuse.
     GoVia({"F30", "F31", "F32", "F34", "F35", "CASTLEGATE"});
+    Shot("play_castlegate");
     OpenGate(dynamic_cast<TOutGateRoom*>(World->CurrentRoom));
     Walk("GATE", "INNERGATE");
     game->Ticks(3);
@@ -722,6 +723,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ClickBox("DRIVER");
     Dismiss();
     ASSERT_NO_FATAL_FAILURE(RideTheCab());
+    Shot("play_mountain");
     ClickBox("GATE");
     // The reindeer come a while after paying, or a while after coming back from a save.
     ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("SLEIGH")->Disabled; }, 40));
