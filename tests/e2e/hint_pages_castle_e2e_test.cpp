@@ -11,9 +11,9 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/castle/castle_gates.h"
@@ -37,32 +37,6 @@ class HintPageCastleTest : public e2e::StoryGameTest {
     // The page still says the words the walk acts on.
     static void Says(const std::string& Page, const std::string& Words) {
         EXPECT_TRUE(e2e::PageSays(Page, Words));
-    }
-    // Loads the game the story's play-through saved as Name, through the load/save room as a
-    // player does: the disk button, the slot's thumbnail, and the disk button back to the game.
-    void FromStory(const std::string& Name) {
-        const std::filesystem::path from =
-            std::filesystem::path(TLM_GAME_DIR).parent_path() / "story_saves" / Name;
-        ASSERT_TRUE(std::filesystem::exists(from)) << from;
-        std::filesystem::copy_file(from, std::filesystem::path(game->GameDir()) / "TLM_sg8.dat",
-                                   std::filesystem::copy_options::overwrite_existing);
-        // Yes to leaving the game played until now, when there is one.
-        const bool played = game->RoomID() != "TITLE";
-        if (played) game->Answers.push_back(platform::ModalResult::Yes);
-        ClickButton(*game->Form->btnDisk);
-        ASSERT_EQ(game->RoomID(), "DISK");
-        const TRect slot = Box("8")->Bounds;
-        game->ClickView((slot.Left + slot.Right) / 2, (slot.Top + slot.Bottom) / 2);
-        game->Answers.clear();
-        if (played && game->Messages.size() == 1 && game->Messages[0] == LoadStr(1352))
-            game->Messages.clear();
-        ClickButton(*game->Form->btnDisk);
-        ASSERT_NE(game->RoomID(), "DISK");
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
-    }
-    void ClickButton(platform::Control& Button) {
-        const TPoint o = Button.FormOrigin();
-        game->ClickWindow(QPoint(o.X + Button.Width() / 2, o.Y + Button.Height() / 2));
     }
     // Rings the room's bell; what the message area says then.
     std::string Bell() {
@@ -204,77 +178,85 @@ class HintPageCastleTest : public e2e::StoryGameTest {
     }
 };
 
+// A walk at each of the paces.
+class HintPageCastlePaceTest : public HintPageCastleTest,
+                               public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Paces, HintPageCastlePaceTest, ::testing::ValuesIn(kPaces));
+// A walk at each of the paces, fresh and after a wrong try.
+class HintPageCastleTryTest : public HintPageCastleTest,
+                              public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+INSTANTIATE_TEST_SUITE_P(Paces, HintPageCastleTryTest,
+                         ::testing::Combine(::testing::ValuesIn(kPaces), ::testing::Bool()));
+// A walk fresh and after the player lost the way.
+class HintPageCastleLostTest : public HintPageCastleTest,
+                               public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Lost, HintPageCastleLostTest, ::testing::Bool());
+
 // ---------------------------------------------------------------- the gates
 
 // OUTGATE, OUTGATEA and the outer gate's bell: the knobs' colours from the left, reached by
 // pulling each lever until its knob shows its colour, fresh and after levers were tried, at every
 // pace.
-TEST_F(HintPageCastleTest, OutgateTheKnobsColoursFromAnyLeversOpenTheGateAtEveryPace) {
+TEST_P(HintPageCastleTryTest, OutgateTheKnobsColoursFromAnyLeversOpenTheGateAtEveryPace) {
     Says("OUTGATE", "blue at the top, red in the middle, yellow at the bottom.");
     Says("OUTGATEA", "the knobs must be blue, red, yellow, blue, yellow, red.");
     Says("OUTGATEA", "Pull each lever until its knob shows its colour, whatever you tried before.");
     Says("OUTGATEA",
          "Coming fresh, with every knob at the top, that is: leave levers 1 and 4, pull levers 2 "
          "and 6 once, and pull levers 3 and 5 twice.");
-    for (const int pace : kPaces) {
-        for (const bool tried : {false, true}) {
-            SCOPED_TRACE("pace " + std::to_string(pace) + (tried ? ", after a try" : ""));
-            ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
-            ASSERT_EQ(game->RoomID(), "CASTLEGATE");
-            if (tried) {
-                // Levers 1 and 3 to the bottom, lever 5 through the bottom back to the middle.
-                for (const char* l : {"L1", "L1", "L3", "L3", "L5", "L5", "L5"}) ClickBox(l);
-                Later(25);
-            } else {
-                // Fresh: every knob at the top, and the counts of the page do it.
-                for (int i = 1; i <= 6; ++i) ASSERT_EQ(Knob(i), 'B') << "lever " << i;
-                for (const char* l : {"L2", "L6", "L3", "L3", "L5", "L5"}) {
-                    ClickBox(l);
-                    Pause(pace);
-                }
-                ASSERT_TRUE(WaitFor([this] { return Enabled("GATE"); }, 60));
-                Walk("GATE", "INNERGATE");
-                continue;
-            }
-            BellSays(14);
-            EXPECT_NE(Bell().find("From the left: blue, red, yellow, blue, yellow, red."),
-                      std::string::npos);
-            ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, pace, "INNERGATE"));
+    const auto [pace, tried] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
+    ASSERT_EQ(game->RoomID(), "CASTLEGATE");
+    if (tried) {
+        // Levers 1 and 3 to the bottom, lever 5 through the bottom back to the middle.
+        for (const char* l : {"L1", "L1", "L3", "L3", "L5", "L5", "L5"}) ClickBox(l);
+        Later(25);
+    } else {
+        // Fresh: every knob at the top, and the counts of the page do it.
+        for (int i = 1; i <= 6; ++i) ASSERT_EQ(Knob(i), 'B') << "lever " << i;
+        for (const char* l : {"L2", "L6", "L3", "L3", "L5", "L5"}) {
+            ClickBox(l);
+            Pause(pace);
         }
+        ASSERT_TRUE(WaitFor([this] { return Enabled("GATE"); }, 60));
+        Walk("GATE", "INNERGATE");
+        return;
     }
+    BellSays(14);
+    EXPECT_NE(Bell().find("From the left: blue, red, yellow, blue, yellow, red."),
+              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, pace, "INNERGATE"));
 }
 
 // INGATE, INGATEA and the inner gate's bell: the birds' colours, from left to right, those in the
 // gateway too; after levers were tried, and after going out and in again, when the birds sit
 // somewhere new.
-TEST_F(HintPageCastleTest, IngateaTheBirdsFromLeftToRightOpenTheGateAfterAnyTry) {
+TEST_P(HintPageCastlePaceTest, IngateaTheBirdsFromLeftToRightOpenTheGateAfterAnyTry) {
     Says("INGATE", "The birds know it: look at where they sit, from left to right.");
     Says("INGATEA",
          "Read the birds from left to right (those in the gateway behind the portcullis too), "
          "and pull each lever, from the left, until its knob has the colour of its bird.");
     Says("INGATEA", "If you go out and come back, the birds sit somewhere new: read them again.");
-    for (const int pace : kPaces) {
-        SCOPED_TRACE("pace " + std::to_string(pace));
-        ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
-        ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, 0, "INNERGATE"));
-        BellSays(15);
-        // A try: levers pulled to the birds seen, then out and in again.
-        std::string birds = Birds();
-        ASSERT_EQ(birds.size(), 6u) << birds;
-        for (int i = 1; i <= 3; ++i) ClickBox("L" + std::to_string(i));
-        Pause(pace);
-        Walk("BACK", "CASTLEGATE");
-        ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, 0, "INNERGATE"));
-        birds = Birds();
-        ASSERT_EQ(birds.size(), 6u) << birds;
-        for (const char c : {'R', 'B', 'Y'})
-            EXPECT_EQ(std::count(birds.begin(), birds.end(), c), 2) << birds;
-        // Levers moved before reading the bell again.
-        ClickBox("L4");
-        ClickBox("L4");
-        BellSays(15);
-        ASSERT_NO_FATAL_FAILURE(PullAndGo(birds, pace, "DRAWBRIDGE"));
-    }
+    const int pace = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
+    ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, 0, "INNERGATE"));
+    BellSays(15);
+    // A try: levers pulled to the birds seen, then out and in again.
+    std::string birds = Birds();
+    ASSERT_EQ(birds.size(), 6u) << birds;
+    for (int i = 1; i <= 3; ++i) ClickBox("L" + std::to_string(i));
+    Pause(pace);
+    Walk("BACK", "CASTLEGATE");
+    ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, 0, "INNERGATE"));
+    birds = Birds();
+    ASSERT_EQ(birds.size(), 6u) << birds;
+    for (const char c : {'R', 'B', 'Y'})
+        EXPECT_EQ(std::count(birds.begin(), birds.end(), c), 2) << birds;
+    // Levers moved before reading the bell again.
+    ClickBox("L4");
+    ClickBox("L4");
+    BellSays(15);
+    ASSERT_NO_FATAL_FAILURE(PullAndGo(birds, pace, "DRAWBRIDGE"));
 }
 
 // ---------------------------------------------------------------- the drawbridge
@@ -282,32 +264,30 @@ TEST_F(HintPageCastleTest, IngateaTheBirdsFromLeftToRightOpenTheGateAfterAnyTry)
 // BRIDGE, BRIDGEA and the drawbridge's bell: the bell tells how to blow the bugle while it can be
 // rung; blown, the bell is silent, and the page's "blow it each time" leads on after a visit
 // away; the door opens on one click and leads in on the next.
-TEST_F(HintPageCastleTest, BridgeaTheBugleEachVisitThenTheDoorTwice) {
+TEST_P(HintPageCastlePaceTest, BridgeaTheBugleEachVisitThenTheDoorTwice) {
     Says("BRIDGE", "lowered the bridge when a bugle called");
     Says("BRIDGEA", "Blow the bugle here: click it in your pack.");
     Says("BRIDGEA", "The bridge goes up again when you leave, so blow it each time.");
     Says("BRIDGEA",
          "When the bridge is down, click the castle door to open it and again to go in.");
-    for (const int pace : kPaces) {
-        SCOPED_TRACE("pace " + std::to_string(pace));
-        ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
-        ASSERT_NO_FATAL_FAILURE(ToTheDrawbridge());
-        BellSays(20);
-        EXPECT_NE(Bell().find("click it in your pack here"), std::string::npos);
-        ASSERT_TRUE(World->PackHas("BUGLE"));
-        // The bugle, then away before the door: the bridge is up again on the way back.
-        ClickInPack("BUGLE");
-        Pause(pace);
-        ASSERT_TRUE(WaitFor([this] { return Enabled("BRIDGE"); }, 40));
-        Walk("BACK", "INNERGATE");
-        const std::string birds = Birds();
-        ASSERT_EQ(birds.size(), 6u) << birds;
-        ASSERT_NO_FATAL_FAILURE(PullAndGo(birds, 0, "DRAWBRIDGE"));
-        EXPECT_FALSE(Enabled("BRIDGE"));
-        // The bell has nothing more to say here; the page leads on.
-        EXPECT_FALSE(game->Form->btnRing->Enabled());
-        ASSERT_NO_FATAL_FAILURE(IntoTheHall(pace));
-    }
+    const int pace = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
+    ASSERT_NO_FATAL_FAILURE(ToTheDrawbridge());
+    BellSays(20);
+    EXPECT_NE(Bell().find("click it in your pack here"), std::string::npos);
+    ASSERT_TRUE(World->PackHas("BUGLE"));
+    // The bugle, then away before the door: the bridge is up again on the way back.
+    ClickInPack("BUGLE");
+    Pause(pace);
+    ASSERT_TRUE(WaitFor([this] { return Enabled("BRIDGE"); }, 40));
+    Walk("BACK", "INNERGATE");
+    const std::string birds = Birds();
+    ASSERT_EQ(birds.size(), 6u) << birds;
+    ASSERT_NO_FATAL_FAILURE(PullAndGo(birds, 0, "DRAWBRIDGE"));
+    EXPECT_FALSE(Enabled("BRIDGE"));
+    // The bell has nothing more to say here; the page leads on.
+    EXPECT_FALSE(game->Form->btnRing->Enabled());
+    ASSERT_NO_FATAL_FAILURE(IntoTheHall(pace));
 }
 
 // ---------------------------------------------------------------- the great halls
@@ -397,7 +377,7 @@ TEST_F(HintPageCastleTest, YuleaYuleFromAnyLettersOpensTheBigDoorOfEitherHall) {
 // MUSIC, MUSICA and the music room's bell: the crank, then the red button; a press first finds
 // the gramophone silent (and the bell then gone), and the crank and a second press open the door,
 // at every pace.
-TEST_F(HintPageCastleTest, MusicaTheCrankThenTheButtonAlsoAfterAPressTooSoon) {
+TEST_P(HintPageCastleTryTest, MusicaTheCrankThenTheButtonAlsoAfterAPressTooSoon) {
     Says("MUSIC", "The old gramophone needs winding before it plays.");
     Says("MUSICA",
          "Turn the crank, then press the red button. When the twelve-days tune plays, the door "
@@ -405,35 +385,31 @@ TEST_F(HintPageCastleTest, MusicaTheCrankThenTheButtonAlsoAfterAPressTooSoon) {
     Says("MUSICA",
          "If the gramophone does not respond, you pressed the button before turning the crank: "
          "turn it now and press again.");
-    for (const int pace : kPaces) {
-        for (const bool tooSoon : {false, true}) {
-            SCOPED_TRACE("pace " + std::to_string(pace) + (tooSoon ? ", pressed too soon" : ""));
-            ASSERT_NO_FATAL_FAILURE(FromStory("play_yule"));
-            Walk("BACK", "GREAT_HALL2");
-            ClickBox("DOOR");
-            Walk("DOOR", "MUSIC");
-            if (tooSoon) {
-                ClickBox("BUTTON");
-                EXPECT_EQ(Said(), "The gramophone does not respond.");
-                EXPECT_EQ(Bell(), LoadStr(1359));
-            } else {
-                BellSays(23);
-            }
-            Pause(pace);
-            ClickBox("CRANK");
-            Pause(pace);
-            ClickBox("BUTTON");
-            Pause(pace);
-            ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
-            Walk("DOOR", "12DAYS");
-        }
+    const auto [pace, tooSoon] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_yule"));
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    Walk("DOOR", "MUSIC");
+    if (tooSoon) {
+        ClickBox("BUTTON");
+        EXPECT_EQ(Said(), "The gramophone does not respond.");
+        EXPECT_EQ(Bell(), LoadStr(1359));
+    } else {
+        BellSays(23);
     }
+    Pause(pace);
+    ClickBox("CRANK");
+    Pause(pace);
+    ClickBox("BUTTON");
+    Pause(pace);
+    ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
+    Walk("DOOR", "12DAYS");
 }
 
 // DAYS, DAYSA: the left hand on the wall as the page gives it in clicks, read off the arrows the
 // screen shows, from the music room's end to the garden's door; and lost after a wander, back by
 // the footprints to the music room's door, round, and on to the garden the same way.
-TEST_F(HintPageCastleTest, DaysaTheLeftHandInClicksAndTheFootprintsBackWhenLost) {
+TEST_P(HintPageCastleLostTest, DaysaTheLeftHandInClicksAndTheFootprintsBackWhenLost) {
     Says("DAYS", "At an end a door appears in front of you: click it.");
     Says("DAYSA",
          "Where the view shows an opening on your left, click the left side (the arrow points "
@@ -446,50 +422,48 @@ TEST_F(HintPageCastleTest, DaysaTheLeftHandInClicksAndTheFootprintsBackWhenLost)
          "of you and click the middle, again and again, until the door to the music room "
          "appears.");
     Says("DAYSA", "Turn round there and start as above. When the garden's door appears, click it.");
-    for (const bool lost : {false, true}) {
-        SCOPED_TRACE(lost ? "lost first" : "from the entrance");
-        ASSERT_NO_FATAL_FAILURE(FromStory("play_yule"));
-        Walk("BACK", "GREAT_HALL2");
-        ClickBox("DOOR");
-        Walk("DOOR", "MUSIC");
-        ClickBox("CRANK");
-        ClickBox("BUTTON");
-        ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
-        Walk("DOOR", "12DAYS");
-        if (lost) {
-            // A wander: the right hand on the wall for a while, into the maze's inner rings.
-            for (int place = 0; place < 60; ++place) {
-                if (RightArrow() == crRight)
-                    Tap(kRightSide, kHigh);
-                else if (MiddleArrow() != crUp)
-                    Tap(kLeftSide, kHigh);
-                Tap(kMiddle, 180);
-            }
-            game->Ticks(2);
-            ASSERT_EQ(game->RoomID(), "12DAYS");
-            // Back by the footprints, turning with the left side, until the music room's door.
-            bool door = false;
-            for (int steps = 0; steps < 200 && !door; ++steps) {
-                for (int turns = 0; turns < 4 && !FootprintsAhead(); ++turns) Tap(kLeftSide, kHigh);
-                ASSERT_TRUE(FootprintsAhead()) << "no footprints ahead";
-                if ((door = DoorAhead())) break;
-                Tap(kMiddle, 180);
-                door = DoorAhead();
-            }
-            ASSERT_TRUE(door);
-            ASSERT_TRUE(WaitFor([this] { return MiddleArrow() == crGo; }, 10));
-            // Round: the side that shows the arrow that turns.
-            if (LeftArrow() == crTurn) {
-                Tap(kLeftSide, kHigh);
-            } else {
-                ASSERT_EQ(RightArrow(), crTurnCW);
+    const bool lost = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_yule"));
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    Walk("DOOR", "MUSIC");
+    ClickBox("CRANK");
+    ClickBox("BUTTON");
+    ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
+    Walk("DOOR", "12DAYS");
+    if (lost) {
+        // A wander: the right hand on the wall for a while, into the maze's inner rings.
+        for (int place = 0; place < 60; ++place) {
+            if (RightArrow() == crRight)
                 Tap(kRightSide, kHigh);
-            }
-            ASSERT_FALSE(DoorAhead());
+            else if (MiddleArrow() != crUp)
+                Tap(kLeftSide, kHigh);
+            Tap(kMiddle, 180);
         }
-        ASSERT_NO_FATAL_FAILURE(LeftHandOut());
-        ASSERT_EQ(game->RoomID(), "GARDEN");
+        game->Ticks(2);
+        ASSERT_EQ(game->RoomID(), "12DAYS");
+        // Back by the footprints, turning with the left side, until the music room's door.
+        bool door = false;
+        for (int steps = 0; steps < 200 && !door; ++steps) {
+            for (int turns = 0; turns < 4 && !FootprintsAhead(); ++turns) Tap(kLeftSide, kHigh);
+            ASSERT_TRUE(FootprintsAhead()) << "no footprints ahead";
+            if ((door = DoorAhead())) break;
+            Tap(kMiddle, 180);
+            door = DoorAhead();
+        }
+        ASSERT_TRUE(door);
+        ASSERT_TRUE(WaitFor([this] { return MiddleArrow() == crGo; }, 10));
+        // Round: the side that shows the arrow that turns.
+        if (LeftArrow() == crTurn) {
+            Tap(kLeftSide, kHigh);
+        } else {
+            ASSERT_EQ(RightArrow(), crTurnCW);
+            Tap(kRightSide, kHigh);
+        }
+        ASSERT_FALSE(DoorAhead());
     }
+    ASSERT_NO_FATAL_FAILURE(LeftHandOut());
+    ASSERT_EQ(game->RoomID(), "GARDEN");
 }
 
 // ---------------------------------------------------------------- the journey
@@ -499,7 +473,7 @@ TEST_F(HintPageCastleTest, DaysaTheLeftHandInClicksAndTheFootprintsBackWhenLost)
 // brings the sleigh back or down in the snow, where the bell takes off again; the star the
 // pointers point at leads on, and the cabin's balloons and the sleigh lead to the end, at every
 // pace.
-TEST_F(HintPageCastleTest, SkyaTheStarThePointersPointAtAndBackFromOffCourse) {
+TEST_P(HintPageCastlePaceTest, SkyaTheStarThePointersPointAtAndBackFromOffCourse) {
     Says("JOURNEY", "MOUNTAIN: At the reindeer gate on the mountain");
     Says("MOUNTAIN", "The gate wants a coin: click it.");
     Says("MOUNTAIN",
@@ -518,69 +492,66 @@ TEST_F(HintPageCastleTest, SkyaTheStarThePointersPointAtAndBackFromOffCourse) {
         return World->CurrentRoom->EntryText.value_or("") ==
                "Oops! You seem to have wandered off course.";
     };
-    for (const int pace : kPaces) {
-        SCOPED_TRACE("pace " + std::to_string(pace));
-        ASSERT_NO_FATAL_FAILURE(FromStory("play_mountain"));
-        ASSERT_EQ(game->RoomID(), "MOUNTAIN");
-        const int32_t ducats = World->Pack->Ducats;
-        ASSERT_GE(ducats, 1);
-        BellSays(-4);
-        ClickBox("GATE");
-        EXPECT_EQ(World->Pack->Ducats, ducats - 1);
+    const int pace = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FromStory("play_mountain"));
+    ASSERT_EQ(game->RoomID(), "MOUNTAIN");
+    const int32_t ducats = World->Pack->Ducats;
+    ASSERT_GE(ducats, 1);
+    BellSays(-4);
+    ClickBox("GATE");
+    EXPECT_EQ(World->Pack->Ducats, ducats - 1);
+    Pause(pace);
+    ASSERT_TRUE(WaitFor([this] { return Enabled("SLEIGH"); }, 40));
+    Walk("SLEIGH", "RUNWAY");
+    BellSays(-10);
+    Pause(pace);
+    ClickInPack("BELL");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
+    BellSays(-10);
+    // A pointer star flies off course; the bottom middle of the sky lands in the snow.
+    const TPoint d6 = Centre(Box("D6")->Bounds);
+    game->ClickView(d6.X, d6.Y);
+    ASSERT_TRUE(offCourse()) << game->RoomID();
+    BellSays(-10);
+    Pause(pace);
+    game->ClickView(256, 300);
+    ASSERT_EQ(game->RoomID(), "SNOWFIELD1");
+    BellSays(-10);
+    Pause(pace);
+    ClickInPack("BELL");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
+    // Up off course, and the bottom middle back on it.
+    game->ClickView(256, 20);
+    ASSERT_TRUE(offCourse()) << game->RoomID();
+    Pause(pace);
+    game->ClickView(256, 300);
+    ASSERT_EQ(game->RoomID(), "SKY1");
+    for (const char* next : {"SKY2", "SKY3"}) {
+        // The line through the two pointer stars, drawn on past them, meets the North Star.
+        const TPoint p6 = Centre(Box("D6")->Bounds), p7 = Centre(Box("D7")->Bounds);
+        const TPoint star = Centre(Box("P")->Bounds);
+        const double dx = p7.X - p6.X, dy = p7.Y - p6.Y;
+        const double along = ((star.X - p7.X) * dx + (star.Y - p7.Y) * dy) / (dx * dx + dy * dy);
+        EXPECT_GT(along, 0);
+        EXPECT_LT(std::hypot(p7.X + along * dx - star.X, p7.Y + along * dy - star.Y), 20)
+            << "the pointers miss the North Star";
+        // The North Star is drawn where it is clicked.
+        EXPECT_NE(game->ViewPixel(game->Grab(), star.X, star.Y) & 0xFFFFFF, 0u);
         Pause(pace);
-        ASSERT_TRUE(WaitFor([this] { return Enabled("SLEIGH"); }, 40));
-        Walk("SLEIGH", "RUNWAY");
-        BellSays(-10);
-        Pause(pace);
-        ClickInPack("BELL");
-        ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
-        BellSays(-10);
-        // A pointer star flies off course; the bottom middle of the sky lands in the snow.
-        const TPoint d6 = Centre(Box("D6")->Bounds);
-        game->ClickView(d6.X, d6.Y);
-        ASSERT_TRUE(offCourse()) << game->RoomID();
-        BellSays(-10);
-        Pause(pace);
-        game->ClickView(256, 300);
-        ASSERT_EQ(game->RoomID(), "SNOWFIELD1");
-        BellSays(-10);
-        Pause(pace);
-        ClickInPack("BELL");
-        ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
-        // Up off course, and the bottom middle back on it.
-        game->ClickView(256, 20);
-        ASSERT_TRUE(offCourse()) << game->RoomID();
-        Pause(pace);
-        game->ClickView(256, 300);
-        ASSERT_EQ(game->RoomID(), "SKY1");
-        for (const char* next : {"SKY2", "SKY3"}) {
-            // The line through the two pointer stars, drawn on past them, meets the North Star.
-            const TPoint p6 = Centre(Box("D6")->Bounds), p7 = Centre(Box("D7")->Bounds);
-            const TPoint star = Centre(Box("P")->Bounds);
-            const double dx = p7.X - p6.X, dy = p7.Y - p6.Y;
-            const double along =
-                ((star.X - p7.X) * dx + (star.Y - p7.Y) * dy) / (dx * dx + dy * dy);
-            EXPECT_GT(along, 0);
-            EXPECT_LT(std::hypot(p7.X + along * dx - star.X, p7.Y + along * dy - star.Y), 20)
-                << "the pointers miss the North Star";
-            // The North Star is drawn where it is clicked.
-            EXPECT_NE(game->ViewPixel(game->Grab(), star.X, star.Y) & 0xFFFFFF, 0u);
-            Pause(pace);
-            Walk("P", next);
-        }
-        Pause(pace);
-        Walk("P", "HOME");
-        for (int guard = 0; guard < 80 && game->RoomID() == "HOME"; ++guard) {
-            if (Enabled("JUMPIN"))
-                ClickBox("JUMPIN");
-            else if (Enabled("SPEECH"))
-                ClickBox("SPEECH");
-            else
-                Later(10);
-            Pause(pace);
-        }
-        ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "END"; }, 100));
+        Walk("P", next);
     }
+    Pause(pace);
+    Walk("P", "HOME");
+    for (int guard = 0; guard < 80 && game->RoomID() == "HOME"; ++guard) {
+        if (Enabled("JUMPIN"))
+            ClickBox("JUMPIN");
+        else if (Enabled("SPEECH"))
+            ClickBox("SPEECH");
+        else
+            Later(10);
+        Pause(pace);
+    }
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "END"; }, 100));
 }
 
 }  // namespace
