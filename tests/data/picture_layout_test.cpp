@@ -12,6 +12,7 @@
 
 #include "artbuild/art_manifest.h"
 #include "content/quiz_forest/quiz_room.h"
+#include "content/shops/curio_room.h"
 #include "content/shops/post_office_room.h"
 #include "engine/frame_set.h"
 #include "gui_application.h"
@@ -90,10 +91,13 @@ TEST_F(PictureLayoutTest, TheQuizmasterStandsBetweenTheContestantsOnTheSidesHeNa
     EXPECT_TRUE(player.Left <= lamps.Left && lamps.Right <= player.Right) << Text(lamps);
 }
 
-// The post office clerk says each of her texts in a balloon; none of them covers the EXIT sign.
-TEST_F(PictureLayoutTest, NoClerkBalloonCoversThePostOfficeExitSign) {
-    const TRect sign = ElementRect("shops/post.svg", "sign-OUT");
-    ASSERT_FALSE(IsEmpty(sign));
+// The shop clerks say each of their texts in a balloon; none of them covers the shop's EXIT sign
+// (nor the post office's name): the post office clerk in every state, the curio shop's assistant
+// every line.
+TEST_F(PictureLayoutTest, NoClerkBalloonCoversAShopsExitSign) {
+    const TRect postSigns[] = {ElementRect("shops/post.svg", "sign-OUT"),
+                               ElementRect("shops/post.svg", "sign-NAME")};
+    for (const TRect& sign : postSigns) ASSERT_FALSE(IsEmpty(sign));
     world->GoRoom("POSTOFFICE");
     auto* post = dynamic_cast<TPORoom*>(world->CurrentRoom);
     ASSERT_TRUE(post);
@@ -106,11 +110,28 @@ TEST_F(PictureLayoutTest, NoClerkBalloonCoversThePostOfficeExitSign) {
         if (TPORoom::ClerkText(s).empty()) continue;
         ++shown;
         EXPECT_FALSE(IsEmpty(post->SaveUnderRect)) << "state " << int(s);
-        EXPECT_FALSE(Overlap(post->SaveUnderRect, sign))
-            << "state " << int(s) << ": balloon " << Text(post->SaveUnderRect) << ", sign "
-            << Text(sign);
+        for (const TRect& sign : postSigns)
+            EXPECT_FALSE(Overlap(post->SaveUnderRect, sign))
+                << "post office state " << int(s) << ": balloon " << Text(post->SaveUnderRect)
+                << ", sign " << Text(sign);
     }
     EXPECT_GT(shown, 10);
+
+    const TRect curioSign = ElementRect("shops/curio.svg", "sign-EXIT");
+    ASSERT_FALSE(IsEmpty(curioSign));
+    world->GoRoom("CURIO");
+    auto* curio = dynamic_cast<TCurioRoom*>(world->CurrentRoom);
+    ASSERT_TRUE(curio);
+    for (uint16_t id : {1623, 1624, 1625, 1630, 1632, 1633, 1634, 1635, 1636, 1637, 1638}) {
+        curio->FreeSaveUnder();
+        curio->SaveUnderRect = {};
+        curio->ClerkText = 0;
+        curio->ClerkSays(id);
+        EXPECT_FALSE(IsEmpty(curio->SaveUnderRect)) << "string " << id;
+        EXPECT_FALSE(Overlap(curio->SaveUnderRect, curioSign))
+            << "curio shop string " << id << ": balloon " << Text(curio->SaveUnderRect) << ", sign "
+            << Text(curioSign);
+    }
 }
 
 // Every balloon of the quiz show, the quizmaster's and the opponent's, each question with its
