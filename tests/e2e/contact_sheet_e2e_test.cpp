@@ -8,6 +8,9 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "content/quiz_forest/quiz_room.h"
+#include "content/shops/post_office_room.h"
+#include "content/town/rat_maze.h"
 #include "engine/world_flag.h"
 #include "story_fixture.h"
 
@@ -71,6 +74,45 @@ TEST_F(ContactSheetGameTest, DISABLED_TextsAsTheyRead) {
     World->SpecialHintsUsed = 1;
     World->HintButton();
     Sheet("T48", "second_special_hint");
+}
+
+// Every view of the rat maze: each cell in each facing, with every gate open and then shut, the
+// rat kept out of sight in the player's own cell.
+TEST_F(ContactSheetGameTest, DISABLED_EveryViewOfTheRatMaze) {
+    GoTo("RATMAZE");
+    auto& maze = *dynamic_cast<TRatRoom*>(World->CurrentRoom);
+    for (uint8_t gates : {1, 2})
+        for (uint8_t x = 0; x < 4; ++x)
+            for (uint8_t y = 0; y < 4; ++y)
+                for (uint8_t facing = 0; facing < 4; ++facing) {
+                    for (int g = 1; g <= 6; ++g) maze.SetGate(g, gates);
+                    maze.PlayerX = maze.RatX = x;
+                    maze.PlayerY = maze.RatY = y;
+                    maze.Facing = facing;
+                    maze.UpdateHotSpots();
+                    maze.Display(World->WorkData);
+                    Sheet("RATMAZE", std::string(gates == 1 ? "open" : "shut") + "_" +
+                                         std::to_string(x) + std::to_string(y) + "_" +
+                                         "NESW"[facing]);
+                }
+}
+
+// The rooms whose pictures stand beside their balloons: the quiz show at its welcome and at a
+// question, and the post office clerk in each of her states.
+TEST_F(ContactSheetGameTest, DISABLED_BalloonsBesideTheirPictures) {
+    GoTo("HALL");
+    auto& quiz = *dynamic_cast<TQuizRoom*>(World->CurrentRoom);
+    quiz.StartQuiz();
+    Sheet("HALL", "welcome");
+    for (int i = 0; i < 2; ++i) quiz.NextStep(0);
+    Sheet("HALL", "question");
+    GoTo("POSTOFFICE");
+    auto& post = *dynamic_cast<TPORoom*>(World->CurrentRoom);
+    for (uint8_t s = 0; s < TPORoom::kStateCount; ++s) {
+        post.SetState(s);
+        post.Display(World->WorkData);
+        Sheet("POSTOFFICE", "state" + std::to_string(s));
+    }
 }
 
 }  // namespace
