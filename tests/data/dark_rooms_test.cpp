@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/items.h"
 #include "engine/hit_box.h"
 #include "seam_fixture.h"
 
@@ -35,6 +36,8 @@ class DarkRoomSweep : public SeamWorldTest, public ::testing::WithParamInterface
   protected:
     void SetUp() override {
         SeamWorldTest::SetUp();
+        // Play comes into the dark carrying the lantern.
+        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
         World->SetLight(true);
         World->GoRoom("DISK");
         start_ = SavedGame();
