@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/items.h"
 #include "engine/hit_box.h"
 #include "seam_fixture.h"
+#include "story_state.h"
 
 namespace seams {
 namespace {
@@ -37,7 +37,7 @@ class DarkRoomSweep : public SeamWorldTest, public ::testing::WithParamInterface
     void SetUp() override {
         SeamWorldTest::SetUp();
         // Play comes into the dark carrying the lantern.
-        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+        gamedata::CarryLantern();
         World->SetLight(true);
         World->GoRoom("DISK");
         start_ = SavedGame();

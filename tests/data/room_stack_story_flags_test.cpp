@@ -116,14 +116,14 @@ TEST_F(RoomStackStoryFlagsTest, AStackRoomThatPlayCouldNotHaveLeftSoIsRefused) {
         {"last leg below the top, early", [&] { Below("SKY3"); }, Refused},
         {"cabin on top, the gate shut",
          [&] {
-             FoundTheMagicItems(true);
+             gamedata::FoundTheMagicItems(true);
              Room<TMountainRoom>("MOUNTAIN").State = TMountainRoom::msShut;
              OnTop("HOME");
          },
          Refused, "the reindeer's gate is shut"},
         {"end on top, the story there",
          [&] {
-             FoundTheMagicItems(true);
+             gamedata::FoundTheMagicItems(true);
              OnTop("END");
              Below("SKY3");
          },

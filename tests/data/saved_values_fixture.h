@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "content/garden_fair/midway_room.h"
-#include "content/items.h"
-#include "content/journey/mountain_room.h"
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/thing.h"
@@ -21,6 +18,7 @@
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "story_engine_fixture.h"
+#include "story_state.h"
 
 namespace gamedata {
 
@@ -61,19 +59,6 @@ class SavedValuesFixture : public StoryEngineTest {
         T* thing = dynamic_cast<T*>(world->Pack->Find(ID));
         EXPECT_NE(thing, nullptr) << ID;
         return thing;
-    }
-    // The story as the journey finds it: the magic items found (the booth's prize won), and beyond
-    // the reindeer's gate (PastGate) that gate paid.
-    void FoundTheMagicItems(bool PastGate) {
-        (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
-        (new TBoots("", "BOOTS", "boots_i", TRect{0, 0, 40, 40}))->Click();
-        (new TBell("", "BELL", "bell_i", TRect{0, 0, 40, 40}))->Click();
-        for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved})
-            world->SetFlag(f);
-        auto& midway = Room<TMidwayRoom>("MIDWAY");
-        midway.LeftWord = "SILENT";
-        midway.RightWord = "NIGHT";
-        if (PastGate) Room<TMountainRoom>("MOUNTAIN").State = TMountainRoom::msPaid;
     }
     void Go(const std::string& ID) {
         world->GoRoom(ID);

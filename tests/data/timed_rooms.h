@@ -8,12 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "content/garden_fair/midway_room.h"
-#include "content/items.h"
-#include "content/journey/mountain_room.h"
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "story_state.h"
 
 namespace seams {
 
@@ -55,26 +53,6 @@ inline void PrintTo(const TimedSequence& Sequence, std::ostream* Out) {
 
 inline void GiveDucats(int16_t N) {
     World->Pack->SetDucats(N);
-}
-
-// Play comes into the tunnels carrying the lantern (here unlit).
-inline void CarryLantern() {
-    (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
-}
-
-// The story as the journey finds it: the magic items found (the booth's prize won), and beyond
-// the reindeer's gate (PastGate) that gate paid.
-inline void FoundTheMagicItems(bool PastGate) {
-    (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
-    (new TBoots("", "BOOTS", "boots_i", TRect{0, 0, 40, 40}))->Click();
-    (new TBell("", "BELL", "bell_i", TRect{0, 0, 40, 40}))->Click();
-    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved}) World->SetFlag(f);
-    if (auto* midway = dynamic_cast<TMidwayRoom*>(World->FindRoom("MIDWAY"))) {
-        midway->LeftWord = "SILENT";
-        midway->RightWord = "NIGHT";
-    }
-    if (auto* gate = dynamic_cast<TMountainRoom*>(World->FindRoom("MOUNTAIN")); gate && PastGate)
-        gate->State = TMountainRoom::msPaid;
 }
 
 // The table. A room of the world that runs timers or has frame sets must be in it.
@@ -120,7 +98,7 @@ inline std::vector<TimedSequence> TimedSequences() {
          false,
          true});
     for (const char* cell : {"T49", "T38", "T27", "T66", "T54", "T45"})
-        add({cell, cell, "T48", {}, 150, true, CarryLantern});
+        add({cell, cell, "T48", {}, 150, true, gamedata::CarryLantern});
     add({"OfficeManager", "OFFICE", "MAINSTREET", {}, 300, true});
     add({"Museum", "MUSEUM", "MAINSTREET"});
     add({"ChestOpens", "CHEST", "MUSEUM", {}, 100, false, nullptr, [] {
@@ -168,10 +146,12 @@ inline std::vector<TimedSequence> TimedSequences() {
          nullptr,
          false,
          true});
-    const auto pastGate = [] { FoundTheMagicItems(true); };
-    add({"HansomRide", "HANSOM", "CABSTAND", {}, 600, false, [] { FoundTheMagicItems(false); }});
+    const auto pastGate = [] { gamedata::FoundTheMagicItems(true); };
+    add({"HansomRide", "HANSOM", "CABSTAND", {}, 600, false, [] {
+             gamedata::FoundTheMagicItems(false);
+         }});
     add({"MountainGate", "MOUNTAIN", "RUNWAY", {"GATE"}, 300, false, [] {
-             FoundTheMagicItems(false);
+             gamedata::FoundTheMagicItems(false);
              GiveDucats(3);
          }});
     for (const char* takeoff : {"TAKEOFF0", "TAKEOFF1", "TAKEOFF2", "TAKEOFF3"})
