@@ -4,6 +4,7 @@
 #include "content/garden_fair/fair_room.h"
 #include "content/puzzle/puzzle_room.h"
 #include "content/shops/curio_room.h"
+#include "content/shops/study_room.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/translocation_device.h"
 #include "core/load_save.h"
@@ -89,19 +90,46 @@ void CarriedItemNeeds(TWorldCheck& Check) {
     }
 }
 
-// The things whose taking sets a story flag, and which nothing else gives. The bar is installed
-// in the device and the box key opens the study's box; the others stay in the pack.
+// The things whose taking sets a story flag, and which nothing else gives; they stay in the pack.
 struct TTakenThing {
     TWorldFlag Flag;
     const char* ID;
-    bool Stays;
 };
 constexpr TTakenThing kTakenThings[] = {
-    {wfBootsFound, "BOOTS", true},     {wfBellFound, "BELL", true},
-    {wfBarTaken, "BAR", false},        {wfBugleTaken, "BUGLE", true},
-    {wfBoxKeyTaken, "BOXKEY", false},  {wfCastlePassWon, "CPASS", true},
-    {wfShoehornWon, "SHOEHORN", true}, {wfTunnelEvent, "RAILPASS", true},
+    {wfBootsFound, "BOOTS"},    {wfBellFound, "BELL"},       {wfBugleTaken, "BUGLE"},
+    {wfCastlePassWon, "CPASS"}, {wfShoehornWon, "SHOEHORN"}, {wfTunnelEvent, "RAILPASS"},
 };
+
+// The story flags of what play lights and installs, against the pack and the rooms: the light is
+// on only with the lantern, which has then been lit once; the fuse is in the fuse box exactly
+// when the flag says so, and then no longer in the pack; the bar, taken out of the sack, is in
+// the pack or installed in the device that has none of its own; the box key, taken from the
+// shelf, is in the pack or has opened the study's box.
+void StoryFlagNeeds(TWorldCheck& Check) {
+    const TWorld& world = Check.World;
+    if (world.HasFlag(wfLightOn) && !world.HasFlag(wfLanternUsed))
+        Check.Fault("the light is on, but the lantern was never lit");
+    if (world.HasFlag(wfLightOn) && world.Pack && !world.Pack->Find("LANTERN"))
+        Check.Fault("the light is on, but the pack holds no lantern");
+    if (const TRoom* utility = world.FindRoom("UTILITY")) {
+        const auto* fuse = dynamic_cast<const TFrameSet*>(utility->FrameSets.Find("FUSE"));
+        if (fuse && (fuse->CurrentFrame == 1) != world.HasFlag(wfFuseInstalled))
+            Check.Fault(world.HasFlag(wfFuseInstalled)
+                            ? "the story flag of the fuse says it is installed, but the fuse box "
+                              "shows none"
+                            : "the fuse box shows the fuse, but its story flag is clear");
+    }
+    if (world.HasFlag(wfFuseInstalled) && world.PackHas("FUSE"))
+        Check.Fault("the fuse is installed, yet the pack holds it");
+    const TRoom* device = world.FindRoom("TDIL1");
+    const auto* bar =
+        device ? dynamic_cast<const TFrameSet*>(device->FrameSets.Find("BAR")) : nullptr;
+    // Its frames 1 and 2 show the bar in place.
+    Check.TakenAndUsed(wfBarTaken, "BAR",
+                       bar && (bar->CurrentFrame == 1 || bar->CurrentFrame == 2));
+    const auto* study = dynamic_cast<const TStudyRoom*>(world.FindRoom("STUDY"));
+    Check.TakenAndUsed(wfBoxKeyTaken, "BOXKEY", study && study->BoxOpened());
+}
 
 }  // namespace
 
@@ -576,7 +604,7 @@ void RegisterItemClasses() {
             .RoomAs<TCurioRoom>("CURIO")
             .RoomAs<TFairRoom>("FAIR");
         CarriedItemNeeds(Check);
-        for (const TTakenThing& taken : kTakenThings)
-            Check.TakenWith(taken.Flag, taken.ID, taken.Stays);
+        for (const TTakenThing& taken : kTakenThings) Check.TakenWith(taken.Flag, taken.ID, true);
+        StoryFlagNeeds(Check);
     });
 }

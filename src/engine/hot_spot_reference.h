@@ -18,7 +18,9 @@ enum THotSpotChange : uint8_t {
     hcEnabled = 1 << 0,
     hcCursor = 1 << 1,
     hcBounds = 1 << 2,
-    // The target, text, script or script name.
+    // The target of a go box, the one argument a declaration (ChangesTarget) lets the code
+    // change; the other boxes' arguments (a say box's text, a script box's script or script
+    // name) keep the value the world made.
     hcArgument = 1 << 3,
 };
 

@@ -60,6 +60,14 @@ class TRoom : public TIDNode {
     // classes it uses them as, frame sets, room IDs (the world check, world_check.h). The rooms
     // that go boxes lead to are checked for every room. Nothing by default.
     virtual void Needs(TWorldCheck& Check) const { (void)Check; }
+    // States what the room needs to be gone back to from the room stack as the world stands:
+    // with Above nil it is the top, which the load/save room returns to and which comes back as
+    // it was left; else going back from the room Above it enters it anew. What play has made by
+    // the time it leaves the room so. Nothing by default: any state will do.
+    virtual void StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+        (void)Check;
+        (void)Above;
+    }
     // The room-flag bits that play changes, which a saved game keeps: the picture shown, and
     // the bits a class keeps its own state in. Every other bit is what the world script and the
     // class made the room, or unused, and a load keeps it.

@@ -373,6 +373,26 @@ TWorldCheck& TWorldCheck::TakenWith(TWorldFlag Flag, std::string_view ThingID, b
     return *this;
 }
 
+TWorldCheck& TWorldCheck::TakenAndUsed(TWorldFlag Flag, std::string_view ThingID, bool UsedUp) {
+    TakenWith(Flag, ThingID, false);
+    if (!World.Pack) return *this;
+    const std::string flag = "the story flag " + std::to_string(int(Flag));
+    if (UsedUp && !World.HasFlag(Flag))
+        Fault(Quoted(ThingID) + " is used up, but " + flag + " of its taking is clear");
+    else if (UsedUp && World.Pack->Find(ThingID))
+        Fault(Quoted(ThingID) + " is used up, yet the pack holds it");
+    else if (!UsedUp && World.HasFlag(Flag) && !World.Pack->Find(ThingID))
+        Fault(flag + " says " + Quoted(ThingID) + " was taken, but it is neither in the pack " +
+              "nor used up");
+    return *this;
+}
+
+TWorldCheck& TWorldCheck::LightOrLantern() {
+    if (World.Pack && !World.HasFlag(wfLightOn) && !World.Pack->Find("LANTERN"))
+        Fault("it is dark, and there is no lantern to light");
+    return *this;
+}
+
 TWorldCheck& TWorldCheck::Within(int64_t Value, int64_t Low, int64_t High,
                                  const std::string& What) {
     if (Value < Low || Value > High)
@@ -421,9 +441,19 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
     }
     check.BeginRoom(nullptr);
 
-    for (TQemNode* node = World.RoomStack.Head; node; node = node->Next)
-        if (!static_cast<const TRoomStackNode*>(node)->Room)
+    // Every room of the stack is gone back to in the state the rest of the game holds: the top
+    // one by the load/save room's return, each below it by going back from the room above.
+    for (TQemNode* node = World.RoomStack.Head; node; node = node->Next) {
+        const TRoom* room = static_cast<const TRoomStackNode*>(node)->Room;
+        if (!room) {
             check.Fault("the room stack names a room the world does not have");
+            continue;
+        }
+        check.BeginRoom(room);
+        const TQemNode* above = node->Next;
+        room->StackNeeds(check, above ? static_cast<const TRoomStackNode*>(above)->Room : nullptr);
+        check.BeginRoom(nullptr);
+    }
     check.Within(World.RoomStack.Count(), 0, TRoomStack::kMaxRooms, "the room stack's size");
     if (World.Pack) PackNeeds(*World.Pack, check);
     check.Within(World.SpecialHintsUsed, 0, TWorld::kSpecialHints, "the special hints used");

@@ -106,6 +106,13 @@ class TWorldCheck {
     // the thing, unless play takes it out of the pack again (Stays false). Not checked in a world
     // without a pack.
     TWorldCheck& TakenWith(TWorldFlag Flag, std::string_view ThingID, bool Stays);
+    // The same for a thing that play uses up where it is used once taken: UsedUp says that the
+    // room that takes it shows it used. While the flag is set the pack holds the thing or it is
+    // used up, never both; it is used up only once the flag is set.
+    TWorldCheck& TakenAndUsed(TWorldFlag Flag, std::string_view ThingID, bool UsedUp);
+    // A dark room that play enters only with the lantern: its light is on, or the pack holds the
+    // lantern to light it. Not checked in a world without a pack.
+    TWorldCheck& LightOrLantern();
     // A number taken from the world script or a saved game lies in Low..High, what play can make.
     TWorldCheck& Within(int64_t Value, int64_t Low, int64_t High, const std::string& What);
 

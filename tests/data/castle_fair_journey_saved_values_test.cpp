@@ -194,6 +194,7 @@ TEST_F(CastleFairJourneyValuesTest, TheJigsawKeepsEveryCellsFourPieces) {
 }
 
 TEST_F(CastleFairJourneyValuesTest, TheReindeerGateKeepsItsThreeStates) {
+    gamedata::FoundTheMagicItems(false);
     Go("MOUNTAIN");
     auto& mountain = Room<TMountainRoom>("MOUNTAIN");
     mountain.RunScript("", "GATE");

@@ -9,6 +9,7 @@
 
 #include "engine/hit_box.h"
 #include "seam_fixture.h"
+#include "story_state.h"
 
 namespace seams {
 namespace {
@@ -35,6 +36,8 @@ class DarkRoomSweep : public SeamWorldTest, public ::testing::WithParamInterface
   protected:
     void SetUp() override {
         SeamWorldTest::SetUp();
+        // Play comes into the dark carrying the lantern.
+        gamedata::CarryLantern();
         World->SetLight(true);
         World->GoRoom("DISK");
         start_ = SavedGame();

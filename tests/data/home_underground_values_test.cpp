@@ -138,7 +138,12 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
          Loads},
         {"bell found, not carried", [&] { world->SetFlag(wfBellFound); }, Refused,
          "\"BELL\" was taken"},
-        {"bar taken out and used", [&] { world->SetFlag(wfBarTaken); }, Loads},
+        {"bar taken out and installed in the device",
+         [&] {
+             world->SetFlag(wfBarTaken);
+             Room<TRoom>("TDIL1").FrameSets.FindOrRaise("BAR")->CurrentFrame = 2;
+         },
+         Loads},
         {"bar carried, not taken out", [&] { Take<TBar>("BAR", "bar"); }, Refused,
          "\"BAR\", but the story flag 14"},
         {"rail pass taken, not carried", [&] { world->SetFlag(wfTunnelEvent); }, Refused,

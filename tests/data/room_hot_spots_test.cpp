@@ -340,6 +340,7 @@ TEST_F(RoomHotSpotsTest, APathsViewsOfItsWaysInAreTheWorlds) {
 }
 
 TEST_F(RoomHotSpotsTest, AFlightSceneKeepsTheBoxesItMakes) {
+    gamedata::FoundTheMagicItems(true);
     Go("SKY1");
     Go("DISK");
     auto ahead = [this]() -> TGoBox& {

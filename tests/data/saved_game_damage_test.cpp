@@ -314,8 +314,7 @@ TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTh
     const TWorldFlag moment[] = {wfMessageShown, wfQuitRequested,   wfBusy,        wfCursorRefresh,
                                  wfPackRelayout, wfFromUtilityRoom, wfIdle,        wfShiftDown,
                                  wfFileMode,     wfBallTossMode,    wfLetterShown, wfDiskBusy};
-    const TWorldFlag story[] = {wfJigsawSolved, wfStorySeen, wfLightOn, wfTelescopePaid,
-                                wfLanternUsed};
+    const TWorldFlag story[] = {wfStorySeen, wfTelescopeViewed, wfTelescopePaid, wfLanternUsed};
     const TWorldFlags now = world->Flags;
     for (bool inFile : {true, false}) {
         SCOPED_TRACE(inFile ? "set in the file" : "clear in the file");

@@ -18,6 +18,7 @@
 #include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "story_engine_fixture.h"
+#include "story_state.h"
 
 namespace gamedata {
 

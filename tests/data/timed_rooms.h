@@ -11,6 +11,7 @@
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "story_state.h"
 
 namespace seams {
 
@@ -97,7 +98,7 @@ inline std::vector<TimedSequence> TimedSequences() {
          false,
          true});
     for (const char* cell : {"T49", "T38", "T27", "T66", "T54", "T45"})
-        add({cell, cell, "T48", {}, 150, true});
+        add({cell, cell, "T48", {}, 150, true, gamedata::CarryLantern});
     add({"OfficeManager", "OFFICE", "MAINSTREET", {}, 300, true});
     add({"Museum", "MUSEUM", "MAINSTREET"});
     add({"ChestOpens", "CHEST", "MUSEUM", {}, 100, false, nullptr, [] {
@@ -145,12 +146,18 @@ inline std::vector<TimedSequence> TimedSequences() {
          nullptr,
          false,
          true});
-    add({"HansomRide", "HANSOM", "CABSTAND", {}, 600});
-    add({"MountainGate", "MOUNTAIN", "RUNWAY", {"GATE"}, 300, false, [] { GiveDucats(3); }});
+    const auto pastGate = [] { gamedata::FoundTheMagicItems(true); };
+    add({"HansomRide", "HANSOM", "CABSTAND", {}, 600, false, [] {
+             gamedata::FoundTheMagicItems(false);
+         }});
+    add({"MountainGate", "MOUNTAIN", "RUNWAY", {"GATE"}, 300, false, [] {
+             gamedata::FoundTheMagicItems(false);
+             GiveDucats(3);
+         }});
     for (const char* takeoff : {"TAKEOFF0", "TAKEOFF1", "TAKEOFF2", "TAKEOFF3"})
-        add({takeoff, takeoff, "RUNWAY", {}, 60, false, nullptr, nullptr, false, true});
-    add({"SantasCabin", "HOME", "SNOWFIELD1", {}, 400, true});
-    add({"EndCredits", "END", "SNOWFIELD1", {}, 300, true, nullptr, nullptr, false, true});
+        add({takeoff, takeoff, "RUNWAY", {}, 60, false, pastGate, nullptr, false, true});
+    add({"SantasCabin", "HOME", "SNOWFIELD1", {}, 400, true, pastGate});
+    add({"EndCredits", "END", "SNOWFIELD1", {}, 300, true, pastGate, nullptr, false, true});
     add({"NorthSnack", "NT_STN", "TUNNELS_NT", {"S1"}, 200, false, [] { GiveDucats(3); }});
     add({"MainSnack", "MAIN_STN", "MAINSTREET", {"S2"}, 200, false, [] { GiveDucats(3); }});
     for (const char* pfm :

@@ -136,7 +136,13 @@ TEST_F(TownShopsQuizValuesTest, TheForestPaths) {
     auto& castle = Room<TForestRoom>("F35");  // views 7 and 3
     Check({
         {"the view of the second exit", [&] { path.View = 4; }, Loads},
-        {"the view of the first exit", [&] { castle.View = 7; }, Loads},
+        {"the view of the first exit, with its picture",
+         [&] {
+             castle.View = 7;
+             castle.PicName = "for_l2";
+         },
+         Loads},
+        {"the view of the first exit, with the picture of none", [&] { castle.View = 7; }, Refused},
         {"no view", [&] { castle.View = 0; }, Loads},
         {"a view neither exit has", [&] { path.View = 2; }, Refused},
         {"a view past the pictures", [&] { path.View = 9; }, Refused},

@@ -192,7 +192,10 @@ TEST_F(UndergroundGameTest, TheTunnelsBeginAtTheCaveAndTheLobbiesLeadHome) {
 }
 
 TEST_F(UndergroundGameTest, TheUndergroundRoomsKeepTheirStateInASavedGame) {
-    World->SetLight(true);
+    // The lantern carried and lit, as play comes into the tunnels.
+    auto* lantern = new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46});
+    lantern->Click();
+    lantern->Click();
     GoTo("T54");
     GoTo("T53");  // facing 2
     auto* trap = dynamic_cast<TTunnelRoom*>(World->FindRoom("T53"));
@@ -201,7 +204,8 @@ TEST_F(UndergroundGameTest, TheUndergroundRoomsKeepTheirStateInASavedGame) {
     ASSERT_TRUE(trap && den && device);
     trap->TrapOpen = true;
     den->Moved = 3;
-    device->InstallBar();
+    device->InstallBar();  // the bar, taken out of the sack
+    World->SetFlag(wfBarTaken);
     World->CarFloor = World->TargetFloor = 2;
     GoTo("CELLAR_LOBBY");
     GoTo("DISK");  // games are saved from the load/save room

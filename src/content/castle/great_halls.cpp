@@ -345,6 +345,9 @@ void TYuleRoom::Needs(TWorldCheck& Check) const {
     if (Word != shown)
         Check.Fault("the word \"" + Word + "\" is not the letters \"" + shown +
                     "\" that the tree shows");
+    // Every change of a letter tells the story whether the tree spells the word.
+    if ((Word == "YULE") != Check.World.HasFlag(wfYuleSpelled))
+        Check.Fault("the story flag of the spelled word does not agree with \"" + Word + "\"");
 }
 
 void TMusicRoom::Needs(TWorldCheck& Check) const {

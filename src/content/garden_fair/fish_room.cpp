@@ -86,19 +86,21 @@ TRect PrizeRect(int32_t X, uint8_t P) {
                  kPrizeTop[P] + cell.Bottom - cell.Top};
 }
 
-// Every rectangle that DrawPrizes can give the box over the prize on place Place: the shelf lays
-// the prizes out from the left, and each place before it holds a prize of any kind or none.
+// The shelf lays the prizes out from the left: the left edge of the place after the one at X
+// that holds a prize of kind P (0 or another number: none).
+int32_t NextPlaceLeft(int32_t X, uint8_t P) {
+    const bool prize = P >= 1 && P <= TFishRoom::kPrizeKinds;
+    return (prize ? PrizeRect(X, P).Right : X) + kShelfGap;
+}
+
+// Every rectangle that DrawPrizes can give the box over the prize on place Place, where each
+// place before it holds a prize of any kind or none.
 std::vector<TRect> PrizeBoxRects(int Place) {
     std::set<int32_t> lefts{kShelfLeft};
     for (int i = 1; i < Place; ++i) {
         std::set<int32_t> next;
-        for (int32_t x : lefts) {
-            next.insert(x + kShelfGap);
-            for (uint8_t p = 1; p <= TFishRoom::kPrizeKinds; ++p) {
-                const TRect rect = PrizeRect(x, p);
-                next.insert(x + (rect.Right - rect.Left) + kShelfGap);
-            }
-        }
+        for (int32_t x : lefts)
+            for (uint8_t p = 0; p <= TFishRoom::kPrizeKinds; ++p) next.insert(NextPlaceLeft(x, p));
         lefts = std::move(next);
     }
     std::vector<TRect> rects;
@@ -340,12 +342,10 @@ void TFishRoom::DrawPrizes(TXB7ImageData* Target) {
         const uint8_t p = Prize[i];
         if (p >= 1 && p <= kPrizeKinds) {
             lit[p] = true;
-            const TRect rect = PrizeRect(x, p);
             if (!PrizeTaken[i]) Target->CopyRect(TPoint{x, kPrizeTop[p]}, *gfx2, kPrizeCell[p]);
-            HitBoxes.GetBox(Numbered("W%d", i))->Bounds = rect;
-            x = rect.Right;
+            HitBoxes.GetBox(Numbered("W%d", i))->Bounds = PrizeRect(x, p);
         }
-        x += kShelfGap;
+        x = NextPlaceLeft(x, p);
     }
     for (int k = 1; k <= kPrizeKinds; ++k)
         Target->CopyRect(kMarkPos[k], *gfx1, kMarkCell[k][lit[k]]);

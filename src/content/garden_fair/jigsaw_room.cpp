@@ -263,7 +263,12 @@ void TJigsawRoom::Needs(TWorldCheck& Check) const {
     const bool undealt =
         std::all_of(std::begin(Decks), std::end(Decks), [](uint8_t P) { return P == 0; }) &&
         std::all_of(std::begin(Placed), std::end(Placed), [](uint8_t P) { return P == kEmpty; });
-    if (undealt) return;
+    const bool solvedFlag = Check.World.HasFlag(wfJigsawSolved);
+    if (undealt) {
+        if (solvedFlag)
+            Check.Fault("the story flag says the jigsaw is solved, but it was never dealt");
+        return;
+    }
     for (int c = 0; c < kCells; ++c) {
         bool seen[kDeckSize] = {};
         const bool laid = Placed[c] != kEmpty;
@@ -280,4 +285,9 @@ void TJigsawRoom::Needs(TWorldCheck& Check) const {
         }
         if (!whole) Check.Fault("cell " + std::to_string(c + 1) + " does not hold its four pieces");
     }
+    // The last piece that fits solves it, and a solved board takes no more clicks.
+    if (World == &Check.World && dynamic_cast<const TTelescopeRoom*>(World->FindRoom("SCOPE")) &&
+        Solved() != solvedFlag)
+        Check.Fault(solvedFlag ? "the story flag says the jigsaw is solved, but its board is not"
+                               : "the board is solved, but its story flag is clear");
 }

@@ -181,4 +181,9 @@ void TMidwayRoom::Needs(TWorldCheck& Check) const {
     if (!sameLetters(LeftWord, kLeftStart) || !sameLetters(RightWord, kRightStart))
         Check.Fault("the words \"" + LeftWord + "\" and \"" + RightWord +
                     "\" are not the booth's letters reordered");
+    // The swap that spells the answer wins the prize, and the letters stay so.
+    if (Solved() != Check.World.HasFlag(wfMidwaySolved))
+        Check.Fault(Solved() ? "the letters spell the answer, but the prize was never won"
+                             : "the story flag says the booth is solved, but its letters do not "
+                               "spell the answer");
 }

@@ -1,5 +1,6 @@
 #include "content/journey/cabin_room.h"
 
+#include "content/journey/mountain_room.h"
 #include "core/util.h"
 #include "engine/format_text.h"
 #include "engine/frame_set.h"
@@ -210,6 +211,11 @@ void TCabinRoom::DrawSleigh(TXB7ImageData* Target) {
 void TCabinRoom::ReleaseGraphics(bool Destroying) {
     Sleigh.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void TCabinRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    JourneyStackNeeds(Check, true);
 }
 
 void TCabinRoom::Needs(TWorldCheck& Check) const {

@@ -19,6 +19,7 @@ class TCabinRoom : public TAuxGfxRoom {
     explicit TCabinRoom(std::string_view ID);
     ~TCabinRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

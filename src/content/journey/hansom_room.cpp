@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/items.h"
+#include "content/journey/mountain_room.h"
 #include "core/load_save.h"
 #include "core/qem_lib.h"
 #include "engine/image_access.h"
@@ -120,6 +121,11 @@ void THansomRoom::DrawOverlay(TXB7ImageData* Target) {
 void THansomRoom::ReleaseGraphics(bool Destroying) {
     Scene.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void THansomRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    JourneyStackNeeds(Check, false);
 }
 
 void THansomRoom::Needs(TWorldCheck& Check) const {

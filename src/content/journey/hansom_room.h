@@ -21,6 +21,7 @@ class THansomRoom : public TAuxGfxRoom {
     explicit THansomRoom(std::string_view ID);
     ~THansomRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

@@ -93,3 +93,21 @@ void TMountainRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"GATE", "REINDEER", "SLEIGH"}).Changes({"GATE", "REINDEER", "SLEIGH"});
     Check.Within(State, msShut, msReady, "the gate's state");
 }
+
+void TMountainRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    JourneyStackNeeds(Check, false);
+}
+
+void JourneyStackNeeds(TWorldCheck& Check, bool PastGate) {
+    const TWorld& world = Check.World;
+    if (!world.AllMagicItems()) {
+        Check.Fault("is gone back to, but the magic items are not all found");
+        return;
+    }
+    if (!PastGate) return;
+    for (const TQemNode* node = world.Rooms.Head; node; node = node->Next)
+        if (const auto* gate = dynamic_cast<const TMountainRoom*>(node);
+            gate && gate->State == TMountainRoom::msShut)
+            Check.Fault("is gone back to, but the reindeer's gate is shut");
+}

@@ -13,6 +13,7 @@ class TMountainRoom : public TAuxGfxRoom {
 
     explicit TMountainRoom(std::string_view ID);
     void Needs(TWorldCheck& Check) const override;
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
@@ -28,3 +29,8 @@ class TMountainRoom : public TAuxGfxRoom {
 
     uint8_t State = msShut;
 };
+
+// What every room of the journey needs to be gone back to: the cab takes the player there only
+// with all the magic items found. PastGate: a room beyond the reindeer's gate, which the player
+// passes only once it is paid.
+void JourneyStackNeeds(TWorldCheck& Check, bool PastGate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/journey/mountain_room.h"
 #include "core/qem_lib.h"
 #include "core/util.h"
 #include "engine/cursor_codes.h"
@@ -318,6 +319,11 @@ void TSkyRoom::ReleaseGraphics(bool Destroying) {
     Image1.reset();
     Image2.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);
+}
+
+void TSkyRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    JourneyStackNeeds(Check, true);
 }
 
 void TSkyRoom::Needs(TWorldCheck& Check) const {

@@ -34,6 +34,7 @@ class TSkyRoom : public TAuxGfxRoom {
     explicit TSkyRoom(std::string_view ID);
     ~TSkyRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;

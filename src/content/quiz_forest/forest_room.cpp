@@ -160,6 +160,10 @@ void TForestRoom::LoadState(platform::Stream& Stream) {
     // view of the exit the player came through.
     CheckStreamValue(view1 == ExitView[1] && view2 == ExitView[2]);
     CheckStreamValue(View == 0 || (ExitCount == 2 && (View == ExitView[1] || View == ExitView[2])));
+    // A path always names a picture: the world's until it is walked into, then that of its view.
+    if (ExitCount == 2)
+        CheckStreamValue(PicName && !PicName->empty() &&
+                         (View == 0 || *PicName == PathView(View).Picture));
 }
 
 void TForestRoom::SaveState(platform::Stream& Stream) {
@@ -221,6 +225,19 @@ void TForestRoom::ReleaseGraphics(bool Destroying) {
     ViewImage.reset();
     FuseImage.reset();
     TRoom::ReleaseGraphics(Destroying);
+}
+
+void TForestRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    const auto isExit = [this](const std::string& ID) {
+        return std::find(std::begin(Exits) + 1, std::begin(Exits) + 1 + ExitCount, ID) !=
+               std::begin(Exits) + 1 + ExitCount;
+    };
+    // Going back from a neighbour walks in from it.
+    if (Above && isExit(WayIn(this->ID, Above->ID))) return;
+    const auto* back = dynamic_cast<const TGoBox*>(FindHitBox("BACK"));
+    const bool laidOut = back && back->Target && isExit(*back->Target);
+    if (!laidOut || (ExitCount == 2 && View == 0))
+        Check.Fault("is gone back to, but was never walked into from a neighbour");
 }
 
 void TForestRoom::Needs(TWorldCheck& Check) const {

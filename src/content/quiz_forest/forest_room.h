@@ -18,6 +18,9 @@ class TForestRoom : public TRoom {
     explicit TForestRoom(std::string_view ID);
     ~TForestRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    // Its ways are laid out as the player walks in from a neighbour, and kept through a visit to
+    // the load/save room: a room gone back to has been walked into so.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
     // A path names the picture of the way the player came in by, until then none.
     bool DrawsPicName() const override { return ExitCount != 2 || View != 0; }
 

@@ -45,6 +45,12 @@ void TTrainRoom::Needs(TWorldCheck& Check) const {
                 std::to_string(world.TrainDirection) + " are those of no platform");
 }
 
+void TTrainRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    if (Check.World.TrainDestination.empty())
+        Check.Fault("is gone back to, but no platform has named where the ride ends");
+}
+
 void TTrainRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
     ViewImage = std::make_unique<THotImage>("trn_view", &GameLibrary());

@@ -24,6 +24,8 @@ class TTrainRoom : public TRoom {
     // The ride ends where the last platform entered sends it, in that platform's direction: the
     // world's destination and direction are those of a platform, or none yet.
     void Needs(TWorldCheck& Check) const override;
+    // The ride is boarded from a platform, which names where it ends.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;

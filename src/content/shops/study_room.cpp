@@ -20,9 +20,14 @@ TStudyRoom::TStudyRoom(std::string_view ID) : TAuxGfxRoom(ID) {
     GfxName = "stdy_gfx";
 }
 
+bool TStudyRoom::BoxOpened() const {
+    const auto* box = dynamic_cast<const TFrameSet*>(FrameSets.Find("BOX"));
+    return box && box->CurrentFrame != 0;
+}
+
 void TStudyRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    BoxOpen = FrameSets.FindOrRaise("BOX")->CurrentFrame != 0;
+    BoxOpen = BoxOpened();
     if (!BoxOpen)
         HitBoxes.GetBox("BOX")->SetCursor(World && World->PackHas("BOXKEY") ? crAction : crExamine);
     HighlightedPane = 0;

@@ -25,6 +25,9 @@ class TStudyRoom : public TAuxGfxRoom {
     // Pane N (1 to 8), dark or lit; any other N draws nothing.
     void DrawPane(TXB7ImageData* Target, int N);
 
+    // Whether the box key has opened the box, as its picture shows it (the state a game keeps).
+    bool BoxOpened() const;
+
     bool BoxOpen = false;
     uint8_t HighlightedPane = 0;
 

@@ -42,18 +42,23 @@ TRect PlacedAt(const TRect& Piece, const TPoint& At) {
     return TRect{At.X, At.Y, At.X + Piece.Right - Piece.Left, At.Y + Piece.Bottom - Piece.Top};
 }
 
-// What UpdateHotSpots can give "MOVE", over the crate on top of the stack (or the sack), and
-// "REPLACE", over the crate set aside last, whatever the number of crates moved.
-std::vector<TRect> MoveBoxRects() {
-    std::vector<TRect> rects;
-    for (const TDenObject& object : kObjects)
-        rects.push_back(PlacedAt(object.Stacked, object.StackedAt));
-    return rects;
+// The box "MOVE" lies over the crate on top of the stack (or the sack), "REPLACE" over the crate
+// set aside last, with Moved crates moved aside (0 to 5; "REPLACE" from 1).
+TRect MoveBoxRect(uint8_t Moved) {
+    const TDenObject& top = kObjects[5 - Moved];
+    return PlacedAt(top.Stacked, top.StackedAt);
 }
 
-std::vector<TRect> ReplaceBoxRects() {
+TRect ReplaceBoxRect(uint8_t Moved) {
+    const TDenObject& last = kObjects[6 - Moved];
+    return PlacedAt(last.Aside, last.AsideAt);
+}
+
+// What UpdateHotSpots can give the two, whatever the number of crates moved.
+template <class Rect>
+std::vector<TRect> BoxRects(Rect Of, uint8_t FirstMoved) {
     std::vector<TRect> rects;
-    for (int i = 1; i < 6; ++i) rects.push_back(PlacedAt(kObjects[i].Aside, kObjects[i].AsideAt));
+    for (uint8_t moved = FirstMoved; moved <= 5; ++moved) rects.push_back(Of(moved));
     return rects;
 }
 
@@ -88,14 +93,10 @@ void TDenRoom::UpdateHotSpots() {
     const bool sackFound = World && World->HasFlag(wfSackFound);
     THitBox* move = HitBoxes.GetBox("MOVE");
     move->SetEnabled(light && (Moved < 5 || !sackFound));
-    const TDenObject& top = kObjects[5 - Moved];
-    move->Bounds = PlacedAt(top.Stacked, top.StackedAt);
+    move->Bounds = MoveBoxRect(Moved);
     THitBox* replace = HitBoxes.GetBox("REPLACE");
     replace->SetEnabled(light && Moved > 0);
-    if (Moved > 0) {
-        const TDenObject& last = kObjects[6 - Moved];
-        replace->Bounds = PlacedAt(last.Aside, last.AsideAt);
-    }
+    if (Moved > 0) replace->Bounds = ReplaceBoxRect(Moved);
     HitBoxes.GetBox("OBBO")->SetEnabled(!light && Moved == 2);
     HitBoxes.GetBox("LADDER")->SetEnabled(light);
 }
@@ -149,9 +150,14 @@ void TDenRoom::DrawOverlay(TXB7ImageData* Target) {
     }
 }
 
+void TDenRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    Check.LightOrLantern();
+}
+
 void TDenRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"MOVE", "REPLACE", "OBBO", "LADDER"})
         .Changes({"MOVE", "REPLACE", "OBBO", "LADDER"})
-        .ChangesBounds({"MOVE"}, MoveBoxRects())
-        .ChangesBounds({"REPLACE"}, ReplaceBoxRects());
+        .ChangesBounds({"MOVE"}, BoxRects(MoveBoxRect, 0))
+        .ChangesBounds({"REPLACE"}, BoxRects(ReplaceBoxRect, 1));
 }

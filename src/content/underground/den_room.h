@@ -13,6 +13,8 @@ class TDenRoom : public TAuxGfxRoom {
     explicit TDenRoom(std::string_view ID);
     ~TDenRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    // Dark: play comes in with the lantern.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;

@@ -461,6 +461,11 @@ void TTunnelRoom::DrawVeil(TXB7ImageData* Target) {
     DrawPicture(Target, "tunnveil", {0, 0});
 }
 
+void TTunnelRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    Check.LightOrLantern();
+}
+
 void TTunnelRoom::Needs(TWorldCheck& Check) const {
     // The cell's ways out, as the go boxes it points at its exits, and the trap down to the den.
     // UpdateHotSpots points each way at one of the cell's exits as the player faces, and

@@ -19,6 +19,8 @@ class TTunnelRoom : public TRoom {
     explicit TTunnelRoom(std::string_view ID);
     ~TTunnelRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    // Dark: play comes in with the lantern.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;
