@@ -640,6 +640,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ASSERT_EQ(Cheeses(), 3);
     Walk("DOOR", "MAINSTREET");
     Walk("MUSEUM", "MUSEUM");
+    Shot("play_museum");
     Walk("CHEST", "CHEST");
     ClickInPack("FILE");
     ClickBox("PADLOCK");
