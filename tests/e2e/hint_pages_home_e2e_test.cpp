@@ -104,8 +104,12 @@ TEST_P(HintPageHomePaceTest, LivingaTheArmchairTwiceThenAClickInTheDark) {
     Walk("GAME", "LIVINGROOM");
     EXPECT_EQ(Ring(), "Hint: when in doubt, try clicking somewhere within the scene.");
     const int missed = SleepAndWake(pace);
-    if (pace == 0) EXPECT_GT(missed, 0);  // the click at once was too soon
-    if (pace == 545) EXPECT_EQ(missed, 0);
+    if (pace == 0) {
+        EXPECT_GT(missed, 0);  // the click at once was too soon
+    }
+    if (pace == 545) {
+        EXPECT_EQ(missed, 0);
+    }
 }
 
 // LOCKSA at each pace, after a wrong button, at the door down the strange house's stairs; the

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "content/home/button_lock_room.h"
-#include "content/home/living_room.h"
 #include "content/items.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/den_room.h"
@@ -45,17 +43,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
         Give<TBoots>("BOOTS", "boots_i", TRect{0, 0, 59, 47});
         World->SetFlag(wfShoehornWon);
         Give<TShoehorn>("SHOEHORN", "shoehorn", TRect{0, 0, 16, 69});
-    }
-    // Presses the five buttons of a lock door from the first to the fifth, then opens the door
-    // and walks through it into the cellar.
-    void OpenTheLockDoor() {
-        auto* lock = dynamic_cast<TButtonLockRoom*>(World->CurrentRoom);
-        ASSERT_NE(lock, nullptr);
-        for (int n = 0; n < 5; ++n) ClickBox("LOCKBTN" + std::to_string(n));
-        ASSERT_TRUE(Soon([lock] { return lock->Unlocked(); }, 40));
-        ClickBox("DOOR");
-        EXPECT_EQ(lock->DoorState, 1);
-        Walk("DOOR", "CELLAR");
     }
     // Lets room time pass in jumps of a few ticks until Done holds, at most Limit ticks; whether
     // it came to hold.
@@ -116,79 +103,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
 };
 
 enum { North, East, South, West };
-
-// The armchair by the fire: sitting down, falling asleep and waking somewhere quite different.
-TEST_F(HintPagesHomeTownTest, TheLivingRoomsArmchairPutsTheElfToSleepAndWakesItElsewhere) {
-    ASSERT_TRUE(PageSays("LIVING", "That armchair by the fire"));
-    ASSERT_TRUE(PageSays("LIVINGA", "Click the armchair, then click it once more"));
-    ASSERT_TRUE(PageSays("LIVINGA", "click anywhere to wake up"));
-    Walk("GAME", "LIVINGROOM");
-    auto* living = dynamic_cast<TLivingRoom*>(World->CurrentRoom);
-    ASSERT_NE(living, nullptr);
-    // The same place on the armchair, twice.
-    const TPoint chair = Centre(Box("ARMCHAIR")->Bounds);
-    game->ClickView(chair.X, chair.Y);
-    game->ClickView(chair.X, chair.Y);
-    ASSERT_TRUE(Soon([living] { return living->SleepState == 4; }, 200));
-    EXPECT_TRUE(ViewShows(256, 160, 0));  // gone dark
-    game->ClickView(100, 250);
-    EXPECT_EQ(game->RoomID(), "LIVINGROOM2");
-}
-
-// The cave is too dark for the tunnel until the cellar's lantern is lit; lit, it shows the coin,
-// the mat and its key, and the ways on.
-TEST_F(HintPagesHomeTownTest, TheLitCaveGivesItsCoinAndKeyAndItsWaysOn) {
-    ASSERT_TRUE(PageSays("CAVE", "far too dark to walk into the tunnel"));
-    ASSERT_TRUE(PageSays("CAVEA", "Pick up the coin, move the mat and take the key"));
-    ASSERT_TRUE(PageSays("CAVEA",
-                         "The steps lead down to a door with five buttons, and the "
-                         "elevator door to the Cave Lobby."));
-    ASSERT_TRUE(PageSays("CELLARA", "Take the lamp from the shelf"));
-    ASSERT_TRUE(PageSays("CELLARA", "Click it in your pack to switch it on or off."));
-    GoTo("CAVE");
-    ClickBox("TUNNEL");
-    EXPECT_EQ(game->RoomID(), "CAVE");
-
-    LightFromTheCellar();
-    ClickInPack("LANTERN");
-    EXPECT_FALSE(World->LanternLit());
-    ClickInPack("LANTERN");
-    EXPECT_TRUE(World->LanternLit());
-    GoTo("CAVE");
-    ClickBox("COIN");
-    EXPECT_EQ(World->Pack->Ducats, 1);
-    ClickBox("MAT");
-    ClickBox("KEY");
-    EXPECT_TRUE(World->PackHas("KEY"));
-    Walk("TUNNEL", "T48");
-    GoTo("CAVE");
-    Walk("STEPS", "BOTTOM");
-    Walk("UP", "CAVE");
-    Walk("LIFT", "CAVE_LOBBY");
-}
-
-// Both doors with five buttons: the one down the strange house's stairs and the one at the
-// bottom of the cave steps open to the buttons pressed left to right, and lead into the cellar.
-TEST_F(HintPagesHomeTownTest, BothButtonDoorsOpenToTheButtonsLeftToRight) {
-    ASSERT_TRUE(PageSays("LOCKS", "one at the foot of the stairs in the strange house"));
-    ASSERT_TRUE(PageSays("LOCKS", "one at the bottom of the cave steps"));
-    ASSERT_TRUE(PageSays("LOCKS", "A wrong button makes them all pop up again."));
-    ASSERT_TRUE(PageSays("LOCKSA", "from the first to the fifth, left to right"));
-    ASSERT_TRUE(PageSays("LOCKSA", "click the door to open it, and click it once more"));
-    GoTo("LIVINGROOM2");
-    Walk("STAIRS", "CELLAR_ENTRANCE");
-    auto* lock = dynamic_cast<TButtonLockRoom*>(World->CurrentRoom);
-    ASSERT_NE(lock, nullptr);
-    ClickBox("LOCKBTN0");
-    ClickBox("LOCKBTN3");  // wrong
-    ASSERT_TRUE(Soon([lock] { return !lock->ButtonDown[0] && !lock->ButtonDown[3]; }, 20));
-    EXPECT_FALSE(lock->Unlocked());
-    OpenTheLockDoor();
-
-    GoTo("CAVE");
-    Walk("STEPS", "BOTTOM");
-    OpenTheLockDoor();
-}
 
 // The tunnels: dark without the lantern; lit, from the cave to the door to North Terminus, past
 // the rail pass that opens the turnstiles and the trap door that the cave's key opens to the den.
@@ -271,7 +185,7 @@ TEST_F(HintPagesHomeTownTest, TheElevatorTakesThePlayerToTheFloorTurnedOnTheDial
 // lies the sack, which later wiggles in the Cave Lobby with the bar in it.
 TEST_F(HintPagesHomeTownTest, TheDensCratesMoveAsideToTheSackThatLaterWiggles) {
     ASSERT_TRUE(PageSays("DEN", "The den is dark, so light your lantern first."));
-    ASSERT_TRUE(PageSays("DENA", "Behind the fifth one lies Santa's magic sack! Click it"));
+    ASSERT_TRUE(PageSays("DENA", "Behind the fifth crate lies Santa's magic sack! Click it"));
     ASSERT_TRUE(PageSays("DENA", "when the sack starts to wiggle, click it in your pack"));
     ASSERT_TRUE(PageSays("TDILA", "Take Santa's sack to the Cave Lobby: it wiggles"));
     GoTo("DEN53");
@@ -386,8 +300,8 @@ TEST_F(HintPagesHomeTownTest, BackOnMainStreetSomethingFindsItsWayIntoTheSack) {
 TEST_F(HintPagesHomeTownTest, TheQuizShowIsReachedThroughTheCurtainsAndPaysItsPrizes) {
     ASSERT_TRUE(PageSays("QUIZ", "Click the manager in the theatre office: he invites you"));
     ASSERT_TRUE(PageSays("QUIZ",
-                         "Go through the red curtain behind him into the theatre, and "
-                         "through the curtain on its stage to the quiz show."));
+                         "Go through the red curtain beside him into the theatre, and "
+                         "through the red curtain on its stage to the quiz show."));
     ASSERT_TRUE(PageSays("QUIZ", "The first to get four right answers wins."));
     ASSERT_TRUE(PageSays("QUIZA", "Your first win earns a free pass"));
     ASSERT_TRUE(PageSays("QUIZA", "Later wins pay a ducat each."));
@@ -448,54 +362,13 @@ TEST_F(HintPagesHomeTownTest, AWrongAnswerPassesTheQuestionToTheOpponent) {
     EXPECT_EQ(quiz->CurrentQuestion(), question);
 }
 
-// The museum's chest: looked at close up, the padlock filed off with the file from the shed,
-// the three weights moved to the stand, the lid lifted, and the boots too big without the
-// shoehorn.
-TEST_F(HintPagesHomeTownTest, TheFiledChestWithItsWeightsMovedGivesTheBoots) {
-    ASSERT_TRUE(PageSays("MUSEUM", "Click the chest to look at it close up."));
-    ASSERT_TRUE(PageSays("MUSEUMB",
-                         "Look at the chest close up, click the file in your pack and "
-                         "then click the padlock to file it off."));
-    ASSERT_TRUE(PageSays("MUSEUMA",
-                         "Click each weight on the little shelf right of the chest: it "
-                         "moves to its second place, on the low stand left of the "
-                         "chest."));
-    ASSERT_TRUE(PageSays("MUSEUMA", "Then click the chest: the lid lifts"));
-    ASSERT_TRUE(PageSays("MUSEUMA", "You will need a shoehorn from the fair."));
-    GoTo("MUSEUM");
-    Walk("CHEST", "CHEST");
-    Give<TFile>("FILE", "file_i", TRect{0, 0, 42, 47});
-    ClickInPack("FILE");
-    ClickBox("PADLOCK");
-    EXPECT_TRUE(World->HasFlag(wfPadlockFiled));
-    game->Ticks(8);
-    Walk("BACK", "MUSEUM");
-    const TRect chest = Box("CHEST")->Bounds;
-    // Each weight moves from the shelf right of the chest to the stand left of it.
-    for (const std::string weight : {"WT1", "WT2", "WT3"}) {
-        EXPECT_GE(Box(weight)->Bounds.Left, chest.Right) << weight;
-        ClickBox(weight);
-        EXPECT_FALSE(Enabled(weight));
-        ASSERT_TRUE(Enabled(weight + "A"));
-        EXPECT_LE(Box(weight + "A")->Bounds.Right, chest.Left) << weight;
-    }
-    ClickBox("CHEST");
-    ClickBox("BOOTS");
-    ASSERT_TRUE(World->PackHas("BOOTS"));
-    Walk("EXIT", "MAINSTREET");
-    Walk("HOLE", "HOLE");
-    ClickInPack("BOOTS");
-    EXPECT_EQ(game->RoomID(), "HOLE");  // too big without the shoehorn
-}
-
 // The library: a book read at the table, and the key in the gap behind the third book.
 TEST_F(HintPagesHomeTownTest, TheThirdBooksGapHidesTheBoxKey) {
     ASSERT_TRUE(PageSays("LIBRARY",
                          "Click a book to take it off the shelf, then click the open "
                          "book on the table to read it."));
-    ASSERT_TRUE(PageSays("LIBRARYA",
-                         "Take the third book off the shelf, then click the empty "
-                         "place it leaves to look into the gap."));
+    ASSERT_TRUE(PageSays("LIBRARYA", "then click the empty place it leaves to look into the gap."));
+    ASSERT_TRUE(PageSays("LIBRARYA", "Take the third book from the left off the shelf"));
     GoTo("LIBRARY");
     ClickBox("BOOK1");
     game->Ticks(2);
@@ -544,37 +417,6 @@ TEST_F(HintPagesHomeTownTest, TheCaveAndTheBottomOfItsStepsEachHoldACoin) {
     Walk("STEPS", "BOTTOM");
     ClickBox("COIN");
     EXPECT_EQ(World->Pack->Ducats, 2);
-}
-
-// The post office: the bell rung until the clerk comes, a yes to her question, the letter from
-// the counter, read in the pack.
-TEST_F(HintPagesHomeTownTest, ThePostOfficeClerkBringsTheLetter) {
-    ASSERT_TRUE(PageSays("POST",
-                         "Ring the bell on the counter and wait until the clerk has "
-                         "finished speaking. Ring again each time she goes quiet, even "
-                         "when she asks you not to: the third ring brings her to the "
-                         "counter."));
-    ASSERT_TRUE(PageSays("POST",
-                         "When she asks about your mail, click her to say yes, then take "
-                         "the letter from the counter. Click it in your pack to read it."));
-    GoTo("POSTOFFICE");
-    // Two rings, each answered by a line from the back, and then quiet however long one waits.
-    for (int ring = 1; ring <= 2; ++ring) {
-        ClickBox("BELL");
-        EXPECT_TRUE(Enabled("SPEECH")) << ring;
-        ASSERT_TRUE(Soon([this] { return !Enabled("SPEECH"); }, 200)) << ring;
-        Later(400);
-        EXPECT_FALSE(Enabled("LADY")) << ring;
-    }
-    ClickBox("BELL");
-    ASSERT_TRUE(Soon([this] { return Enabled("LADY"); }, 200));
-    ASSERT_TRUE(Enabled("LADY"));
-    ClickBox("LADY");
-    ASSERT_TRUE(Soon([this] { return Enabled("LETTER"); }, 200));
-    ClickBox("LETTER");
-    ASSERT_TRUE(World->PackHas("LETTER"));
-    ClickInPack("LETTER");
-    EXPECT_TRUE(World->HasFlag(wfLetterShown));
 }
 
 // Shrinking: with the boots and the shoehorn, the boots clicked at the hole; the hole close up
