@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "engine/pack.h"
 #include "hint_page.h"
@@ -37,15 +38,57 @@ class HintPageHomeTest : public e2e::StoryGameTest {
     }
     // Whether two pictures of the window differ anywhere in the rectangle R of the view.
     bool Differs(const QImage& A, const QImage& B, const TRect& R) {
-        for (int y = R.Top; y < R.Bottom; ++y)
+        const QPoint o = game->ViewOrigin();
+        for (int y = R.Top; y < R.Bottom; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(A.constScanLine(o.y() + y)) + o.x();
+            const auto* b = reinterpret_cast<const QRgb*>(B.constScanLine(o.y() + y)) + o.x();
             for (int x = R.Left; x < R.Right; ++x)
-                if (game->ViewPixel(A, x, y) != game->ViewPixel(B, x, y)) return true;
+                if ((a[x] ^ b[x]) & 0xFFFFFF) return true;
+        }
         return false;
     }
     // Waits (at most Limit ticks) until the view in R shows what Picture shows there, or (Same
-    // false) something else; whether it came to.
+    // false) something else; whether it came to. A long wait looks at the view every few ticks,
+    // letting the clock jump in between, as a person who waits glances now and then.
     bool ViewBecomes(const QImage& Picture, const TRect& R, bool Same, int Limit) {
-        return WaitFor([&] { return Differs(game->Grab(), Picture, R) != Same; }, Limit);
+        const auto shows = [&] { return Differs(game->Grab(), Picture, R) != Same; };
+        if (Limit <= 100) return WaitFor(shows, Limit);
+        for (int waited = 0; waited < Limit; waited += 5) {
+            if (shows()) return true;
+            Later(4);
+        }
+        return shows();
+    }
+    // Whether the bell's text Bell holds Words.
+    static ::testing::AssertionResult BellSays(const std::string& Bell, const std::string& Words) {
+        if (Bell.find(Words) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the bell says \"" << Bell << "\"";
+    }
+    // Waits until the current room's hot spot ID is enabled; whether it came to be.
+    bool Opens(const std::string& ID, int Limit) {
+        return WaitFor([&] { return Enabled(ID); }, Limit);
+    }
+    // Rides the elevator from the lobby it stands in to Lobby, as the page tells it: the car called
+    // with the lobby's button, the floor dial turned notch by notch from the floor the car is on
+    // (From) to Floor, GO, and the door clicked once it has opened again.
+    void RideTheElevator(int From, int Floor, const std::string& Lobby) {
+        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");
+        ASSERT_TRUE(Opens("ELEVATOR", 200)) << "the car comes";
+        Walk("ELEVATOR", "ELEVATOR");
+        for (int floor = From; floor != Floor; floor = floor % 3 + 1) ClickBox("SELECTOR");
+        ClickBox("BUTTON");
+        ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
+        ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
+        Walk("DOOR", Lobby);
+    }
+    // From the theatre office through the manager's invitation and the two red curtains into the
+    // quiz show, as QUIZ tells it.
+    void IntoTheQuizShow() {
+        Walk("OFFICE", "OFFICE");
+        ClickBox("MANAGER");
+        if (Enabled("SPEECH")) ClickBox("SPEECH");
+        Walk("CURTAIN", "STUDIO");
+        Walk("CURTAIN", "HALL");
     }
     // The living room's armchair as the page tells it: two clicks, asleep in the dark, and clicks
     // in the dark a moment apart until the elf wakes. The clicks in the dark that did nothing.
@@ -131,7 +174,6 @@ TEST_P(HintPageHomePaceTest, LocksaAfterAWrongButtonTheButtonsLeftToRight) {
     OpenTheLockDoor(pace, "CELLAR");
 }
 
-#if defined(TLM_STORY_SAVES)
 // POST at each pace, from Main Street as the story reaches it: two rings, each waited out until
 // the clerk is quiet, a third and no more, her yes, and the letter from the counter.
 TEST_P(HintPageHomePaceTest, PostThreeRingsThenWaitingBringsTheClerkAndTheLetter) {
@@ -234,7 +276,6 @@ TEST_F(HintPageHomeTest, MuseumTheFileTakesOnlyTheCloseUpsPadlockAndTheWeightsGi
     ClickBox("BOOTS");
     EXPECT_TRUE(World->PackHas("BOOTS"));
 }
-#endif
 
 INSTANTIATE_TEST_SUITE_P(HintPagePaces, HintPageHomePaceTest, ::testing::ValuesIn(kPaces));
 
@@ -256,8 +297,9 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     ClickBox("TUNNEL");
     EXPECT_EQ(game->RoomID(), "CAVE");  // too dark
     const std::string hint =
-        "The lamp on the bench in the cellar is a lantern: take it, and click it in your pack to "
-        "switch it on. The cave's steps lead down to the cellar door.";
+        "The cave and the tunnels are much too dark without a light! The lamp on the bench in the "
+        "cellar is a lantern: take it, and click it in your pack to switch it on. The cave's steps "
+        "lead down to the cellar door.";
     std::string bell = Ring();
     EXPECT_NE(bell.find("first special hint"), std::string::npos) << bell;
     EXPECT_NE(bell.find(hint), std::string::npos) << bell;
@@ -278,13 +320,305 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     EXPECT_TRUE(Differs(game->Grab(), dark, TRect{0, 0, 512, 320}));  // lit
     ClickBox("COIN");
     EXPECT_EQ(World->Pack->Ducats, 1);
+    const TRect view{0, 0, 512, 320};
+    const QImage matInPlace = game->Grab();
     ClickBox("MAT");
+    EXPECT_TRUE(Differs(matInPlace, game->Grab(), view)) << "the mat aside, the key shows";
     ClickBox("MAT");  // the wrong try: the mat back over the key
-    EXPECT_FALSE(Enabled("KEY"));
+    EXPECT_FALSE(Differs(matInPlace, game->Grab(), view)) << "the mat back in its place";
     ClickBox("MAT");
     ClickBox("KEY");
     EXPECT_TRUE(World->PackHas("KEY"));
     Walk("TUNNEL", "T48");
+}
+
+// TUNNELS, TUNNELSA and the things pages of the lantern and the passes, from the lit cave as the
+// story leaves it: the tunnel's bell; the lantern switched off shows no way on, and on again the
+// ways come back; past the rail pass without taking it, the turnstile at North Terminus stays
+// shut; back for the pass, it lets the elf through.
+TEST_F(HintPageHomeTest, TunnelsTheLanternShowsTheWaysAndTheRailPassOpensTheTurnstile) {
+    ASSERT_TRUE(PageSays("TUNNELS", "Keep your lantern lit, or you will not see the way on."));
+    ASSERT_TRUE(PageSays("TUNNELS", "They begin in the cave and end at a door to North Terminus"));
+    ASSERT_TRUE(
+        PageSays("TUNNELSA", "A passage near the door to North Terminus holds a rail pass"));
+    ASSERT_TRUE(PageSays("TUNNELSA", "take it, and the turnstiles at the stations will let you"));
+    ASSERT_TRUE(PageSays("LANTERN", "Click the lantern in your pack to switch it on or off."));
+    ASSERT_TRUE(PageSays("THINGPASS", "The rail pass lets you through the turnstiles"));
+    FromStory("play_cave");
+    ASSERT_EQ(game->RoomID(), "CAVE");
+    Walk("TUNNEL", "T48");
+    EXPECT_TRUE(BellSays(Ring(),
+                         "Keep your lantern lit and try every passage: the tunnels hide "
+                         "a rail pass, and a trap door down to a den."));
+    std::vector<std::string> waysOn;
+    for (const char* way : {"LEFT", "MIDDLE", "RIGHT"})
+        if (Enabled(way)) waysOn.push_back(way);
+    ASSERT_FALSE(waysOn.empty());
+    ClickInPack("LANTERN");  // the wrong try: the lantern off
+    for (const std::string& way : waysOn) EXPECT_FALSE(Enabled(way)) << way;
+    ClickInPack("LANTERN");
+    for (const std::string& way : waysOn) EXPECT_TRUE(Enabled(way)) << way;
+
+    Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T56", "T66"});
+    ASSERT_TRUE(Enabled("RAILPASS"));
+    Tunnels({"T76", "TUNNELS_NT"});  // on past the pass, without it
+    Walk("STATION", "NT_STATION");
+    Walk("IN", "NT_STN");
+    ClickBox("PLATFORM1");
+    EXPECT_EQ(game->RoomID(), "NT_STN");
+    Walk("DOOR", "TUNNELS_NT");
+    Walk("BACK", "T76");
+    Tunnel("T66");
+    ClickBox("RAILPASS");
+    ASSERT_TRUE(World->PackHas("RAILPASS"));
+    Tunnels({"T76", "TUNNELS_NT"});
+    Walk("STATION", "NT_STATION");
+    Walk("IN", "NT_STN");
+    Walk("PLATFORM1", "NT_PFM_E");
+}
+
+// DUCATS' second coin, TUNNELSB, DEN and DENA, from the lit cave with the doormat's key as the
+// story leaves it: the coin at the bottom of the steps; the key unlocks the trap door, a second
+// click climbs down; in the den the lantern switched off leaves nothing to move; a crate set aside
+// and clicked goes back onto the stack, and clicks on the stack lead on to the sack behind the
+// fifth crate.
+TEST_F(HintPageHomeTest, DenaAfterACrateClickedBackTheStackLeadsToTheSack) {
+    ASSERT_TRUE(PageSays("TUNNELSA", "A dead end holds a trap door."));
+    ASSERT_TRUE(PageSays("TUNNELSB", "click the trap door to unlock it, then click it again"));
+    ASSERT_TRUE(PageSays("THINGKEYS", "The key from under the cave's doormat opens the trap door"));
+    ASSERT_TRUE(PageSays("DUCATS", "and one at the bottom of the cave steps."));
+    ASSERT_TRUE(PageSays("DEN", "The den is dark, so light your lantern first."));
+    ASSERT_TRUE(PageSays("DENA", "Click the crate on top of the stack to move it aside"));
+    ASSERT_TRUE(PageSays("DENA",
+                         "A click on a crate you have already set aside puts it back on the "
+                         "stack, so always click the stack. Behind the fifth crate lies Santa's "
+                         "magic sack! Click it to take it."));
+    FromStory("play_cave");
+    ASSERT_TRUE(World->PackHas("KEY"));
+    const int ducats = World->Pack->Ducats;
+    Walk("STEPS", "BOTTOM");
+    ClickBox("COIN");  // the one at the bottom of the cave steps
+    EXPECT_EQ(World->Pack->Ducats, ducats + 1);
+    Walk("UP", "CAVE");
+    Walk("TUNNEL", "T48");
+    Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T45", "T44", "T54", "T53"});
+    ClickBox("TRAP");
+    EXPECT_FALSE(World->PackHas("KEY"));
+    Walk("TRAP", "DEN53");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+    ASSERT_TRUE(Enabled("MOVE"));
+    ClickInPack("LANTERN");
+    EXPECT_FALSE(Enabled("MOVE")) << "nothing to move in the dark";
+    ClickInPack("LANTERN");
+    const TRect crates{0, 100, 400, 300};
+    const QImage stacked = game->Grab();
+    ClickBox("MOVE");
+    ClickBox("MOVE");
+    const QImage twoAside = game->Grab();
+    EXPECT_TRUE(Differs(stacked, twoAside, crates));
+    ClickBox("REPLACE");  // the wrong try: a crate set aside, clicked
+    EXPECT_TRUE(Differs(twoAside, game->Grab(), crates)) << "it goes back onto the stack";
+    int clicks = 0;
+    for (; clicks < 8 && !World->PackHas("SANTASACK"); ++clicks) ClickBox("MOVE");
+    ASSERT_TRUE(World->PackHas("SANTASACK"));
+    EXPECT_EQ(clicks, 5);  // four crates more, and the sack
+    Walk("LADDER", "T53");
+}
+
+// ELEVATOR, TDILA's bar and THINGSACK, from the den with the sack as the story leaves it: in the
+// Cave Lobby the sack gives the bar; the car, sent to the wrong floor first, stops at the
+// Cellar Lobby, and called again there it goes to the Machine Lobby; the device's bell asks for
+// the bar, which fits when clicked in the pack there.
+TEST_F(HintPageHomeTest, ElevatorAfterTheWrongFloorTheDialLeadsToTheMachineLobby) {
+    ASSERT_TRUE(PageSays("ELEVATOR",
+                         "floor 3 is the Cave Lobby, floor 2 the Cellar Lobby, and "
+                         "floor 1 the Machine Lobby"));
+    ASSERT_TRUE(PageSays("ELEVATOR",
+                         "Call the car with the button in a lobby. Inside, turn the floor dial "
+                         "to the floor you want and press GO. When the door opens, click it to "
+                         "step out."));
+    ASSERT_TRUE(PageSays("TDILA",
+                         "Take Santa's sack to the Cave Lobby: it wiggles, and the bar "
+                         "comes out when you click it. At the device, click the bar in "
+                         "your pack to fit it."));
+    ASSERT_TRUE(PageSays("THINGSACK", "When the sack wiggles, click it"));
+    FromStory("play_den_sack");
+    ASSERT_EQ(game->RoomID(), "DEN53");
+    Walk("LADDER", "T53");
+    Tunnels({"T54", "T44", "T45", "T46", "T36", "T26", "T27", "T28", "T38", "T48", "CAVE"});
+    Walk("LIFT", "CAVE_LOBBY");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+    ClickInPack("SANTASACK");
+    ASSERT_TRUE(World->PackHas("BAR"));
+    RideTheElevator(3, 2, "CELLAR_LOBBY");  // the wrong floor
+    RideTheElevator(2, 1, "MACHINE_LOBBY");
+    Walk("DOORWAY", "TDIL1");
+    EXPECT_TRUE(BellSays(Ring(),
+                         "This machine is missing a part. Take Santa's sack to the Cave "
+                         "Lobby, and when it starts to wiggle in your pack, click it and "
+                         "see what comes out! Then click that part in your pack here to "
+                         "fit it."));
+    ClickInPack("BAR");
+    EXPECT_FALSE(World->PackHas("BAR"));
+}
+
+// STREET and LIBRARYA, from Main Street as the story reaches it: Main Street's bell; in the
+// library the first book taken and read, and the gap it leaves empty; the third book taken then
+// puts the first one back, and its gap holds the small key. The library's bell and the gap's.
+TEST_F(HintPageHomeTest, LibraryaAfterTheWrongBooksGapTheThirdBooksGapHoldsTheKey) {
+    ASSERT_TRUE(PageSays("STREET", "look low down by the museum wall too"));
+    ASSERT_TRUE(PageSays("LIBRARY",
+                         "Click a book to take it off the shelf, then click the open "
+                         "book on the table to read it."));
+    ASSERT_TRUE(PageSays("LIBRARYA",
+                         "Take the third book from the left off the shelf (a book that was out "
+                         "goes back), then click the empty place it leaves to look into the gap. "
+                         "A small key lies behind it: take it."));
+    FromStory("play_mainstreet");
+    ASSERT_EQ(game->RoomID(), "MAINSTREET");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: if you get stuck, go back and visit the places"));
+    Walk("HOLE", "HOLE");  // low down by the museum wall
+    Walk("BACK", "MAINSTREET");
+    Walk("LIBRARY", "LIBRARY");
+    const std::string bell = Ring();
+    EXPECT_TRUE(BellSays(bell, "first special hint"));
+    EXPECT_TRUE(BellSays(bell, "look into the gap that each one leaves"));
+    ClickBox("BOOK1");  // the wrong try: the first book
+    game->Ticks(2);
+    Walk("OPENBOOK", "BOOK");
+    Walk("CLOSE", "LIBRARY");
+    Walk("BOOK1", "GAP");
+    EXPECT_FALSE(Enabled("KEY"));
+    Walk("BACK", "LIBRARY");
+    ClickBox("BOOK3");
+    game->Ticks(10);
+    Walk("BOOK3", "GAP");
+    EXPECT_TRUE(BellSays(Ring(), "look into the gap that each one leaves"));
+    ClickBox("KEY");
+    EXPECT_TRUE(World->PackHas("BOXKEY"));
+}
+
+// QUIZ and QUIZA, from Main Street as the story reaches it: the office's, the theatre's and the
+// quiz show's bells; the manager, the two red curtains, and a game won gives the castle pass.
+TEST_F(HintPageHomeTest, QuizTheCurtainsLeadToTheQuizShowAndTheFirstWinGivesTheCastlePass) {
+    ASSERT_TRUE(PageSays("QUIZ",
+                         "Click the manager in the theatre office: he invites you to be a "
+                         "contestant. Go through the red curtain beside him into the theatre, "
+                         "and through the red curtain on its stage to the quiz show."));
+    ASSERT_TRUE(PageSays("QUIZA", "Your first win earns a free pass"));
+    FromStory("play_mainstreet");
+    Walk("OFFICE", "OFFICE");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: people like to talk."));
+    ClickBox("MANAGER");
+    ASSERT_TRUE(Enabled("SPEECH"));
+    ClickBox("SPEECH");
+    Walk("CURTAIN", "STUDIO");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+    Walk("CURTAIN", "HALL");
+    PlayQuiz();
+    EXPECT_TRUE(World->PackHas("CPASS"));
+}
+
+// QUIZB after the wrong try: the player's own question answered wrongly goes to the opponent, as
+// the message area says, and the game can still be won.
+TEST_F(HintPageHomeTest, QuizbAWrongAnswerPassesTheQuestionAndTheGameGoesOn) {
+    ASSERT_TRUE(PageSays("QUIZB", "A wrong answer passes the question to your opponent"));
+    FromStory("play_mainstreet");
+    IntoTheQuizShow();
+    auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
+    ASSERT_NE(quiz, nullptr);
+    const std::string yours = "This question is for you.";
+    const std::string theirs = "This question is for your opponent.";
+    Later(20);
+    // On through the balloon to a new question that the message area gives to the player.
+    const auto answering = [quiz] {
+        return (quiz->PendingStep == 5 || quiz->PendingStep == 6) && quiz->Step != 9;
+    };
+    for (int guard = 0; guard < 80 && !(answering() && quiz->PendingStep == 5 &&
+                                        Said().find(yours) != std::string::npos);
+         ++guard) {
+        if (answering())
+            ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
+        else
+            ClickBox("SPEECH");
+        ASSERT_EQ(game->RoomID(), "HALL") << "the game ended before a question for the player";
+    }
+    ASSERT_NE(Said().find(yours), std::string::npos);
+    const auto* question = quiz->CurrentQuestion();
+    ClickBox("ANS" + std::to_string(question->CorrectSlot % 4 + 1));
+    for (int guard = 0; guard < 5 && Said().find(theirs) == std::string::npos; ++guard)
+        ClickBox("SPEECH");
+    EXPECT_NE(Said().find(theirs), std::string::npos);
+    EXPECT_EQ(quiz->CurrentQuestion(), question);
+    PlayQuiz();
+    EXPECT_TRUE(World->PackHas("CPASS"));
+}
+
+// STUDY, STUDYA, CURIO, DUCATS, THINGCOUPON and the cab's first line, from the study as the
+// story comes out of the rat maze: the study's bell; the box opened, left and come back to, and
+// the coupon taken; the old house's door now leads in; the cab stand has no cab while a magic
+// thing is missing; the curio shop's bell, and the cuckoo clock sold for 30 ducats; a later
+// quiz win pays a ducat.
+TEST_F(HintPageHomeTest, StudyTheBoxGivesTheCouponAndTheClockSellsForThirtyDucats) {
+    ASSERT_TRUE(PageSays("STUDY",
+                         "The door of the old house on Main Street stays shut until you "
+                         "have been in the study once"));
+    ASSERT_TRUE(PageSays("STUDYA",
+                         "With the key from the library in your pack, click the box to "
+                         "open it, then click it again to take what is inside: a coupon"));
+    ASSERT_TRUE(
+        PageSays("THINGKEYS", "The small key from the library opens the box in the study."));
+    ASSERT_TRUE(PageSays("CAB",
+                         "The hansom cab only waits here once you have found all the magic "
+                         "things"));
+    ASSERT_TRUE(PageSays("CURIO", "click a curio in your pack here to sell it"));
+    ASSERT_TRUE(PageSays("DUCATS", "the cuckoo clock from the midway booth fetches 30 ducats!"));
+    ASSERT_TRUE(PageSays("THINGCOUPON", "can be sold back to the curio shop for half their price"));
+    ASSERT_TRUE(PageSays("QUIZA", "Later wins pay a ducat each."));
+    FromStory("play_study");
+    ASSERT_EQ(game->RoomID(), "STUDY");
+    EXPECT_TRUE(BellSays(Ring(), "With the key in your pack, click the box to open it."));
+    ClickBox("BOX");
+    Walk("OUT", "HOUSE");  // the wrong try: away with the box open
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+    Walk("STUDY", "STUDY");
+    for (int n = 0; n < 2 && !World->PackHas("COUPON"); ++n) ClickBox("BOX");
+    EXPECT_TRUE(World->PackHas("COUPON"));
+    Walk("OUT", "HOUSE");
+    Walk("BACK", "MAINSTREET");
+    Walk("CABSTAND", "CABSTAND");
+    EXPECT_FALSE(Enabled("CAB"));
+    Walk("BACK", "MAINSTREET");
+    Walk("CURIO", "CURIO");
+    EXPECT_TRUE(BellSays(Ring(), "click a curio in your pack here to sell it"));
+    const int ducats = World->Pack->Ducats;
+    ClickInPack("C");
+    EXPECT_FALSE(World->PackHas("C"));
+    EXPECT_TRUE(BellSays(Said(), "30 ducats"));
+    EXPECT_EQ(World->Pack->Ducats, ducats + 30);
+    Walk("OUT", "MAINSTREET");
+    IntoTheQuizShow();
+    PlayQuiz();
+    EXPECT_EQ(World->Pack->Ducats, ducats + 31);
+}
+
+// CAB, from Main Street with every magic thing and the fare as the story comes to the cab stand:
+// the stand's bell, the ride for 30 ducats, and the one more that the reindeer gate takes.
+TEST_F(HintPageHomeTest, CabTheRideCostsThirtyAndTheReindeerGateOneMore) {
+    ASSERT_TRUE(PageSays("CAB",
+                         "You need more than 30 ducats: the ride costs 30, and the reindeer "
+                         "gate on the mountain wants one more."));
+    FromStory("play_cabfare");
+    ASSERT_EQ(game->RoomID(), "MAINSTREET");
+    Walk("CABSTAND", "CABSTAND");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: find a way to take Santa's magic items back"));
+    ASSERT_TRUE(Enabled("CAB"));
+    const int ducats = World->Pack->Ducats;
+    ASSERT_GT(ducats, 30);
+    ASSERT_NO_FATAL_FAILURE(RideTheCab());
+    EXPECT_EQ(World->Pack->Ducats, ducats - 30);
+    ClickBox("GATE");
+    EXPECT_EQ(World->Pack->Ducats, ducats - 31);
 }
 
 }  // namespace

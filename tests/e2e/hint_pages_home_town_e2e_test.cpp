@@ -8,11 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "content/items.h"
 #include "content/town/rat_maze.h"
-#include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
 #include "engine/pack.h"
 #include "hint_page.h"
@@ -24,14 +22,6 @@ using e2e::PageSays;
 
 class HintPagesHomeTownTest : public e2e::StoryGameTest {
   protected:
-    // The lantern taken from the cellar and lit, as a player comes by it.
-    void LightFromTheCellar() {
-        GoTo("CELLAR");
-        ClickBox("LAMP");
-        ASSERT_TRUE(World->PackHas("LANTERN"));
-        ClickInPack("LANTERN");
-        ASSERT_TRUE(World->LanternLit());
-    }
     // Santa's sack as the den gives it.
     TSantaSack* SackFound() {
         World->SetFlag(wfSackFound);
@@ -103,112 +93,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
 };
 
 enum { North, East, South, West };
-
-// The tunnels: dark without the lantern; lit, from the cave to the door to North Terminus, past
-// the rail pass that opens the turnstiles and the trap door that the cave's key opens to the den.
-TEST_F(HintPagesHomeTownTest, TheLitTunnelsHoldTheRailPassAndTheTrapDoorToTheDen) {
-    ASSERT_TRUE(PageSays("TUNNELS", "Keep your lantern lit, or you will not see the way on."));
-    ASSERT_TRUE(PageSays("TUNNELS", "They begin in the cave and end at a door to North Terminus"));
-    ASSERT_TRUE(
-        PageSays("TUNNELSA", "A passage near the door to North Terminus holds a rail pass"));
-    ASSERT_TRUE(PageSays("TUNNELSA", "A dead end holds a trap door."));
-    ASSERT_TRUE(PageSays("TUNNELSB", "click the trap door to unlock it, then click it again"));
-    LightFromTheCellar();
-    GoTo("CAVE");
-    ClickBox("MAT");
-    ClickBox("KEY");
-    ClickInPack("LANTERN");  // dark: the tunnel will not let the elf in
-    ClickBox("TUNNEL");
-    EXPECT_EQ(game->RoomID(), "CAVE");
-    ClickInPack("LANTERN");
-    Walk("TUNNEL", "T48");
-    // The ways on show only by the lantern's light.
-    std::vector<std::string> waysOn;
-    for (const char* way : {"LEFT", "MIDDLE", "RIGHT"})
-        if (Enabled(way)) waysOn.push_back(way);
-    ASSERT_FALSE(waysOn.empty());
-    ClickInPack("LANTERN");
-    for (const std::string& way : waysOn) EXPECT_FALSE(Enabled(way)) << way;
-    ClickInPack("LANTERN");
-    for (const std::string& way : waysOn) EXPECT_TRUE(Enabled(way)) << way;
-
-    Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T56", "T66"});
-    ClickBox("RAILPASS");
-    ASSERT_TRUE(World->PackHas("RAILPASS"));
-    Tunnels({"T76", "TUNNELS_NT"});
-    Walk("STATION", "NT_STATION");
-    Walk("IN", "NT_STN");
-    Walk("PLATFORM1", "NT_PFM_E");  // the turnstile lets the pass through
-
-    GoTo("T66");
-    Tunnels({"T56", "T46", "T45", "T44", "T54", "T53"});
-    ClickBox("TRAP");
-    EXPECT_FALSE(World->PackHas("KEY"));
-    Walk("TRAP", "DEN53");
-}
-
-// The turnstiles let nobody through without the rail pass.
-TEST_F(HintPagesHomeTownTest, WithoutTheRailPassTheTurnstileStaysShut) {
-    ASSERT_TRUE(PageSays("TUNNELSA", "take it, and the turnstiles at the stations will let you"));
-    GoTo("NT_STN");
-    ClickBox("PLATFORM1");
-    EXPECT_EQ(game->RoomID(), "NT_STN");
-}
-
-// The elevator: called with a lobby's button, the floor dial and GO inside, the door to step out;
-// floor 3 the Cave Lobby, 2 the Cellar Lobby, 1 the Machine Lobby.
-TEST_F(HintPagesHomeTownTest, TheElevatorTakesThePlayerToTheFloorTurnedOnTheDial) {
-    ASSERT_TRUE(PageSays("ELEVATOR",
-                         "floor 3 is the Cave Lobby, floor 2 the Cellar Lobby, and "
-                         "floor 1 the Machine Lobby"));
-    ASSERT_TRUE(PageSays("ELEVATOR",
-                         "Call the car with the button in a lobby. Inside, turn the "
-                         "floor dial to the floor you want and press GO."));
-    GoTo("CAVE_LOBBY");
-    const std::pair<int, const char*> floors[] = {
-        {2, "CELLAR_LOBBY"}, {1, "MACHINE_LOBBY"}, {3, "CAVE_LOBBY"}};
-    for (const auto& [floor, lobby] : floors) {
-        SCOPED_TRACE(lobby);
-        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");  // the car is on another floor
-        ASSERT_TRUE(Soon([this] { return Enabled("ELEVATOR"); }, 120));
-        Walk("ELEVATOR", "ELEVATOR");
-        for (int i = 0; i < 3 && World->TargetFloor != floor; ++i) ClickBox("SELECTOR");
-        ASSERT_EQ(World->TargetFloor, floor);
-        ClickBox("BUTTON");
-        ASSERT_TRUE(
-            Soon([this, floor] { return World->CarFloor == floor && Enabled("DOOR"); }, 200));
-        Walk("DOOR", lobby);
-    }
-}
-
-// The den: dark without the lantern; lit, the crates move one at a time, and behind the fifth
-// lies the sack, which later wiggles in the Cave Lobby with the bar in it.
-TEST_F(HintPagesHomeTownTest, TheDensCratesMoveAsideToTheSackThatLaterWiggles) {
-    ASSERT_TRUE(PageSays("DEN", "The den is dark, so light your lantern first."));
-    ASSERT_TRUE(PageSays("DENA", "Behind the fifth crate lies Santa's magic sack! Click it"));
-    ASSERT_TRUE(PageSays("DENA", "when the sack starts to wiggle, click it in your pack"));
-    ASSERT_TRUE(PageSays("TDILA", "Take Santa's sack to the Cave Lobby: it wiggles"));
-    GoTo("DEN53");
-    EXPECT_FALSE(Enabled("MOVE"));
-    LightFromTheCellar();
-    GoTo("DEN53");
-    auto* den = dynamic_cast<TDenRoom*>(World->CurrentRoom);
-    ASSERT_NE(den, nullptr);
-    for (int crate = 1; crate <= 5; ++crate) {
-        ClickBox("MOVE");
-        EXPECT_EQ(den->Moved, crate);
-    }
-    EXPECT_FALSE(World->PackHas("SANTASACK"));
-    ClickBox("MOVE");  // the sack where the fifth crate stood
-    ASSERT_TRUE(World->PackHas("SANTASACK"));
-    Walk("LADDER", "T53");
-    GoTo("CAVE_LOBBY");
-    auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
-    ASSERT_NE(sack, nullptr);
-    EXPECT_TRUE(sack->IsWiggling());
-    ClickInPack("SANTASACK");
-    EXPECT_TRUE(World->PackHas("BAR"));
-}
 
 // The device without its bar: the flashing light moves on for each right setting, up to the
 // stage that does nothing; a wrong setting left alone shuts the device down.
@@ -338,49 +222,6 @@ TEST_F(HintPagesHomeTownTest, TheQuizShowIsReachedThroughTheCurtainsAndPaysItsPr
     EXPECT_EQ(World->Pack->Ducats, 6);  // a curio to sell: one ducat only
 }
 
-// A wrong answer passes the same question to the opponent.
-TEST_F(HintPagesHomeTownTest, AWrongAnswerPassesTheQuestionToTheOpponent) {
-    ASSERT_TRUE(PageSays("QUIZB", "A wrong answer passes the question to your opponent"));
-    GoTo("HALL");
-    auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
-    ASSERT_NE(quiz, nullptr);
-    Later(20);
-    // The side that answers first is drawn at the start: here it is the player.
-    quiz->PlayerFirst = true;
-    // On to a question that the player answers first.
-    for (int guard = 0; guard < 60 && !(quiz->PendingStep == 5 && quiz->Step == 3); ++guard) {
-        if ((quiz->PendingStep == 5 || quiz->PendingStep == 6) && quiz->Step != 9)
-            ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
-        else
-            ClickBox("SPEECH");
-    }
-    ASSERT_EQ(quiz->PendingStep, 5);
-    const auto* question = quiz->CurrentQuestion();
-    ClickBox("ANS" + std::to_string(question->CorrectSlot % 4 + 1));
-    for (int guard = 0; guard < 5 && quiz->PendingStep != 9; ++guard) ClickBox("SPEECH");
-    EXPECT_EQ(quiz->PendingStep, 9);  // the opponent's answer comes next
-    EXPECT_EQ(quiz->CurrentQuestion(), question);
-}
-
-// The library: a book read at the table, and the key in the gap behind the third book.
-TEST_F(HintPagesHomeTownTest, TheThirdBooksGapHidesTheBoxKey) {
-    ASSERT_TRUE(PageSays("LIBRARY",
-                         "Click a book to take it off the shelf, then click the open "
-                         "book on the table to read it."));
-    ASSERT_TRUE(PageSays("LIBRARYA", "then click the empty place it leaves to look into the gap."));
-    ASSERT_TRUE(PageSays("LIBRARYA", "Take the third book from the left off the shelf"));
-    GoTo("LIBRARY");
-    ClickBox("BOOK1");
-    game->Ticks(2);
-    Walk("OPENBOOK", "BOOK");
-    Walk("CLOSE", "LIBRARY");
-    ClickBox("BOOK3");
-    game->Ticks(10);
-    Walk("BOOK3", "GAP");
-    ClickBox("KEY");
-    EXPECT_TRUE(World->PackHas("BOXKEY"));
-}
-
 // The curio shop: a curio looked at and bought, and sold back for half its price; the cuckoo
 // clock fetches 30 ducats. The assistant chats when clicked.
 TEST_F(HintPagesHomeTownTest, TheCurioShopSellsAndBuysBackForHalf) {
@@ -404,19 +245,6 @@ TEST_F(HintPagesHomeTownTest, TheCurioShopSellsAndBuysBackForHalf) {
     Give<TCurio>("C", "clock_i", TRect{0, 0, 43, 55});
     ClickInPack("C");
     EXPECT_EQ(World->Pack->Ducats, 48);
-}
-
-// The coins of the cave and of the bottom of the cave steps.
-TEST_F(HintPagesHomeTownTest, TheCaveAndTheBottomOfItsStepsEachHoldACoin) {
-    ASSERT_TRUE(PageSays("DUCATS",
-                         "there is one in the cave, and one at the bottom of the cave "
-                         "steps."));
-    LightFromTheCellar();
-    GoTo("CAVE");
-    ClickBox("COIN");
-    Walk("STEPS", "BOTTOM");
-    ClickBox("COIN");
-    EXPECT_EQ(World->Pack->Ducats, 2);
 }
 
 // Shrinking: with the boots and the shoehorn, the boots clicked at the hole; the hole close up
@@ -533,53 +361,5 @@ TEST_P(HintPagesRatMazeTest, TheAnswersWayLeadsPastTheRatWithOneBagOfCheese) {
 
 // Straight on, and with a pause of one of the rat's own steps on the way north.
 INSTANTIATE_TEST_SUITE_P(Pauses, HintPagesRatMazeTest, ::testing::Values(0, 1));
-
-// The study: the old house's door opens once the study has been seen; the box opens to the
-// library's key, and a second click takes the chestnut coupon.
-TEST_F(HintPagesHomeTownTest, TheStudysBoxOpensToTheLibrarysKeyAndHoldsTheCoupon) {
-    ASSERT_TRUE(PageSays("STUDY",
-                         "The door of the old house on Main Street stays shut until you "
-                         "have been in the study once"));
-    ASSERT_TRUE(PageSays("STUDYA",
-                         "With the key from the library in your pack, click the box to "
-                         "open it, then click it again to take what is inside: a coupon"));
-    GoTo("HOUSE");
-    EXPECT_FALSE(Enabled("STUDY"));
-    GoTo("STUDY");
-    Walk("OUT", "HOUSE");
-    Walk("STUDY", "STUDY");
-    World->SetFlag(wfBoxKeyTaken);
-    Give<TBoxKey>("BOXKEY", "boxkey_i", TRect{0, 0, 41, 17});
-    ClickBox("BOX");
-    ClickBox("BOX");
-    EXPECT_TRUE(World->PackHas("COUPON"));
-}
-
-// The cab: there only with every magic thing found; 30 ducats are not enough, 31 pay the ride
-// and leave the one that the reindeer gate wants.
-TEST_F(HintPagesHomeTownTest, TheCabWaitsForTheMagicThingsAndMoreThanThirtyDucats) {
-    ASSERT_TRUE(PageSays("CAB",
-                         "The hansom cab only waits here once you have found all the magic "
-                         "things: the sack, the boots and the bell, and the prize from the "
-                         "midway booth."));
-    ASSERT_TRUE(PageSays("CAB",
-                         "You need more than 30 ducats: the ride costs 30, and the reindeer "
-                         "gate on the mountain wants one more."));
-    World->Pack->SetDucats(31);
-    for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound}) World->SetFlag(f);
-    GoTo("CABSTAND");
-    EXPECT_FALSE(Enabled("CAB"));
-    World->SetFlag(wfMidwaySolved);
-    World->Pack->SetDucats(30);
-    GoTo("CABSTAND");
-    ClickBox("CAB");
-    EXPECT_EQ(game->RoomID(), "CABSTAND");
-    World->Pack->SetDucats(31);
-    ASSERT_NO_FATAL_FAILURE(RideTheCab());
-    EXPECT_EQ(World->Pack->Ducats, 1);
-    ClickBox("GATE");
-    EXPECT_EQ(World->Pack->Ducats, 0);
-    EXPECT_TRUE(Soon([this] { return Enabled("SLEIGH"); }, 60));
-}
 
 }  // namespace

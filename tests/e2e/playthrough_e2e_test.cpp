@@ -665,6 +665,7 @@ void PlaythroughGameTest::PlayTheStory() {
     WalkMaze();
     ClickInPack("BOOTS");
     ASSERT_EQ(game->RoomID(), "STUDY");
+    Shot("play_study");
     ClickBox("BOX");
     ClickBox("BOX");
     ASSERT_TRUE(World->PackHas("COUPON"));
@@ -719,6 +720,7 @@ void PlaythroughGameTest::PlayTheStory() {
     for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved})
         ASSERT_TRUE(World->HasFlag(f)) << int(f);
     ASSERT_GT(World->Pack->Ducats, 30);
+    Shot("play_cabfare");
     Walk("CABSTAND", "CABSTAND");
     ClickBox("DRIVER");
     Dismiss();
