@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/underground/translocation_device.h"
 #include "engine/pack.h"
 #include "hint_page.h"
 #include "story_fixture.h"
@@ -89,6 +92,71 @@ class HintPageHomeTest : public e2e::StoryGameTest {
         if (Enabled("SPEECH")) ClickBox("SPEECH");
         Walk("CURTAIN", "STUDIO");
         Walk("CURTAIN", "HALL");
+    }
+    // Lets room time pass in jumps of a few ticks until Done holds, at most Limit ticks; whether
+    // it came to hold.
+    bool Soon(const std::function<bool()>& Done, int Limit) {
+        for (int waited = 0; waited < Limit && !Done(); waited += 5) Later(5);
+        return Done();
+    }
+    // The device of the current room.
+    static TTDILRoom* Device() { return dynamic_cast<TTDILRoom*>(World->CurrentRoom); }
+    static std::string Control(int N) {
+        char id[8];
+        std::snprintf(id, sizeof id, "T%.2d", N);
+        return id;
+    }
+    // Works the device's controls as the panel's lights tell: for the flashing light's control,
+    // one step at a time, a moment's wait after each, until the next light flashes; then the
+    // three counters to the slider's, the dial's and the selector's numbers.
+    void WorkTheDeviceUpToTheCounters() {
+        TTDILRoom* device = Device();
+        ASSERT_NE(device, nullptr);
+        auto stepUntilTheNextLight = [&](const std::function<std::string(int)>& Step, int Tries) {
+            const int stage = device->Stage;
+            for (int t = 0; t < Tries && device->Stage == stage; ++t) {
+                ClickBox(Step(t));
+                Later(12);  // a moment: a right setting lights the next lamp by then
+            }
+            ASSERT_EQ(device->Stage, stage + 1) << "the light after " << stage;
+        };
+        ClickBox("T01");  // the power switch
+        ASSERT_TRUE(Soon([device] { return device->Stage == 2; }, 20));
+        // The slider a step at a time down to its left end and up to its right end, the dial
+        // round its lamps, the selector from button to button.
+        stepUntilTheNextLight([](int T) { return Control(T < 3 ? 2 : 5); }, 7);
+        stepUntilTheNextLight([](int) { return Control(6); }, 6);
+        stepUntilTheNextLight([](int T) { return Control(7 + T % 6); }, 7);
+        ASSERT_EQ(device->Stage, 5);
+        const uint8_t want[3] = {device->Slider, device->Dial, device->Selector};
+        for (int c = 0; c < 3; ++c)
+            for (int t = 0; t < 8 && device->CounterNext[c] != want[c]; ++t) {
+                ClickBox("T" + std::to_string(13 + c));
+                Later(3);
+            }
+    }
+    // From the den, with the sack, back through the tunnels to the Cave Lobby and down in the
+    // elevator (first, by mistake, to the Cellar Lobby) to the device; the bar taken out of the
+    // wiggling sack in the Cave Lobby when TakeTheBar.
+    void FromTheDenToTheDevice(bool TakeTheBar) {
+        ASSERT_EQ(game->RoomID(), "DEN53");
+        Walk("LADDER", "T53");
+        Tunnels({"T54", "T44", "T45", "T46", "T36", "T26", "T27", "T28", "T38", "T48", "CAVE"});
+        Walk("LIFT", "CAVE_LOBBY");
+        EXPECT_TRUE(
+            BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+        if (TakeTheBar) {
+            ClickInPack("SANTASACK");
+            ASSERT_TRUE(World->PackHas("BAR"));
+        }
+        ASSERT_NO_FATAL_FAILURE(RideTheElevator(3, 2, "CELLAR_LOBBY"));  // the wrong floor
+        ASSERT_NO_FATAL_FAILURE(RideTheElevator(2, 1, "MACHINE_LOBBY"));
+        Walk("DOORWAY", "TDIL1");
+        EXPECT_TRUE(BellSays(Ring(),
+                             "This machine is missing a part. Take Santa's sack to the Cave "
+                             "Lobby, and when it starts to wiggle in your pack, click it and "
+                             "see what comes out! Then click that part in your pack here to "
+                             "fit it."));
     }
     // The living room's armchair as the page tells it: two clicks, asleep in the dark, and clicks
     // in the dark a moment apart until the elf wakes. The clicks in the dark that did nothing.
@@ -425,11 +493,12 @@ TEST_F(HintPageHomeTest, DenaAfterACrateClickedBackTheStackLeadsToTheSack) {
     Walk("LADDER", "T53");
 }
 
-// ELEVATOR, TDILA's bar and THINGSACK, from the den with the sack as the story leaves it: in the
-// Cave Lobby the sack gives the bar; the car, sent to the wrong floor first, stops at the
-// Cellar Lobby, and called again there it goes to the Machine Lobby; the device's bell asks for
-// the bar, which fits when clicked in the pack there.
-TEST_F(HintPageHomeTest, ElevatorAfterTheWrongFloorTheDialLeadsToTheMachineLobby) {
+// ELEVATOR, TDILA and THINGSACK, from the den with the sack as the story leaves it: in the Cave
+// Lobby the sack gives the bar; the car, sent to the wrong floor first, stops at the Cellar
+// Lobby, and called again there it goes to the Machine Lobby; the device's bell asks for the
+// bar, which fits when clicked in the pack there; worked stage by stage, with the bar pushed in
+// at the seventh light, the GO switch carries the player to the device near North Terminus.
+TEST_F(HintPageHomeTest, ElevatorAfterTheWrongFloorTheDeviceWithTheBarCarriesThePlayerOn) {
     ASSERT_TRUE(PageSays("ELEVATOR",
                          "floor 3 is the Cave Lobby, floor 2 the Cellar Lobby, and "
                          "floor 1 the Machine Lobby"));
@@ -442,24 +511,63 @@ TEST_F(HintPageHomeTest, ElevatorAfterTheWrongFloorTheDialLeadsToTheMachineLobby
                          "comes out when you click it. At the device, click the bar in "
                          "your pack to fit it."));
     ASSERT_TRUE(PageSays("THINGSACK", "When the sack wiggles, click it"));
+    ASSERT_TRUE(PageSays("TDILA",
+                         "When the seventh light flashes, click the bar to push it in. "
+                         "When the machine hums, pull the big GO switch"));
+    ASSERT_TRUE(PageSays("TDILA", "it carries you to the other device, near North Terminus."));
     FromStory("play_den_sack");
-    ASSERT_EQ(game->RoomID(), "DEN53");
-    Walk("LADDER", "T53");
-    Tunnels({"T54", "T44", "T45", "T46", "T36", "T26", "T27", "T28", "T38", "T48", "CAVE"});
-    Walk("LIFT", "CAVE_LOBBY");
-    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
-    ClickInPack("SANTASACK");
-    ASSERT_TRUE(World->PackHas("BAR"));
-    RideTheElevator(3, 2, "CELLAR_LOBBY");  // the wrong floor
-    RideTheElevator(2, 1, "MACHINE_LOBBY");
-    Walk("DOORWAY", "TDIL1");
-    EXPECT_TRUE(BellSays(Ring(),
-                         "This machine is missing a part. Take Santa's sack to the Cave "
-                         "Lobby, and when it starts to wiggle in your pack, click it and "
-                         "see what comes out! Then click that part in your pack here to "
-                         "fit it."));
+    ASSERT_NO_FATAL_FAILURE(FromTheDenToTheDevice(true));
+    TTDILRoom* device = Device();
+    ASSERT_NE(device, nullptr);
     ClickInPack("BAR");
     EXPECT_FALSE(World->PackHas("BAR"));
+    ASSERT_EQ(device->BarState(), 1);
+    WorkTheDeviceUpToTheCounters();
+    ASSERT_TRUE(Soon([device] { return device->Stage == 7; }, 30));
+    ClickBox("T17");  // the bar
+    ASSERT_TRUE(Soon([device] { return device->Stage == 6 && device->Powered; }, 60));
+    ClickBox("T16");  // the GO switch
+    ASSERT_TRUE(Soon([this] { return game->RoomID() == "TDIL2"; }, 60));
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
+    Walk("DOOR2", "TUNNELS_NT");
+    Walk("STATION", "NT_STATION");
+}
+
+// TDIL and TDILB, from the den with the sack as the story leaves it, on to the device without
+// taking the bar out of the sack: the flashing light moves on for each right setting, up to the
+// stage that does nothing; a touch on the wrong control, and a wrong setting left alone, shut it
+// down, and the power switch starts it again.
+TEST_F(HintPageHomeTest, TdilWithoutTheBarTheLightsStopAndAWrongSettingShutsItDown) {
+    ASSERT_TRUE(PageSays("TDIL", "The flashing light shows which control to work on now."));
+    ASSERT_TRUE(PageSays("TDIL",
+                         "Move the control one step and wait a moment. If the next light "
+                         "starts to flash, that was right!"));
+    ASSERT_TRUE(PageSays("TDIL", "a wrong setting left too long"));
+    ASSERT_TRUE(PageSays("TDILB",
+                         "Power switch, slider, dial, selector buttons, then the three "
+                         "counters."));
+    ASSERT_TRUE(PageSays("TDILB", "the slider's number, the dial's lit lamp"));
+    FromStory("play_den_sack");
+    ASSERT_NO_FATAL_FAILURE(FromTheDenToTheDevice(false));
+    TTDILRoom* device = Device();
+    ASSERT_NE(device, nullptr);
+    WorkTheDeviceUpToTheCounters();
+    ASSERT_TRUE(Soon([device] { return device->Stage == 6; }, 30));  // the counters were right
+    // Without its bar the device stops here, and a while later shuts down.
+    ASSERT_TRUE(Soon([device] { return device->Stage == 1; }, 200));
+    auto startAgain = [&] {
+        for (int t = 0; t < 2 && device->Stage != 2; ++t) {
+            ClickBox("T01");
+            Later(12);
+        }
+        ASSERT_EQ(device->Stage, 2);
+    };
+    startAgain();
+    ClickBox("T06");  // the wrong control
+    EXPECT_EQ(device->Stage, 1);
+    startAgain();
+    Later(160);  // a wrong setting left alone
+    EXPECT_EQ(device->Stage, 1);
 }
 
 // STREET and LIBRARYA, from Main Street as the story reaches it: Main Street's bell; in the
@@ -515,6 +623,7 @@ TEST_F(HintPageHomeTest, QuizTheCurtainsLeadToTheQuizShowAndTheFirstWinGivesTheC
     Walk("CURTAIN", "STUDIO");
     EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
     Walk("CURTAIN", "HALL");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: people like to talk."));
     PlayQuiz();
     EXPECT_TRUE(World->PackHas("CPASS"));
 }

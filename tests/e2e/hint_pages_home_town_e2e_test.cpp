@@ -5,13 +5,10 @@
 // it acts on.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <functional>
 #include <string>
 
 #include "content/items.h"
 #include "content/town/rat_maze.h"
-#include "content/underground/translocation_device.h"
 #include "engine/pack.h"
 #include "hint_page.h"
 #include "story_fixture.h"
@@ -34,48 +31,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
         World->SetFlag(wfShoehornWon);
         Give<TShoehorn>("SHOEHORN", "shoehorn", TRect{0, 0, 16, 69});
     }
-    // Lets room time pass in jumps of a few ticks until Done holds, at most Limit ticks; whether
-    // it came to hold.
-    bool Soon(const std::function<bool()>& Done, int Limit) {
-        for (int waited = 0; waited < Limit && !Done(); waited += 5) Later(5);
-        return Done();
-    }
-    // The device of the current room.
-    static TTDILRoom* Device() { return dynamic_cast<TTDILRoom*>(World->CurrentRoom); }
-    static std::string Control(int N) {
-        char id[8];
-        std::snprintf(id, sizeof id, "T%.2d", N);
-        return id;
-    }
-    // Works the device's controls as the panel's lights tell: for the flashing light's control,
-    // one step at a time, a moment's wait after each, until the next light flashes; then the
-    // three counters to the slider's, the dial's and the selector's numbers.
-    void WorkTheDeviceUpToTheCounters() {
-        TTDILRoom* device = Device();
-        ASSERT_NE(device, nullptr);
-        auto stepUntilTheNextLight = [&](const std::function<std::string(int)>& Step, int Tries) {
-            const int stage = device->Stage;
-            for (int t = 0; t < Tries && device->Stage == stage; ++t) {
-                ClickBox(Step(t));
-                Later(12);  // a moment: a right setting lights the next lamp by then
-            }
-            ASSERT_EQ(device->Stage, stage + 1) << "the light after " << stage;
-        };
-        ClickBox("T01");  // the power switch
-        ASSERT_TRUE(Soon([device] { return device->Stage == 2; }, 20));
-        // The slider a step at a time down to its left end and up to its right end, the dial
-        // round its lamps, the selector from button to button.
-        stepUntilTheNextLight([](int T) { return Control(T < 3 ? 2 : 5); }, 7);
-        stepUntilTheNextLight([](int) { return Control(6); }, 6);
-        stepUntilTheNextLight([](int T) { return Control(7 + T % 6); }, 7);
-        ASSERT_EQ(device->Stage, 5);
-        const uint8_t want[3] = {device->Slider, device->Dial, device->Selector};
-        for (int c = 0; c < 3; ++c)
-            for (int t = 0; t < 8 && device->CounterNext[c] != want[c]; ++t) {
-                ClickBox("T" + std::to_string(13 + c));
-                Later(3);
-            }
-    }
     // The rat maze: a step in an absolute direction through the box that faces it.
     void MazeStep(TRatRoom& Maze, int Direction) {
         static const char* kRelative[4] = {"BACK", "LEFT", "AHEAD", "RIGHT"};
@@ -93,70 +48,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
 };
 
 enum { North, East, South, West };
-
-// The device without its bar: the flashing light moves on for each right setting, up to the
-// stage that does nothing; a wrong setting left alone shuts the device down.
-TEST_F(HintPagesHomeTownTest, TheDevicesLightsShowEachRightSettingAndAWrongOneShutsItDown) {
-    ASSERT_TRUE(PageSays("TDIL", "The flashing light shows which control to work on now."));
-    ASSERT_TRUE(PageSays("TDIL",
-                         "Move the control one step and wait a moment. If the next light "
-                         "starts to flash, that was right!"));
-    ASSERT_TRUE(PageSays("TDIL", "a wrong setting left too long"));
-    ASSERT_TRUE(PageSays("TDILB",
-                         "Power switch, slider, dial, selector buttons, then the three "
-                         "counters."));
-    ASSERT_TRUE(PageSays("TDILB", "the slider's number, the dial's lit lamp"));
-    GoTo("TDIL1");
-    TTDILRoom* device = Device();
-    ASSERT_NE(device, nullptr);
-    WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(Soon([device] { return device->Stage == 6; }, 30));  // the counters were right
-    // Without its bar the device stops here, and a while later shuts down.
-    ASSERT_TRUE(Soon([device] { return device->Stage == 1; }, 200));
-
-    // A touch on the wrong control shuts the device down, and so does a wrong setting left
-    // alone: the slider never starts on its place. Each time the power switch starts again.
-    auto startAgain = [&] {
-        for (int t = 0; t < 2 && device->Stage != 2; ++t) {
-            ClickBox("T01");
-            Later(12);
-        }
-        ASSERT_EQ(device->Stage, 2);
-    };
-    startAgain();
-    ClickBox("T06");
-    EXPECT_EQ(device->Stage, 1);
-    startAgain();
-    Later(160);
-    EXPECT_EQ(device->Stage, 1);
-}
-
-// The bar: from the wiggling sack in the Cave Lobby, fitted at the device, pushed in at the
-// seventh light; the GO switch then carries the player to the device near North Terminus.
-TEST_F(HintPagesHomeTownTest, TheBarFromTheSackCarriesThePlayerToTheOtherDevice) {
-    ASSERT_TRUE(PageSays("TDILA", "At the device, click the bar in your pack to fit it."));
-    ASSERT_TRUE(PageSays("TDILA",
-                         "When the seventh light flashes, click the bar to push it in. "
-                         "When the machine hums, pull the big GO switch"));
-    ASSERT_TRUE(PageSays("TDILA", "it carries you to the other device, near North Terminus."));
-    SackFound();
-    GoTo("CAVE_LOBBY");
-    ClickInPack("SANTASACK");
-    ASSERT_TRUE(World->PackHas("BAR"));
-    GoTo("TDIL1");
-    TTDILRoom* device = Device();
-    ASSERT_NE(device, nullptr);
-    ClickInPack("BAR");
-    ASSERT_EQ(device->BarState(), 1);
-    WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(Soon([device] { return device->Stage == 7; }, 30));
-    ClickBox("T17");  // the bar
-    ASSERT_TRUE(Soon([device] { return device->Stage == 6 && device->Powered; }, 60));
-    ClickBox("T16");  // the GO switch
-    ASSERT_TRUE(Soon([this] { return game->RoomID() == "TDIL2"; }, 60));
-    Walk("DOOR2", "TUNNELS_NT");
-    Walk("STATION", "NT_STATION");
-}
 
 // Main Street: its doors, the hole low by the museum wall, and the sack filled on coming back.
 TEST_F(HintPagesHomeTownTest, BackOnMainStreetSomethingFindsItsWayIntoTheSack) {
