@@ -153,10 +153,9 @@ class HintPageHomeTest : public e2e::StoryGameTest {
         ASSERT_NO_FATAL_FAILURE(RideTheElevator(2, 1, "MACHINE_LOBBY"));
         Walk("DOORWAY", "TDIL1");
         EXPECT_TRUE(BellSays(Ring(),
-                             "This machine is missing a part. Take Santa's sack to the Cave "
-                             "Lobby, and when it starts to wiggle in your pack, click it and "
-                             "see what comes out! Then click that part in your pack here to "
-                             "fit it."));
+                             "This machine is missing a part. Click Santa's sack in your pack "
+                             "when it wiggles in the Cave Lobby, then click what came out of it in "
+                             "your pack here to fit it."));
     }
     // The living room's armchair as the page tells it: two clicks, asleep in the dark, and clicks
     // in the dark a moment apart until the elf wakes. The clicks in the dark that did nothing.
@@ -234,11 +233,10 @@ TEST_P(HintPageHomePaceTest, LocksaAfterAWrongButtonTheButtonsLeftToRight) {
     SleepAndWake(0);
     Walk("STAIRS", "CELLAR_ENTRANCE");
     const std::string bell = Ring();
-    EXPECT_NE(bell.find("Press the five buttons one after another, from left to right (after a "
-                        "wrong one, wait until they all pop up again). Then click the door, and "
-                        "click it once more to go through."),
-              std::string::npos)
-        << bell;
+    EXPECT_TRUE(BellSays(bell,
+                         "Press the five buttons one after another, from left to right; after a "
+                         "wrong one, wait until they all pop up again. Then click the door, and "
+                         "click it once more."));
     OpenTheLockDoor(pace, "CELLAR");
 }
 
@@ -365,9 +363,8 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     ClickBox("TUNNEL");
     EXPECT_EQ(game->RoomID(), "CAVE");  // too dark
     const std::string hint =
-        "The cave and the tunnels are much too dark without a light! The lamp on the bench in the "
-        "cellar is a lantern: take it, and click it in your pack to switch it on. The cave's steps "
-        "lead down to the cellar door.";
+        "The cave is far too dark without a light! The lamp on the bench in the cellar, down the "
+        "cave's steps, is a lantern: take it, and click it in your pack to switch it on.";
     std::string bell = Ring();
     EXPECT_NE(bell.find("first special hint"), std::string::npos) << bell;
     EXPECT_NE(bell.find(hint), std::string::npos) << bell;
