@@ -150,6 +150,8 @@ class HintPageHomeTest : public e2e::StoryGameTest {
             ASSERT_TRUE(World->PackHas("BAR"));
         }
         ASSERT_NO_FATAL_FAILURE(RideTheElevator(3, 2, "CELLAR_LOBBY"));  // the wrong floor
+        EXPECT_TRUE(
+            BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
         ASSERT_NO_FATAL_FAILURE(RideTheElevator(2, 1, "MACHINE_LOBBY"));
         Walk("DOORWAY", "TDIL1");
         EXPECT_TRUE(BellSays(Ring(),
@@ -231,6 +233,7 @@ TEST_P(HintPageHomePaceTest, LocksaAfterAWrongButtonTheButtonsLeftToRight) {
     const int pace = GetParam();
     Walk("GAME", "LIVINGROOM");
     SleepAndWake(0);
+    EXPECT_TRUE(BellSays(Ring(), "Hint: save your game now and then with the disk button"));
     Walk("STAIRS", "CELLAR_ENTRANCE");
     const std::string bell = Ring();
     EXPECT_TRUE(BellSays(bell,
@@ -283,6 +286,7 @@ TEST_F(HintPageHomeTest, PostAFourthRingInTheQuietThenWaitingBringsTheClerk) {
                          "couple of moments. Please wait!\": then wait without ringing."));
     FromStory("play_mainstreet");
     Walk("POSTOFFICE", "POSTOFFICE");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: people like to talk."));
     game->Ticks(1);
     const QImage quiet = game->Grab();
     const TRect view{0, 0, 512, 320};
@@ -308,7 +312,7 @@ TEST_F(HintPageHomeTest, PostAFourthRingInTheQuietThenWaitingBringsTheClerk) {
 // close-up takes it; MUSEUMA's weights, one clicked back from the stand, give the boots.
 TEST_F(HintPageHomeTest, MuseumTheFileTakesOnlyTheCloseUpsPadlockAndTheWeightsGiveTheBoots) {
     ASSERT_TRUE(PageSays("THINGFILE",
-                         "click the chest there to see it close up first, as in the "
+                         "Click the chest there to see it close up first: in the "
                          "museum's own view the file has no effect."));
     ASSERT_TRUE(PageSays("MUSEUMB",
                          "Click the chest to look at it close up, click the file in "
@@ -358,6 +362,7 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     Walk("GAME", "LIVINGROOM");
     SleepAndWake(0);
     Walk("DOOR", "HOMEOUT");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: if you get stuck, go back and visit the places"));
     Walk("CAVE", "CAVE");
     const QImage dark = game->Grab();
     ClickBox("TUNNEL");
@@ -370,6 +375,7 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     EXPECT_NE(bell.find(hint), std::string::npos) << bell;
 
     Walk("STEPS", "BOTTOM");
+    EXPECT_TRUE(BellSays(Ring(), "Press the five buttons one after another"));
     OpenTheLockDoor(0, "CELLAR");
     bell = Ring();
     EXPECT_EQ(bell.find("special hint"), std::string::npos) << bell;  // already given
@@ -427,6 +433,7 @@ TEST_F(HintPageHomeTest, TunnelsTheLanternShowsTheWaysAndTheRailPassOpensTheTurn
     Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T56", "T66"});
     ASSERT_TRUE(Enabled("RAILPASS"));
     Tunnels({"T76", "TUNNELS_NT"});  // on past the pass, without it
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
     Walk("STATION", "NT_STATION");
     Walk("IN", "NT_STN");
     ClickBox("PLATFORM1");
@@ -591,6 +598,7 @@ TEST_F(HintPageHomeTest, LibraryaAfterTheWrongBooksGapTheThirdBooksGapHoldsTheKe
     ClickBox("BOOK1");  // the wrong try: the first book
     game->Ticks(2);
     Walk("OPENBOOK", "BOOK");
+    EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
     Walk("CLOSE", "LIBRARY");
     Walk("BOOK1", "GAP");
     EXPECT_FALSE(Enabled("KEY"));
