@@ -574,6 +574,20 @@ TEST_F(HintPageHomeTest, TdilWithoutTheBarTheLightsStopAndAWrongSettingShutsItDo
     EXPECT_EQ(device->Stage, 1);
 }
 
+// STREET, from Main Street as the story first comes to it with the sack: something has found its
+// way into the sack, and a click on it in the pack gives the bugle.
+TEST_F(HintPageHomeTest, StreetBackOnMainStreetWithTheSackSomethingFindsItsWayIntoIt) {
+    ASSERT_TRUE(PageSays("STREET",
+                         "Once you have found Santa's sack, come back here: something "
+                         "will find its way into it."));
+    ASSERT_TRUE(PageSays("THINGSACK", "When the sack wiggles, click it: out come the things"));
+    FromStory("play_street_sack");
+    ASSERT_EQ(game->RoomID(), "MAINSTREET");
+    EXPECT_FALSE(World->PackHas("BUGLE"));
+    ClickInPack("SANTASACK");
+    EXPECT_TRUE(World->PackHas("BUGLE"));
+}
+
 // STREET and LIBRARYA, from Main Street as the story reaches it: Main Street's bell; in the
 // library the first book taken and read, and the gap it leaves empty; the third book taken then
 // puts the first one back, and its gap holds the small key. The library's bell and the gap's.

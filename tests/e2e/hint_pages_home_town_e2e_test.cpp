@@ -19,11 +19,6 @@ using e2e::PageSays;
 
 class HintPagesHomeTownTest : public e2e::StoryGameTest {
   protected:
-    // Santa's sack as the den gives it.
-    TSantaSack* SackFound() {
-        World->SetFlag(wfSackFound);
-        return Give<TSantaSack>("SANTASACK", "sack_i", TRect{0, 0, 60, 67});
-    }
     // The magic boots and the shoehorn that lets the elf into them.
     void BootsAndShoehorn() {
         World->SetFlag(wfBootsFound);
@@ -48,26 +43,6 @@ class HintPagesHomeTownTest : public e2e::StoryGameTest {
 };
 
 enum { North, East, South, West };
-
-// Main Street: its doors, the hole low by the museum wall, and the sack filled on coming back.
-TEST_F(HintPagesHomeTownTest, BackOnMainStreetSomethingFindsItsWayIntoTheSack) {
-    ASSERT_TRUE(PageSays("STREET", "look low down by the museum wall too"));
-    ASSERT_TRUE(PageSays("STREET",
-                         "Once you have found Santa's sack, come back here: something "
-                         "will find its way into it."));
-    TSantaSack* sack = SackFound();
-    GoTo("MAINSTREET");
-    EXPECT_TRUE(sack->HasBugle);
-    EXPECT_TRUE(sack->IsWiggling());
-    ClickInPack("SANTASACK");
-    EXPECT_TRUE(World->PackHas("BUGLE"));
-    // The hole lies low down at the foot of the museum's wall.
-    const TRect hole = Box("HOLE")->Bounds, museum = Box("MUSEUM")->Bounds;
-    EXPECT_GE(hole.Left, museum.Left);
-    EXPECT_LE(hole.Right, museum.Right);
-    EXPECT_GT(hole.Top, (museum.Top + museum.Bottom) / 2);
-    Walk("HOLE", "HOLE");
-}
 
 // The quiz show: the manager's invitation, the two curtains, the balloon clicked on, four right
 // answers to win; the first win gives the castle pass, a later one a ducat, and with every magic

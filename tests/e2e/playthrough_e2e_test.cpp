@@ -437,6 +437,7 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("STATION", "MAIN_STN");
     Walk("DOOR", "MAINSTREET");
     ASSERT_TRUE(Sack()->HasBugle);
+    Shot("play_street_sack");
     ClickInPack("SANTASACK");
     ASSERT_TRUE(World->PackHas("BUGLE"));
     Shot("play_mainstreet");
