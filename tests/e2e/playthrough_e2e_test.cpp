@@ -437,6 +437,7 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("STATION", "MAIN_STN");
     Walk("DOOR", "MAINSTREET");
     ASSERT_TRUE(Sack()->HasBugle);
+    Shot("play_street_sack");
     ClickInPack("SANTASACK");
     ASSERT_TRUE(World->PackHas("BUGLE"));
     Shot("play_mainstreet");
@@ -641,6 +642,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ASSERT_EQ(Cheeses(), 3);
     Walk("DOOR", "MAINSTREET");
     Walk("MUSEUM", "MUSEUM");
+    Shot("play_museum");
     Walk("CHEST", "CHEST");
     ClickInPack("FILE");
     ClickBox("PADLOCK");
@@ -665,6 +667,7 @@ void PlaythroughGameTest::PlayTheStory() {
     WalkMaze();
     ClickInPack("BOOTS");
     ASSERT_EQ(game->RoomID(), "STUDY");
+    Shot("play_study");
     ClickBox("BOX");
     ClickBox("BOX");
     ASSERT_TRUE(World->PackHas("COUPON"));
@@ -719,6 +722,7 @@ void PlaythroughGameTest::PlayTheStory() {
     for (TWorldFlag f : {wfSackFound, wfBootsFound, wfBellFound, wfMidwaySolved})
         ASSERT_TRUE(World->HasFlag(f)) << int(f);
     ASSERT_GT(World->Pack->Ducats, 30);
+    Shot("play_cabfare");
     Walk("CABSTAND", "CABSTAND");
     ClickBox("DRIVER");
     Dismiss();
