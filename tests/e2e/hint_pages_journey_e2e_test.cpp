@@ -586,7 +586,10 @@ TEST_F(HintPageGameTest, HallsaTheFuseInTheUtilityRoomLightsBothHalls) {
          "The fuse from the Forest of Arden belongs in the fuse box of the utility "
          "room, through the door of the first great hall: click the fuse in your pack "
          "there. Then the switch turns on the light in both halls.");
-    Says("THINGFUSE", "Use it in the castle's utility room to bring light to the great halls.");
+    Says("THINGFUSE",
+         "In the castle's utility room, through the door of the first great hall, click the "
+         "fuse in your pack: it goes into the fuse box. Then the light switch in the hall "
+         "lights both great halls.");
     Give<TFuse>("FUSE", "fuse_i", TRect{0, 0, 42, 9});
     GoTo("GREAT_HALL1");
     auto* hall1 = dynamic_cast<TGreatHall1Room*>(World->CurrentRoom);
