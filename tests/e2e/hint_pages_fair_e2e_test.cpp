@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,26 +62,13 @@ class HintPageFairTest : public e2e::StoryGameTest {
         return best;
     }
 
-    // Loads the game the story's play-through saved as Name, through the load/save room.
-    void FromStory(const std::string& Name) {
-        const std::filesystem::path save =
-            std::filesystem::path(TLM_GAME_DIR) / ".." / "story_saves" / Name;
-        ASSERT_TRUE(std::filesystem::exists(save)) << save;
-        std::filesystem::copy_file(save, std::filesystem::path(game->GameDir()) / "TLM_sg1.dat",
-                                   std::filesystem::copy_options::overwrite_existing);
-        World->DiskButton();
-        game->Ticks(1);
-        ASSERT_EQ(game->RoomID(), "DISK");
-        game->Answers.push_back(platform::ModalResult::Yes);
-        const THitBox* box = World->CurrentRoom->FindHitBox("1");
-        ASSERT_NE(box, nullptr);
-        const TPoint slot = Centre(box->Bounds);
-        game->ClickView(slot.X, slot.Y);
-        game->Answers.clear();
-        World->DiskButton();
-        game->Ticks(2);
-        ASSERT_NE(game->RoomID(), "DISK");
-        ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
+    // How many pixels of the view's rectangle R differ between two pictures of the window.
+    int Changed(const QImage& Before, const QImage& After, const TRect& R) {
+        int n = 0;
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x)
+                n += game->ViewPixel(Before, x, y) != game->ViewPixel(After, x, y);
+        return n;
     }
 
     // Clicks the train of the platform shown every Pace ticks (at machine speed when 0), as a
@@ -293,8 +279,12 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
         ClickBox("B" + std::to_string(Ball));
         const TRect r = Box("F" + std::to_string(Fish))->Bounds;
         auto leaps = [&] {
-            return Shows("fairfish", TRect{45, 57 * (Fish - 1), 90, 57 * Fish},
-                         TPoint{r.Left, r.Top}) > 0.9;
+            return Best(
+                       "fairfish", 3,
+                       [&](int p) {
+                           return TRect{45 * p, 57 * (Fish - 1), 45 * p + 45, 57 * Fish};
+                       },
+                       TPoint{r.Left, r.Top}) == 1;
         };
         ASSERT_TRUE(WaitFor(leaps, 400)) << "fish " << Fish;
         ClickBox("F" + std::to_string(Fish));
@@ -312,6 +302,120 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
     EXPECT_EQ(Said(), "You're a winner!");
     ClickBox("W1");
     EXPECT_TRUE(World->PackHas("SHOEHORN"));
+}
+
+// BELL, BELLA: bags of chestnuts and a click on the bell while he works change nothing; the
+// coupon from the study, his balloon clicked at once, after half a minute, or after the player
+// left the fair and came back and clicked the bell, sends him home, and the bell is taken.
+TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyPause) {
+    Says("BELL", "Buying his chestnuts bag by bag will not do it.");
+    Says("BELLA",
+         "Give the vendor the chestnut coupon from the box in the study: click it in your pack "
+         "at his stand. He gives his chestnuts away; click his speech balloon, and he goes home. "
+         "Now click the bell to take it.");
+    Says("BELLA",
+         "Left the fair before he went home? Back at the stand, click the bell: he speaks up, and "
+         "a click on his balloon sends him home.");
+    enum TAfter { AtOnce, HalfAMinute, LeftTheFair };
+    for (const TAfter after : {AtOnce, HalfAMinute, LeftTheFair}) {
+        SCOPED_TRACE(int(after));
+        if (after != AtOnce) {
+            TearDown();
+            SetUp();
+        }
+        FromStory("play_coupon");
+        ASSERT_TRUE(World->PackHas("COUPON"));
+        GoTo("FAIR");
+        Later(60);
+        ClickBox("NUTS");  // a bag of chestnuts
+        Later(60);
+        ASSERT_TRUE(WaitFor([&] { return Enabled("BELL"); }, 100)) << "the bell hangs still";
+        ClickBox("BELL");  // not while he works
+        EXPECT_FALSE(World->PackHas("BELL"));
+        Later(60);
+        ClickInPack("COUPON");
+        ASSERT_FALSE(World->PackHas("COUPON"));
+        Later(4);
+        if (after == HalfAMinute) Later(545);
+        if (after == LeftTheFair) {
+            Walk("STATION", "FAIR_STATION");
+            ClickBox("BACK");
+            ASSERT_EQ(game->RoomID(), "FAIR");
+            Later(60);
+            EXPECT_FALSE(Enabled("SPEECH")) << "he stands silent";
+            ClickBox("BELL");
+            Later(2);
+        }
+        ClickBox("SPEECH");
+        ClickBox("BELL");
+        EXPECT_TRUE(World->PackHas("BELL"));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// ---------------------------------------------------------------- castle's jigsaw
+
+// JIGSAWA: each place of the board takes its piece from the pile the page names for it (left of
+// the board the left-hand places, right of it the right-hand ones, below it the middle ones), also
+// after a piece was laid and piles turned; a second click gives the piece back to that pile.
+TEST_F(HintPageFairTest, JigsawaEachPlaceTakesItsPieceFromThePileThePageNames) {
+    Says("JIGSAWA",
+         "The piles left of the board are for its left-hand places and those right of it for the "
+         "right-hand places, the upper pile for the top place. Below the board, the left pile is "
+         "for the top middle place and the right pile for the bottom middle.");
+    FromStory("play_yule");
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    game->Ticks(2);
+    Walk("DOOR", "MUSIC");
+    ClickBox("DESK");
+    Walk("DESK", "JIGSAW");
+    EXPECT_NE(Ring().find("give each place the piece of its own pile that fits. Click a place "
+                          "again to take a wrong piece back."),
+              std::string::npos);
+    // A first try: a piece laid, two piles turned.
+    ClickBox("B1");
+    ClickBox("D2");
+    ClickBox("D5");
+    const TRect board{163, 14, 349, 200};
+    // The pile the page names for each place: left, right or below the board, and which of two.
+    std::vector<std::string> piles = {"D1", "D2", "D3", "D4", "D5", "D6"};
+    auto side = [&](const std::string& Pile) {
+        const TPoint c = Centre(Box(Pile)->Bounds);
+        return c.X < board.Left ? 'L' : c.X >= board.Right ? 'R' : c.Y >= board.Bottom ? 'B' : '?';
+    };
+    auto named = [&](int Place) {  // places 0..5, three along the top, three below
+        const int col = Place % 3, row = Place / 3;
+        const char where = col == 0 ? 'L' : col == 2 ? 'R' : 'B';
+        std::vector<std::string> two;
+        for (const std::string& p : piles)
+            if (side(p) == where) two.push_back(p);
+        EXPECT_EQ(two.size(), 2u) << where;
+        if (two.size() != 2) return std::string();
+        // Upper before lower at the sides, left before right below.
+        const TPoint a = Centre(Box(two[0])->Bounds), b = Centre(Box(two[1])->Bounds);
+        const bool firstIsFirst = where == 'B' ? a.X < b.X : a.Y < b.Y;
+        return two[row == 0 ? (firstIsFirst ? 0 : 1) : (firstIsFirst ? 1 : 0)];
+    };
+    for (int place = 0; place < 6; ++place) {
+        const std::string box = "B" + std::to_string(place + 1), pile = named(place);
+        ASSERT_FALSE(pile.empty());
+        SCOPED_TRACE(box + " from " + pile);
+        if (place == 0) ClickBox(box);  // the piece laid at the first try goes back first
+        const QImage before = game->Grab();
+        ClickBox(box);
+        const QImage laid = game->Grab();
+        for (const std::string& p : piles) {
+            if (p == pile)
+                EXPECT_GT(Changed(before, laid, Box(p)->Bounds), 50)
+                    << p << " shows its next piece";
+            else
+                EXPECT_EQ(Changed(before, laid, Box(p)->Bounds), 0) << p;
+        }
+        ClickBox(box);
+        EXPECT_EQ(Changed(before, game->Grab(), TRect{0, 0, 512, 320}), 0)
+            << "the piece went back to its pile";
+    }
 }
 
 // ---------------------------------------------------------------- garden
