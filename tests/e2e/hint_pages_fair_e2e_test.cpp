@@ -62,14 +62,6 @@ class HintPageFairTest : public e2e::StoryGameTest {
         return best;
     }
 
-    // How many pixels of the view's rectangle R differ between two pictures of the window.
-    int Changed(const QImage& Before, const QImage& After, const TRect& R) {
-        int n = 0;
-        for (int y = R.Top; y < R.Bottom; ++y)
-            for (int x = R.Left; x < R.Right; ++x)
-                n += game->ViewPixel(Before, x, y) != game->ViewPixel(After, x, y);
-        return n;
-    }
 
     // Clicks the train of the platform shown every Pace ticks (at machine speed when 0), as a
     // player who waits for its doors to open, until the ride starts.

@@ -49,14 +49,6 @@ class HintPageGameTest : public e2e::StoryGameTest {
             n += static_cast<TIDNode*>(t)->ID == ID;
         return n;
     }
-    // How many pixels of the view's rectangle R differ between two pictures of the window.
-    int Changed(const QImage& Before, const QImage& After, const TRect& R) {
-        int n = 0;
-        for (int y = R.Top; y < R.Bottom; ++y)
-            for (int x = R.Left; x < R.Right; ++x)
-                n += game->ViewPixel(Before, x, y) != game->ViewPixel(After, x, y);
-        return n;
-    }
 
     // The colour a player names, of the view's pixels in R: 'B' blue, 'R' red, 'Y' yellow, by
     // the most pixels of a clear such colour; '?' when none shows.
