@@ -62,7 +62,6 @@ class HintPageFairTest : public e2e::StoryGameTest {
         return best;
     }
 
-
     // Clicks the train of the platform shown every Pace ticks (at machine speed when 0), as a
     // player who waits for its doors to open, until the ride starts.
     void Board(int Pace) {
@@ -238,9 +237,9 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
     FromStory("play_yule");
     GoTo("FAIR");
     Walk("FISH", "FISH");
-    EXPECT_NE(Ring().find("the finished jigsaw in the castle's music room shows it. Add one to "
-                          "each digit to get the number of the fish to hit with the first, "
-                          "second and third ball."),
+    EXPECT_NE(Ring().find("The finished jigsaw in the castle's music room shows a three-digit "
+                          "code. Add one to each digit: those are the fish to hit with the "
+                          "first, second and third ball."),
               std::string::npos);
     TearDown();
     SetUp();
@@ -352,9 +351,9 @@ TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyP
 // after a piece was laid and piles turned; a second click gives the piece back to that pile.
 TEST_F(HintPageFairTest, JigsawaEachPlaceTakesItsPieceFromThePileThePageNames) {
     Says("JIGSAWA",
-         "The piles left of the board are for its left-hand places and those right of it for the "
-         "right-hand places, the upper pile for the top place. Below the board, the left pile is "
-         "for the top middle place and the right pile for the bottom middle.");
+         "The piles left of the board are for its left-hand places, those right of it for the "
+         "right-hand ones, the upper pile for the top place. Below the board, the left pile is "
+         "for the top middle place, the right one for the bottom middle.");
     FromStory("play_yule");
     Walk("BACK", "GREAT_HALL2");
     ClickBox("DOOR");

@@ -23,6 +23,7 @@
 #include "content/journey/mountain_room.h"
 #include "content/journey/sky_room.h"
 #include "content/puzzle/puzzle_room.h"
+#include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
 #include "content/railway/platform_room.h"
 #include "content/town/rat_maze.h"
