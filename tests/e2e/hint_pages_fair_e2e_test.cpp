@@ -296,8 +296,8 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
 }
 
 // BELL, BELLA: bags of chestnuts and a click on the bell while he works change nothing; the
-// coupon from the study, his balloon clicked at once, after half a minute, or after the player
-// left the fair and came back and clicked the bell, sends him home, and the bell is taken.
+// coupon from the study, his balloon clicked at once, after half a minute, or once he speaks up
+// again after the player left the fair and came back, sends him home, and the bell is taken.
 TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyPause) {
     Says("BELL", "Buying his chestnuts bag by bag will not do it.");
     Says("BELLA",
@@ -305,8 +305,8 @@ TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyP
          "at his stand. He gives his chestnuts away; click his speech balloon, and he goes home. "
          "Now click the bell to take it.");
     Says("BELLA",
-         "Left the fair before he went home? Back at the stand, click the bell: he speaks up, and "
-         "a click on his balloon sends him home.");
+         "Left the fair before he went home? Back at the stand he speaks up again: a click on his "
+         "balloon sends him home.");
     enum TAfter { AtOnce, HalfAMinute, LeftTheFair };
     for (const TAfter after : {AtOnce, HalfAMinute, LeftTheFair}) {
         SCOPED_TRACE(int(after));
@@ -332,10 +332,8 @@ TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyP
             Walk("STATION", "FAIR_STATION");
             ClickBox("BACK");
             ASSERT_EQ(game->RoomID(), "FAIR");
-            Later(60);
-            EXPECT_FALSE(Enabled("SPEECH")) << "he stands silent";
-            ClickBox("BELL");
-            Later(2);
+            EXPECT_FALSE(Enabled("SPEECH"));
+            EXPECT_TRUE(WaitFor([&] { return Enabled("SPEECH"); }, 60)) << "he speaks up again";
         }
         ClickBox("SPEECH");
         ClickBox("BELL");

@@ -16,7 +16,6 @@
 #include "content/castle/castle_gates.h"
 #include "content/castle/great_halls.h"
 #include "content/castle/twelve_days.h"
-#include "content/garden_fair/fair_room.h"
 #include "content/garden_fair/jigsaw_room.h"
 #include "content/items.h"
 #include "content/journey/cabin_room.h"
@@ -25,7 +24,6 @@
 #include "content/puzzle/puzzle_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
-#include "content/railway/platform_room.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
@@ -98,22 +96,6 @@ class HintPageGameTest : public e2e::StoryGameTest {
         QTest::mouseClick(game->Window(), Qt::LeftButton, Qt::NoModifier, p);
     }
 
-    // Waits until the platform's train stands with its doors open, boards it and presses STOP,
-    // or lets the ride run its course; the ride must end on the platform To.
-    void Ride(const std::string& To, bool PressStop) {
-        auto* platform = dynamic_cast<TPlatformRoom*>(World->CurrentRoom);
-        ASSERT_NE(platform, nullptr) << game->RoomID();
-        for (int i = 0; i < 200 && platform->DoorState != 0; ++i) Later(5);
-        ASSERT_EQ(platform->DoorState, 0);
-        Walk("TRAIN", "TRAIN");
-        if (PressStop) {
-            game->Ticks(10);
-            ClickBox("EXIT");
-        }
-        for (int i = 0; i < 200 && game->RoomID() == "TRAIN"; ++i) Later(5);
-        ASSERT_EQ(game->RoomID(), To);
-    }
-
     // Rings the bell carried in the pack.
     void RingBell() { ClickInPack("BELL"); }
 };
@@ -167,27 +149,6 @@ TEST_F(HintPageGameTest, RailTheTurnstilesWantTheRailPassAndTheMachinesSellChees
         }
         game->Ticks(2);
     }
-}
-
-// RAILA: the hall says where each turnstile's trains go; STOP ends the ride at the next station,
-// and the train from the platform arrived at rides on.
-TEST_F(HintPageGameTest, RailaTheTrainStopsAtTheNextStationAndRidesOnFromThere) {
-    Says("RAILA",
-         "the hall tells you where its trains go. Click the train while its doors are "
-         "open.");
-    Says("RAILA",
-         "The train stops at the next station (press STOP to get there sooner). To ride "
-         "on, board the next train from the platform you arrive at.");
-    World->SetFlag(wfTunnelEvent);
-    GoTo("MAIN_STN");
-    EXPECT_NE(World->CurrentRoom->EntryText.value_or("").find(
-                  "The middle turnstile leads to the trains for Fairtown, the left one to the "
-                  "trains for North Terminus."),
-              std::string::npos);
-    Walk("PLATFORM2", "MAIN_PFM_W");  // the left one, to North Terminus
-    Ride("NT_PFM_W", true);
-    Ride("FOREST_PFM", false);
-    Walk("STATION", "FOREST_STN");
 }
 
 // ---------------------------------------------------------------- forest
@@ -286,56 +247,6 @@ TEST_F(HintPageGameTest, JigsawaThePictureOfTheTelescopeNowSolvesTheJigsaw) {
 }
 
 // ---------------------------------------------------------------- fair
-
-// BELL: chestnuts bought bag by bag change nothing; the prize-winner's coupon sends the vendor
-// home.
-TEST_F(HintPageGameTest, BellBagsOfChestnutsDoNotSendTheVendorHomeTheCouponDoes) {
-    Says("BELL", "the chestnut vendor will not let you touch it while he is working.");
-    Says("BELL", "Buying his chestnuts bag by bag will not do it");
-    Says("BELL", "coupon");
-    World->Pack->SetDucats(19);
-    GoTo("FAIR");
-    auto* fair = dynamic_cast<TFairRoom*>(World->CurrentRoom);
-    ASSERT_NE(fair, nullptr);
-    for (int bag = 0; bag < 19; ++bag) {
-        ClickBox("NUTS");
-        Later(60);
-    }
-    EXPECT_EQ(World->Pack->Ducats, 0);
-    EXPECT_TRUE(fair->VendorPresent);
-    ClickBox("BELL");
-    EXPECT_FALSE(World->PackHas("BELL"));
-
-    // The coupon from the study.
-    Give<TCoupon>("COUPON", "coupon_i", TRect{0, 0, 55, 41});
-    ClickInPack("COUPON");
-    Later(4);
-    EXPECT_EQ(fair->VendorStep, 0);
-    ASSERT_TRUE(Enabled("SPEECH"));
-    ClickBox("SPEECH");
-    EXPECT_FALSE(fair->VendorPresent);
-}
-
-// BELLA: the coupon clicked in the pack at the stand, a click on his balloon, and the bell.
-TEST_F(HintPageGameTest, BellaTheCouponAtTheStandThenTheBalloonThenTheBell) {
-    Says("BELLA",
-         "Give the vendor the chestnut coupon from the box in the study: click it in "
-         "your pack at his stand. He gives his chestnuts away; click his speech balloon, "
-         "and he goes home. Now click the bell to take it.");
-    Give<TBoxKey>("BOXKEY", "boxkey_i", TRect{0, 0, 41, 17});
-    GoTo("STUDY");
-    ClickBox("BOX");
-    ClickBox("BOX");
-    ASSERT_TRUE(World->PackHas("COUPON"));
-    GoTo("FAIR");
-    Later(60);
-    ClickInPack("COUPON");
-    Later(4);
-    ClickBox("SPEECH");
-    ClickBox("BELL");
-    EXPECT_TRUE(World->PackHas("BELL"));
-    EXPECT_TRUE(World->HasFlag(wfBellFound));
-}
 
 // THINGCOUPON: the cuckoo clock won at the midway booth sells back to the curio shop for half
 // its price.
