@@ -16,10 +16,7 @@
 #include "content/castle/castle_gates.h"
 #include "content/castle/great_halls.h"
 #include "content/castle/twelve_days.h"
-#include "content/garden_fair/fair_room.h"
-#include "content/garden_fair/fish_room.h"
 #include "content/garden_fair/jigsaw_room.h"
-#include "content/garden_fair/midway_room.h"
 #include "content/items.h"
 #include "content/journey/cabin_room.h"
 #include "content/journey/mountain_room.h"
@@ -27,7 +24,6 @@
 #include "content/puzzle/puzzle_room.h"
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
-#include "content/railway/platform_room.h"
 #include "content/town/rat_maze.h"
 #include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
@@ -51,30 +47,6 @@ class HintPageGameTest : public e2e::StoryGameTest {
         for (TQemNode* t = World->Pack->Head; t; t = t->Next)
             n += static_cast<TIDNode*>(t)->ID == ID;
         return n;
-    }
-    // How many pixels of the view's rectangle R differ between two pictures of the window.
-    int Changed(const QImage& Before, const QImage& After, const TRect& R) {
-        int n = 0;
-        for (int y = R.Top; y < R.Bottom; ++y)
-            for (int x = R.Left; x < R.Right; ++x)
-                n += game->ViewPixel(Before, x, y) != game->ViewPixel(After, x, y);
-        return n;
-    }
-
-    // Waits until the platform's train stands with its doors open, boards it and presses STOP,
-    // or lets the ride run its course; the ride must end on the platform To.
-    void Ride(const std::string& To, bool PressStop) {
-        auto* platform = dynamic_cast<TPlatformRoom*>(World->CurrentRoom);
-        ASSERT_NE(platform, nullptr) << game->RoomID();
-        for (int i = 0; i < 200 && platform->DoorState != 0; ++i) Later(5);
-        ASSERT_EQ(platform->DoorState, 0);
-        Walk("TRAIN", "TRAIN");
-        if (PressStop) {
-            game->Ticks(10);
-            ClickBox("EXIT");
-        }
-        for (int i = 0; i < 200 && game->RoomID() == "TRAIN"; ++i) Later(5);
-        ASSERT_EQ(game->RoomID(), To);
     }
 };
 
@@ -129,65 +101,7 @@ TEST_F(HintPageGameTest, RailTheTurnstilesWantTheRailPassAndTheMachinesSellChees
     }
 }
 
-// RAILA: the hall says where each turnstile's trains go; STOP ends the ride at the next station,
-// and the train from the platform arrived at rides on.
-TEST_F(HintPageGameTest, RailaTheTrainStopsAtTheNextStationAndRidesOnFromThere) {
-    Says("RAILA",
-         "the hall tells you where its trains go. Click the train while its doors are "
-         "open.");
-    Says("RAILA",
-         "The train stops at the next station (press STOP to get there sooner). To ride "
-         "on, board the next train from the platform you arrive at.");
-    World->SetFlag(wfTunnelEvent);
-    GoTo("MAIN_STN");
-    EXPECT_NE(World->CurrentRoom->EntryText.value_or("").find(
-                  "The middle turnstile leads to the trains for Fairtown, the left one to the "
-                  "trains for North Terminus."),
-              std::string::npos);
-    Walk("PLATFORM2", "MAIN_PFM_W");  // the left one, to North Terminus
-    Ride("NT_PFM_W", true);
-    Ride("FOREST_PFM", false);
-    Walk("STATION", "FOREST_STN");
-}
-
 // ---------------------------------------------------------------- forest
-
-// FOREST, FORESTA: the way to the fuse and the castle road, by lefts and rights that turn with the
-// way the player came in.
-TEST_F(HintPageGameTest, ForestaTheFuseInMossyGroveAndTheCastleRoad) {
-    Says("FORESTA", "Mossy Grove holds an electrical fuse: take it");
-    Says("FORESTA", "From Badger Lane go left at Owl Junction, then right at Squirrel Junction.");
-    Says("FORESTA", "Left at Squirrel Junction is the Castle Road.");
-    Says("FOREST", "At a junction, left and right depend on the way you came in");
-    // Where the player is, as the info line says on the way in.
-    auto at = [](const std::string& Place) {
-        return World->CurrentRoom->EntryText.value_or("") ==
-               "This is " + Place + " in the Forest of Arden.";
-    };
-    GoTo("FOREST");
-    Walk("PATH", "F30");
-    EXPECT_TRUE(at("Badger Lane"));
-    Walk("GO", "F31");
-    EXPECT_TRUE(at("Owl Junction"));
-    ClickBox("LEFT");
-    Walk("GO", "F34");
-    EXPECT_TRUE(at("Squirrel Junction"));
-    ClickBox("RIGHT");
-    EXPECT_TRUE(at("Mossy Grove"));
-    ClickBox("FUSE");
-    EXPECT_TRUE(World->PackHas("FUSE"));
-    // Back at Squirrel Junction from the grove, left and right have turned with the way in.
-    Walk("BACK", "F34");
-    ClickBox("RIGHT");
-    EXPECT_TRUE(at("Castle Road")) << "right from the grove's side";
-    Walk("BACK", "F34");
-    ClickBox("RIGHT");
-    EXPECT_TRUE(at("Fox Trail"));
-    Walk("BACK", "F34");
-    ClickBox("LEFT");
-    EXPECT_TRUE(at("Castle Road"));
-    Walk("GO", "CASTLEGATE");
-}
 
 // LOOKOUT: a ducat in the coin box, the telescope, 30 seconds, and four views by the arrows.
 TEST_F(HintPageGameTest, LookoutADucatBuysThirtySecondsOfFourViews) {
@@ -284,84 +198,14 @@ TEST_F(HintPageGameTest, JigsawaThePictureOfTheTelescopeNowSolvesTheJigsaw) {
 
 // ---------------------------------------------------------------- fair
 
-// BELL: chestnuts bought bag by bag change nothing; the prize-winner's coupon sends the vendor
-// home.
-TEST_F(HintPageGameTest, BellBagsOfChestnutsDoNotSendTheVendorHomeTheCouponDoes) {
-    Says("BELL", "the chestnut vendor will not let you touch it while he is working.");
-    Says("BELL", "Buying his chestnuts bag by bag will not do it");
-    Says("BELL", "coupon");
-    World->Pack->SetDucats(19);
-    GoTo("FAIR");
-    auto* fair = dynamic_cast<TFairRoom*>(World->CurrentRoom);
-    ASSERT_NE(fair, nullptr);
-    for (int bag = 0; bag < 19; ++bag) {
-        ClickBox("NUTS");
-        Later(60);
-    }
-    EXPECT_EQ(World->Pack->Ducats, 0);
-    EXPECT_TRUE(fair->VendorPresent);
-    ClickBox("BELL");
-    EXPECT_FALSE(World->PackHas("BELL"));
-
-    // The coupon from the study.
-    Give<TCoupon>("COUPON", "coupon_i", TRect{0, 0, 55, 41});
-    ClickInPack("COUPON");
-    Later(4);
-    EXPECT_EQ(fair->VendorStep, 0);
-    ASSERT_TRUE(Enabled("SPEECH"));
-    ClickBox("SPEECH");
-    EXPECT_FALSE(fair->VendorPresent);
-}
-
-// BELLA: the coupon clicked in the pack at the stand, a click on his balloon, and the bell.
-TEST_F(HintPageGameTest, BellaTheCouponAtTheStandThenTheBalloonThenTheBell) {
-    Says("BELLA",
-         "Give the vendor the chestnut coupon from the box in the study: click it in "
-         "your pack at his stand. He gives his chestnuts away; click his speech balloon, "
-         "and he goes home. Now click the bell to take it.");
-    Give<TBoxKey>("BOXKEY", "boxkey_i", TRect{0, 0, 41, 17});
-    GoTo("STUDY");
-    ClickBox("BOX");
-    ClickBox("BOX");
-    ASSERT_TRUE(World->PackHas("COUPON"));
-    GoTo("FAIR");
-    Later(60);
-    ClickInPack("COUPON");
-    Later(4);
-    ClickBox("SPEECH");
-    ClickBox("BELL");
-    EXPECT_TRUE(World->PackHas("BELL"));
-    EXPECT_TRUE(World->HasFlag(wfBellFound));
-}
-
-// MIDWAY, MIDWAYA, MIDWAYB, THINGCOUPON: a letter changes places with the one before it; the
-// page's clicks spell SILENT NIGHT and win the cuckoo clock, which the curio shop buys back for
-// half its price.
-TEST_F(HintPageGameTest, MidwayTheClicksSpellSilentNightAndTheClockSellsForHalf) {
-    Says("MIDWAY",
-         "Clicking a letter makes it change places with the letter before it (the "
-         "first letter swaps with the last).");
-    Says("MIDWAYA", "TINSEL THING becomes SILENT NIGHT.");
-    Says("MIDWAYB",
-         "In the first word click letters 1, 2, 4, 3, 2, 5. In the second word click "
-         "letters 3, 5, 1, 4. Your prize is a cuckoo clock.");
+// THINGCOUPON: the cuckoo clock won at the midway booth sells back to the curio shop for half
+// its price.
+TEST_F(HintPageGameTest, ThingcouponTheMidwaysClockSellsForHalf) {
     Says("THINGCOUPON",
          "Curios, like the cuckoo clock from the midway booth, can be sold back to "
          "the curio shop for half their price.");
     GoTo("MIDWAY");
-    auto* midway = dynamic_cast<TMidwayRoom*>(World->CurrentRoom);
-    ASSERT_NE(midway, nullptr);
-    ClickBox("S2");
-    EXPECT_EQ(midway->LeftWord, "ITNSEL");
-    ClickBox("S2");
-    ClickBox("S1");
-    EXPECT_EQ(midway->LeftWord, "LINSET");
-    ClickBox("S1");
-    ASSERT_EQ(midway->LeftWord, "TINSEL");
-    for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5"}) ClickBox(s);
-    EXPECT_EQ(midway->LeftWord, "SILENT");
-    for (const char* s : {"N3", "N5", "N1", "N4"}) ClickBox(s);
-    EXPECT_EQ(midway->RightWord, "NIGHT");
+    for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5", "N3", "N5", "N1", "N4"}) ClickBox(s);
     ASSERT_TRUE(World->PackHas("C"));
 
     World->Pack->SetDucats(0);
@@ -375,35 +219,6 @@ TEST_F(HintPageGameTest, MidwayTheClicksSpellSilentNightAndTheClockSellsForHalf)
     ClickBox("BUY");
     EXPECT_TRUE(World->PackHas("C"));
     EXPECT_EQ(World->Pack->Ducats, 0);
-}
-
-// FISH, FISHB: a ball, then a fish while it leaps; one more than each digit of the code names the
-// fish to hit, in order, and the shoehorn is taken from the prizes.
-TEST_F(HintPageGameTest, FishbTheCodesDigitsPlusOneNameTheFishAndWinTheShoehorn) {
-    Says("FISH", "Click a ball, then click a fish while it leaps out of the water.");
-    Says("FISHB",
-         "The fish are numbered from 1 to 9. Add one to each digit of the code: that is "
-         "the fish to hit with the first, second and third ball.");
-    Says("FISHB",
-         "Hit them in order, and the shoehorn stands among the prizes: click it to take "
-         "it!");
-    World->SetFlag(wfJigsawSolved);
-    World->FishCode = 8 * 81 + 0 * 9 + 5;  // the tray shows 8, 0, 5
-    const int digits[3] = {8, 0, 5};
-    GoTo("FISH");
-    auto* fish = dynamic_cast<TFishRoom*>(World->CurrentRoom);
-    ASSERT_NE(fish, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        ClickBox("B" + std::to_string(i + 1));
-        const int n = digits[i] + 1;
-        for (int ticks = 0; fish->FishPos[n] != 1 && ticks < 400; ++ticks) game->Ticks(1);
-        ASSERT_EQ(fish->FishPos[n], 1);
-        ClickBox("F" + std::to_string(n));
-        EXPECT_EQ(Said(), i < 2 ? "Good shot!" : "You're a winner!");
-    }
-    ASSERT_EQ(fish->Prize[1], TFishRoom::kShoehorn);
-    ClickBox("W1");
-    EXPECT_TRUE(World->PackHas("SHOEHORN"));
 }
 
 // ---------------------------------------------------------------- castle
@@ -439,10 +254,10 @@ TEST_F(HintPageGameTest, TilesaTheRedButtonSolvesThePuzzlePressByPress) {
          "Click the puzzle in your pack to open it. Click a tile in the same row or "
          "column as the gap, and the tiles slide towards the gap.");
     Says("TILESA",
-         "Press the red button with the white arrow beside the board: each press moves "
-         "a few tiles for you. Press it again until the picture is complete and a green "
+         "Press the red button with the white arrow, right of the board at the top: each press "
+         "moves a few tiles for you. Press it again until the picture is complete and a green "
          "tick shows in its place.");
-    Says("TILESA", "The wooden sign with the arrow below it takes you back.");
+    Says("TILESA", "The brown sign with the bent arrow, at the bottom right, takes you back.");
     // A player who has put most of the picture together: two slides from home.
     auto* puzzle = dynamic_cast<TPuzzleRoom*>(World->FindRoom("PUZZLE"));
     ASSERT_NE(puzzle, nullptr);

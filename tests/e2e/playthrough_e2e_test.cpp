@@ -671,6 +671,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ClickBox("BOX");
     ClickBox("BOX");
     ASSERT_TRUE(World->PackHas("COUPON"));
+    Shot("play_coupon");
     Walk("OUT", "HOUSE");
     Walk("BACK", "MAINSTREET");
 

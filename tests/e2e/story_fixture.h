@@ -122,6 +122,14 @@ class StoryGameTest : public ::testing::Test {
         const QImage image = game->Grab();
         return game->ViewPixel(image, X, Y) == game->PaletteColor(Index);
     }
+    // How many pixels of the view's rectangle R differ between two pictures of the window.
+    int Changed(const QImage& Before, const QImage& After, const TRect& R) {
+        int n = 0;
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x)
+                n += game->ViewPixel(Before, x, y) != game->ViewPixel(After, x, y);
+        return n;
+    }
     // How many pixels of the middle of the puzzle item's picture in the pack (80 x 80 inside its
     // frame) differ between two pictures of the window.
     int PuzzlePixelsChanged(const QImage& Before, const QImage& After, const TThing& Puzzle) {

@@ -1,0 +1,428 @@
+// The hint browser's pages and the bell of the railway, the forest, the fair, the castle garden
+// and the sliding tiles, done as they say through the real window: each walk starts from a game
+// that the story's own play saved, reads what the page tells the player to look at from the
+// window, clicks only what the page names, and is walked again after a wrong try.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "engine/hit_box.h"
+#include "engine/room.h"
+#include "hint_page.h"
+#include "media/xb7_image_data.h"
+#include "media/xb7_library.h"
+#include "story_fixture.h"
+
+namespace {
+
+class HintPageFairTest : public e2e::StoryGameTest {
+  protected:
+    // The page still says the words the walk acts on.
+    static void Says(const std::string& Page, const std::string& Words) {
+        ASSERT_TRUE(e2e::PageSays(Page, Words));
+    }
+
+    // The bell in the room the player stands in; what the message area then says.
+    std::string Ring() {
+        World->HintButton();
+        game->Ticks(1);
+        return Said();
+    }
+
+    // The share of the opaque pixels of the cell Cell of the library picture Name that the view
+    // shows, in their colours, with the cell's top-left corner at At.
+    double Shows(const std::string& Name, const TRect& Cell, const TPoint& At) {
+        TImageNode* node = game->Form->Library->GetImage(Name);
+        TXB7ImageData* picture = game->Form->Library->GetImageData(node);
+        const QImage shown = game->Grab();
+        int opaque = 0, same = 0;
+        for (int y = Cell.Top; y < Cell.Bottom; ++y)
+            for (int x = Cell.Left; x < Cell.Right; ++x) {
+                const uint8_t index = picture->GetPixel(TPoint{x, y});
+                if (int(index) == picture->TransparentColor()) continue;
+                ++opaque;
+                same += game->ViewPixel(shown, At.X + x - Cell.Left, At.Y + y - Cell.Top) ==
+                        game->PaletteColor(index);
+            }
+        game->Form->Library->ReleaseImageData(node);
+        game->Form->Library->ReleaseImage(node);
+        return opaque ? double(same) / opaque : 0.0;
+    }
+    // Which of Count cells of Name, the cell of k given by CellOf, the view shows best at At.
+    template <class F>
+    int Best(const std::string& Name, int Count, F CellOf, const TPoint& At) {
+        int best = -1;
+        double most = 0.5;
+        for (int k = 0; k < Count; ++k) {
+            const double share = Shows(Name, CellOf(k), At);
+            if (share > most) best = k, most = share;
+        }
+        return best;
+    }
+
+    // Clicks the train of the platform shown every Pace ticks (at machine speed when 0), as a
+    // player who waits for its doors to open, until the ride starts.
+    void Board(int Pace) {
+        const std::string platform = game->RoomID();
+        for (int tries = 0; tries < 400 && game->RoomID() == platform; ++tries) {
+            if (Pace) Later(Pace);
+            const TPoint p = Centre(World->CurrentRoom->FindHitBox("TRAIN")->Bounds);
+            game->ClickView(p.X, p.Y);
+        }
+        ASSERT_EQ(game->RoomID(), "TRAIN") << "from " << platform;
+    }
+    // Sits the ride out; it must end on the platform To.
+    void RideTo(const std::string& To) {
+        for (int i = 0; i < 200 && game->RoomID() == "TRAIN"; ++i) Later(5);
+        ASSERT_EQ(game->RoomID(), To);
+    }
+};
+
+// ---------------------------------------------------------------- railway
+
+// RAIL, RAILA and the railway's bell: the hall's line says where each turnstile's trains go; a
+// player who took the wrong one rides to the end of the line, walks back into the hall and takes
+// the train from there, boarding at every pace.
+TEST_F(HintPageFairTest, RailaTheWrongWayLeadsBackThroughTheHallAtEveryPace) {
+    Says("RAIL", "The turnstiles only let you through with a rail pass.");
+    Says("RAILA",
+         "the hall tells you where its trains go. Click the train while its doors are open.");
+    Says("RAILA", "To ride on, board the next train from the platform you arrive at.");
+    Says("RAILA",
+         "Going the wrong way? Walk back into the station hall, at the left of the platform, and "
+         "take the other turnstile.");
+    FromStory("play_mainstreet");
+    ASSERT_EQ(game->RoomID(), "MAINSTREET");
+    Walk("STATION", "MAIN_STATION");
+    EXPECT_NE(Ring().find("the line under the station hall's picture says where each one's "
+                          "trains go. Board while the doors are open"),
+              std::string::npos);
+    Walk("IN", "MAIN_STN");
+    // The player wants North Terminus but takes the middle turnstile.
+    EXPECT_NE(World->InfoText.find("the left one to the trains for North Terminus"),
+              std::string::npos);
+    Walk("PLATFORM1", "MAIN_PFM_E");
+    Board(18);
+    RideTo("FAIR_PFM");
+    // Back into the hall at the left, and its turnstile.
+    EXPECT_LT(Centre(Box("STATION")->Bounds).X, 100);
+    Walk("STATION", "FAIR_STN");
+    EXPECT_NE(World->InfoText.find("North Terminus"), std::string::npos);
+    Walk("PLATFORM1", "FAIR_PFM");
+    Board(55);
+    RideTo("MAIN_PFM_W");
+    Board(545);
+    RideTo("NT_PFM_W");
+    Board(0);
+    RideTo("FOREST_PFM");
+}
+
+// ---------------------------------------------------------------- forest
+
+// FOREST, FORESTA and the forest's bell: a player who turned the wrong way at both junctions
+// comes back to each from the other side, goes the way the page gives for it, finds the fuse in
+// Mossy Grove and leaves by the Castle Road.
+TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseAndTheRoad) {
+    Says("FORESTA", "The line under the picture names each place as you come to it.");
+    Says("FORESTA", "From Badger Lane go left at Owl Junction, then right at Squirrel Junction.");
+    Says("FORESTA",
+         "Back at Owl Junction from Fern Grove, go right; back at Squirrel Junction from the "
+         "Castle Road, go left.");
+    Says("FORESTA",
+         "The Castle Road is left at Squirrel Junction when you come from Fox Trail, and right "
+         "when you come back from Mossy Grove.");
+    FromStory("play_mainstreet");
+    // The forest's hall is a train ride away; its street door leads into the forest.
+    GoTo("FOREST_STN");
+    Walk("DOOR", "FOREST");
+    auto at = [](const std::string& Place) {
+        return World->InfoText == "This is " + Place + " in the Forest of Arden.";
+    };
+    Walk("PATH", "F30");
+    ASSERT_TRUE(at("Badger Lane"));
+    Walk("GO", "F31");
+    ASSERT_TRUE(at("Owl Junction"));
+    EXPECT_NE(Ring().find("left and right at a junction change with the way you come in"),
+              std::string::npos);
+    ClickBox("RIGHT");  // the wrong way
+    ASSERT_TRUE(at("Fern Grove"));
+    ClickBox("BACK");
+    ASSERT_TRUE(at("Owl Junction"));
+    ClickBox("RIGHT");
+    ASSERT_TRUE(at("Fox Trail"));
+    ClickBox("GO");
+    ASSERT_TRUE(at("Squirrel Junction"));
+    ClickBox("LEFT");  // the wrong way again
+    ASSERT_TRUE(at("Castle Road"));
+    ClickBox("BACK");
+    ASSERT_TRUE(at("Squirrel Junction"));
+    ClickBox("LEFT");
+    ASSERT_TRUE(at("Mossy Grove"));
+    ClickBox("FUSE");
+    ASSERT_TRUE(World->PackHas("FUSE"));
+    ClickBox("BACK");
+    ASSERT_TRUE(at("Squirrel Junction"));
+    ClickBox("RIGHT");
+    ASSERT_TRUE(at("Castle Road"));
+    Walk("GO", "CASTLEGATE");
+}
+
+// ---------------------------------------------------------------- fair
+
+// MIDWAY, MIDWAYA, MIDWAYB and the booth's bell: from the untouched words and from words a player
+// has already shuffled, each word filled from the left as the page says, with the letters read
+// from the window, spells SILENT NIGHT and wins the clock.
+TEST_F(HintPageFairTest, MidwaybFillingEachWordFromTheLeftSolvesItFromAnyLetters) {
+    Says("MIDWAYA", "TINSEL THING becomes SILENT NIGHT.");
+    Says("MIDWAYB", "A click on a letter moves it one place to the left.");
+    Says("MIDWAYB",
+         "Find the letter that belongs first and click it until it stands first; then click the "
+         "letter that belongs second until it stands second, and so on.");
+    Says("MIDWAYB", "Your prize is a cuckoo clock.");
+    const std::vector<std::vector<std::string>> tries = {
+        {}, {"S1"}, {"S3", "S6", "N2", "N2", "N5", "S1", "N1"}};
+    for (const auto& wrong : tries) {
+        SCOPED_TRACE(std::to_string(wrong.size()) + " wrong clicks");
+        if (&wrong != &tries.front()) {
+            TearDown();
+            SetUp();
+        }
+        FromStory("play_garden");
+        GoTo("FAIR");
+        Walk("MIDWAY", "MIDWAY");
+        for (const std::string& s : wrong) ClickBox(s);
+        EXPECT_NE(Ring().find("Click a letter to move it one place to the left, until the two "
+                              "words spell the Christmas carol SILENT NIGHT."),
+                  std::string::npos);
+        // The letters as the window shows them: the booth's letters are cells of its sheet.
+        auto read = [&](int Length, int Left) {
+            std::string word;
+            for (int i = 1; i <= Length; ++i) {
+                const int k = Best(
+                    "mway_gfx", 8,
+                    [](int k) {
+                        return TRect{18 * k, 0, 18 * k + 18, 15};
+                    },
+                    TPoint{Left + 23 * i, 134});
+                word += k < 0 ? '?' : "TINSELGH"[k];
+            }
+            return word;
+        };
+        struct Word {
+            std::string Goal;
+            const char* Box;
+            int Left;
+        };
+        for (const Word& w : {Word{"SILENT", "S", 101}, Word{"NIGHT", "N", 262}}) {
+            for (size_t place = 0; place + 1 < w.Goal.size(); ++place) {
+                const std::string shown = read(int(w.Goal.size()), w.Left);
+                size_t from = shown.find(w.Goal[place], place);
+                ASSERT_NE(from, std::string::npos) << shown;
+                for (; from > place; --from) ClickBox(w.Box + std::to_string(from + 1));
+                if (World->HasFlag(wfMidwaySolved)) break;
+            }
+        }
+        EXPECT_TRUE(World->PackHas("C"));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// FISH, FISHA, FISHB and the booth's bell: before the jigsaw the bell tells where the code is and
+// how it names the fish; from the solved jigsaw the three digits are read off the tray, a miss and
+// a wrong fish are mended by leaving and coming back, and the fish named by the digits plus one
+// win the shoehorn.
+TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish) {
+    FromStory("play_yule");
+    GoTo("FAIR");
+    Walk("FISH", "FISH");
+    EXPECT_NE(Ring().find("The finished jigsaw in the castle's music room shows a three-digit "
+                          "code. Add one to each digit: those are the fish to hit with the "
+                          "first, second and third ball."),
+              std::string::npos);
+    TearDown();
+    SetUp();
+
+    Says("FISHA", "When the jigsaw is right, the board slides up and shows three digits.");
+    Says("FISHB", "Each fish has its number, 1 to 9, in the water below it.");
+    Says("FISHB", "Add one to each digit of the code: that is the fish to hit with the first");
+    Says("FISHB", "A miss gives the ball back. Hit a wrong fish? Leave the booth and come back in");
+    FromStory("play_jigsaw");
+    ASSERT_EQ(game->RoomID(), "JIGSAW");
+    // The digits on the raised tray, left to right.
+    const TPoint digitAt[3] = {{186, 105}, {231, 117}, {284, 101}};
+    int fishOf[3];
+    for (int i = 0; i < 3; ++i) {
+        const int d = Best(
+            "jig_gfx", 9,
+            [](int d) {
+                return TRect{45 * d, 0, 45 * d + 45, 52};
+            },
+            digitAt[i]);
+        ASSERT_GE(d, 0) << "digit " << i;
+        fishOf[i] = d + 1;
+    }
+    GoTo("FAIR");
+    Walk("FISH", "FISH");
+    // Fish j leaps when the window shows its leaping picture where its hot spot lies.
+    auto throwAt = [&](int Ball, int Fish) {
+        ClickBox("B" + std::to_string(Ball));
+        const TRect r = Box("F" + std::to_string(Fish))->Bounds;
+        auto leaps = [&] {
+            return Best(
+                       "fairfish", 3,
+                       [&](int p) {
+                           return TRect{45 * p, 57 * (Fish - 1), 45 * p + 45, 57 * Fish};
+                       },
+                       TPoint{r.Left, r.Top}) == 1;
+        };
+        ASSERT_TRUE(WaitFor(leaps, 400)) << "fish " << Fish;
+        ClickBox("F" + std::to_string(Fish));
+    };
+    // A miss: the ball thrown at the booth's counter, where no fish leaps.
+    ClickBox("B1");
+    game->ClickView(480, 300);
+    EXPECT_EQ(Said(), "You missed - try that ball again.");
+    EXPECT_TRUE(Enabled("B1"));
+    throwAt(1, fishOf[0] % 9 + 1);  // a wrong fish
+    ASSERT_EQ(Said(), "Good shot!");
+    Walk("BACK", "FAIR");
+    Walk("FISH", "FISH");
+    for (int i = 0; i < 3; ++i) throwAt(i + 1, fishOf[i]);
+    EXPECT_EQ(Said(), "You're a winner!");
+    ClickBox("W1");
+    EXPECT_TRUE(World->PackHas("SHOEHORN"));
+}
+
+// BELL, BELLA: bags of chestnuts and a click on the bell while he works change nothing; the
+// coupon from the study, his balloon clicked at once, after half a minute, or once he speaks up
+// again after the player left the fair and came back, sends him home, and the bell is taken.
+TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyPause) {
+    Says("BELL", "Buying his chestnuts bag by bag will not do it.");
+    Says("BELLA",
+         "Give the vendor the chestnut coupon from the box in the study: click it in your pack "
+         "at his stand. He gives his chestnuts away; click his speech balloon, and he goes home. "
+         "Now click the bell to take it.");
+    Says("BELLA",
+         "Left the fair before he went home? Back at the stand he speaks up again: a click on his "
+         "balloon sends him home.");
+    enum TAfter { AtOnce, HalfAMinute, LeftTheFair };
+    for (const TAfter after : {AtOnce, HalfAMinute, LeftTheFair}) {
+        SCOPED_TRACE(int(after));
+        if (after != AtOnce) {
+            TearDown();
+            SetUp();
+        }
+        FromStory("play_coupon");
+        ASSERT_TRUE(World->PackHas("COUPON"));
+        GoTo("FAIR");
+        Later(60);
+        ClickBox("NUTS");  // a bag of chestnuts
+        Later(60);
+        ASSERT_TRUE(WaitFor([&] { return Enabled("BELL"); }, 100)) << "the bell hangs still";
+        ClickBox("BELL");  // not while he works
+        EXPECT_FALSE(World->PackHas("BELL"));
+        Later(60);
+        ClickInPack("COUPON");
+        ASSERT_FALSE(World->PackHas("COUPON"));
+        Later(4);
+        if (after == HalfAMinute) Later(545);
+        if (after == LeftTheFair) {
+            Walk("STATION", "FAIR_STATION");
+            ClickBox("BACK");
+            ASSERT_EQ(game->RoomID(), "FAIR");
+            EXPECT_FALSE(Enabled("SPEECH"));
+            EXPECT_TRUE(WaitFor([&] { return Enabled("SPEECH"); }, 60)) << "he speaks up again";
+        }
+        ClickBox("SPEECH");
+        ClickBox("BELL");
+        EXPECT_TRUE(World->PackHas("BELL"));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// ---------------------------------------------------------------- castle's jigsaw
+
+// JIGSAWA: each place of the board takes its piece from the pile the page names for it (left of
+// the board the left-hand places, right of it the right-hand ones, below it the middle ones), also
+// after a piece was laid and piles turned; a second click gives the piece back to that pile.
+TEST_F(HintPageFairTest, JigsawaEachPlaceTakesItsPieceFromThePileThePageNames) {
+    Says("JIGSAWA",
+         "The piles left of the board are for its left-hand places, those right of it for the "
+         "right-hand ones, the upper pile for the top place. Below the board, the left pile is "
+         "for the top middle place, the right one for the bottom middle.");
+    FromStory("play_yule");
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    game->Ticks(2);
+    Walk("DOOR", "MUSIC");
+    ClickBox("DESK");
+    Walk("DESK", "JIGSAW");
+    EXPECT_NE(Ring().find("give each place the piece of its own pile that fits. Click a place "
+                          "again to take a wrong piece back."),
+              std::string::npos);
+    // A first try: a piece laid, two piles turned.
+    ClickBox("B1");
+    ClickBox("D2");
+    ClickBox("D5");
+    const TRect board{163, 14, 349, 200};
+    // The pile the page names for each place: left, right or below the board, and which of two.
+    std::vector<std::string> piles = {"D1", "D2", "D3", "D4", "D5", "D6"};
+    auto side = [&](const std::string& Pile) {
+        const TPoint c = Centre(Box(Pile)->Bounds);
+        return c.X < board.Left ? 'L' : c.X >= board.Right ? 'R' : c.Y >= board.Bottom ? 'B' : '?';
+    };
+    auto named = [&](int Place) {  // places 0..5, three along the top, three below
+        const int col = Place % 3, row = Place / 3;
+        const char where = col == 0 ? 'L' : col == 2 ? 'R' : 'B';
+        std::vector<std::string> two;
+        for (const std::string& p : piles)
+            if (side(p) == where) two.push_back(p);
+        EXPECT_EQ(two.size(), 2u) << where;
+        if (two.size() != 2) return std::string();
+        // Upper before lower at the sides, left before right below.
+        const TPoint a = Centre(Box(two[0])->Bounds), b = Centre(Box(two[1])->Bounds);
+        const bool firstIsFirst = where == 'B' ? a.X < b.X : a.Y < b.Y;
+        return two[row == 0 ? (firstIsFirst ? 0 : 1) : (firstIsFirst ? 1 : 0)];
+    };
+    for (int place = 0; place < 6; ++place) {
+        const std::string box = "B" + std::to_string(place + 1), pile = named(place);
+        ASSERT_FALSE(pile.empty());
+        SCOPED_TRACE(box + " from " + pile);
+        if (place == 0) ClickBox(box);  // the piece laid at the first try goes back first
+        const QImage before = game->Grab();
+        ClickBox(box);
+        const QImage laid = game->Grab();
+        for (const std::string& p : piles) {
+            if (p == pile)
+                EXPECT_GT(Changed(before, laid, Box(p)->Bounds), 50)
+                    << p << " shows its next piece";
+            else
+                EXPECT_EQ(Changed(before, laid, Box(p)->Bounds), 0) << p;
+        }
+        ClickBox(box);
+        EXPECT_EQ(Changed(before, game->Grab(), TRect{0, 0, 512, 320}), 0)
+            << "the piece went back to its pile";
+    }
+}
+
+// ---------------------------------------------------------------- garden
+
+// GARDEN, GARDENA and the bells of the garden and the shed: the bench's puzzle and the shed's
+// file, rung for before and after the first find.
+TEST_F(HintPageFairTest, GardenaTheBellsLeadToTheBenchsPuzzleAndTheShedsFile) {
+    Says("GARDENA", "On the garden bench lies a sliding-tile puzzle; in the shed, a file.");
+    FromStory("play_garden");
+    ASSERT_EQ(game->RoomID(), "GARDEN");
+    EXPECT_NE(Ring().find("garden bench: a puzzle lies there"), std::string::npos);
+    ClickBox("PUZZLE");
+    ASSERT_TRUE(World->PackHas("PUZZLE"));
+    EXPECT_NE(Ring().find("peek into the shed"), std::string::npos);
+    Walk("SHED", "SHED");
+    EXPECT_NE(Ring().find("one of the tools would cut through a padlock"), std::string::npos);
+    ClickBox("FILE");
+    ASSERT_TRUE(World->PackHas("FILE"));
+}
+
+}  // namespace
