@@ -112,10 +112,11 @@ function(tlm_library name)
   endif()
 endfunction()
 
-# tlm_test_suite(NAME [WITH_SUBFOLDERS] DEPS...): one GoogleTest binary of every .cpp in the
-# current folder (and its subfolders).
+# tlm_test_suite(NAME [WITH_SUBFOLDERS] [NO_DISCOVERY] DEPS...): one GoogleTest binary of every
+# .cpp in the current folder (and its subfolders), each of its tests a ctest test unless
+# NO_DISCOVERY leaves that to the caller.
 function(tlm_test_suite name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WITH_SUBFOLDERS" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WITH_SUBFOLDERS;NO_DISCOVERY" "" "")
   tlm_sources(sources ${arg_WITH_SUBFOLDERS})
   if(NOT sources)
     return()
@@ -137,8 +138,10 @@ function(tlm_test_suite name)
   if(TLM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT arg_NO_DISCOVERY)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # tlm_fuzz_target(NAME SOURCE DEPS...): a fuzz entry point LLVMFuzzerTestOneInput in SOURCE.

@@ -17,6 +17,7 @@
 #include "engine/hit_box.h"
 #include "engine/pack.h"
 #include "engine/room.h"
+#include "engine/save_game.h"
 #include "engine/thing.h"
 #include "engine/world.h"
 #include "game_driver.h"
@@ -132,11 +133,35 @@ class StoryGameTest : public ::testing::Test {
         return changed;
     }
     // Saves what the window shows as Name.png in the folder TLM_E2E_SHOTS names, and the game
-    // as Name in the folder TLM_E2E_SAVES names (the saved-game fuzz corpus), when they are set.
+    // as Name in the folder TLM_E2E_SAVES names, when they are set: the story's saves that the
+    // walks of the help start from (FromStory), and the saved-game fuzz corpus.
     void Shot(const std::string& Name) {
         game->SaveView(Name);
-        if (const char* dir = std::getenv("TLM_E2E_SAVES"))
+        if (const char* dir = std::getenv("TLM_E2E_SAVES")) {
+            std::filesystem::create_directories(dir);
             SaveCopy(std::filesystem::path(dir) / Name);
+        }
+    }
+    // Goes on from the game that the story's play-through saved at Shot(Name), loaded from the
+    // title page as a player loads one: the disk button, the slot, and Return into the game where
+    // it was saved.
+    void FromStory(const std::string& Name) {
+        const std::filesystem::path save = std::filesystem::path(TLM_STORY_SAVES) / Name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(save))
+            << save << " is missing: ctest's e2e.story_saves writes it";
+        ASSERT_EQ(game->RoomID(), "TITLE");
+        std::string slot;
+        SaveGameFileName('1', slot);
+        std::filesystem::copy_file(save, std::filesystem::path(game->GameDir()) / slot,
+                                   std::filesystem::copy_options::overwrite_existing);
+        World->DiskButton();
+        game->Ticks(1);
+        ASSERT_EQ(game->RoomID(), "DISK");
+        game->ClickView(70, 70);    // slot 1
+        game->ClickView(430, 280);  // Return
+        ASSERT_TRUE(game->Messages.empty()) << Name << ": " << game->Messages.front();
+        ASSERT_NE(game->RoomID(), "DISK") << Name << " did not load";
+        game->Ticks(1);
     }
     // Saves the game into the last slot from the load/save room, as the player does, and copies
     // the file to Copy; then back to the room.
