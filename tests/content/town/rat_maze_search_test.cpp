@@ -165,6 +165,10 @@ class RatMazeSearchTest : public contenttest::ContentWorldTest {
             maze->RunScript("", "DELAY");
         } else {
             maze->RunScript("CHEESE", kBoxOf[A]);
+            // The ball taken is counted in the state; the pack is emptied again, so that it
+            // does not grow with every pick-up the search tries.
+            EXPECT_NE(world->Pack->Find("CHEESE"), nullptr);
+            world->Pack->Clear();
             world->SetAsideList.Clear();
             ++pack;
         }
