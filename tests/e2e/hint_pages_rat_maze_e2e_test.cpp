@@ -240,8 +240,10 @@ TEST_F(HintPageRatMazeTest, TheBootsShrinkAtTheHoleCloseUpAndGrowWhereThePageSay
     ASSERT_TRUE(PageSays("THINGBOOTS",
                          "With the shoehorn from the fishing booth, the boots make you tiny. They "
                          "are the only way into the hole on Main Street: click the hole first, to "
-                         "see it close up, then the boots. They make you grow again Inside the "
-                         "Hole, or where everything looks huge, but not in the maze."));
+                         "see it close up, then the boots."));
+    ASSERT_TRUE(PageSays("THINGBOOTS",
+                         "They make you grow again Inside the Hole, or where everything looks "
+                         "huge, but not in the maze."));
     FromStory("play_boots");
     Walk("EXIT", "MAINSTREET");
     // The wrong try: the boots on Main Street's picture.
@@ -251,8 +253,8 @@ TEST_F(HintPageRatMazeTest, TheBootsShrinkAtTheHoleCloseUpAndGrowWhereThePageSay
     ASSERT_EQ(game->RoomID(), "MAINSTREET");
     Walk("HOLE", "HOLE");
     World->HintButton();
-    EXPECT_NE(Said().find("with the shoehorn, Santa's boots make you tiny when you look at it "
-                          "close up. Tiny, click the hole to go in."),
+    EXPECT_NE(Said().find("Look at the hole close up, then click Santa's boots: with the "
+                          "shoehorn they make you tiny enough to go in."),
               std::string::npos)
         << Said();
     ClickInPack("BOOTS");
@@ -288,9 +290,10 @@ TEST_F(HintPageRatMazeTest, TheExitsLeversWithoutTheCheeseLeaveTheRatInTheWay) {
     ASSERT_TRUE(PageSays("HOLEC",
                          "four must be pulled, the one at the end of the first tunnel, the ones "
                          "on the pitted floor and at the end of the tunnel beside it, and last "
-                         "the right-hand one of two. But the rat stays close to you and blocks "
-                         "the way: you need the three cheese balls to lead it away. The rat's "
-                         "answer tells you where."));
+                         "the right-hand one of two."));
+    ASSERT_TRUE(PageSays("HOLEC",
+                         "But the rat stays close to you and blocks the way: you need the three "
+                         "cheese balls to lead it away. The rat's answer tells you where."));
     AnswerSays();
     FromStory("play_ratmaze");
     SaveHere();
@@ -311,14 +314,15 @@ TEST_F(HintPageRatMazeTest, TheRatRunsToTheDroppedCheeseAndTheBellsLeverShutsItA
     ASSERT_TRUE(PageSays("CHEESE",
                          "Click it in your pack in the rat maze to drop it where you stand. The "
                          "rat runs to the first ball it can reach, eats it, and comes back to "
-                         "you. It never steps where you stand."));
+                         "you."));
+    ASSERT_TRUE(PageSays("CHEESE", "It never steps where you stand."));
     AnswerSays();
     FromStory("play_ratmaze");
     SaveHere();
     World->HintButton();
     EXPECT_NE(Said().find("The rat runs to the first cheese ball it can reach, not the nearest, "
-                          "and without cheese it stays close to you. Drop balls to lead it off; "
-                          "the right-hand lever of two shuts it away."),
+                          "and stays near you without one. Drop balls to lead it off. The right "
+                          "lever of two shuts it away."),
               std::string::npos)
         << Said();
     auto after = [this](size_t I) {
