@@ -148,6 +148,7 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
                 ASSERT_EQ(Balls(), 0) << "blocked at click " << i << " with balls left";
                 ASSERT_EQ(loads++, 0) << "blocked again at click " << i;
                 RecordProperty("loaded_at_click", int(i));
+                loaded = true;
                 LoadSaved();
                 ASSERT_EQ(Balls(), 3);
                 i = size_t(-1);
@@ -162,6 +163,7 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
         ClickInPack("BOOTS");
         EXPECT_EQ(game->RoomID(), "STUDY");
     }
+    bool loaded = false;  // whether the last walk of the answer needed its load
     void FollowTheAnswer() {
         FollowTheAnswer([](size_t) { return 0; });
     }
@@ -341,6 +343,7 @@ TEST_F(HintPageRatMazeTest, TheRatRunsToTheDroppedCheeseAndTheBellsLeverShutsItA
         }
     };
     FollowTheAnswer([](size_t) { return 0; }, after);
+    EXPECT_FALSE(loaded);
 }
 
 }  // namespace
