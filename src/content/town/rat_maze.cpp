@@ -58,10 +58,12 @@ constexpr TLeverPlace kLevers[6] = {
 };
 
 // Patrol targets (cell numbers, 0 ends a list) by the player's cell number; the cell (2,0) has
-// its own rule in Targets.
+// its own rule in RatStep. From (0,2) the rat heads for (1,1) before (0,1): with every lever
+// pulled, (0,2) and (1,2) open only onto (0,1), and a rat that settled there would shut the
+// player in for good; from (1,1) it lets the player by.
 constexpr uint8_t kPatrol[17][3] = {
     {0, 0, 0},  {5, 0, 0},  {5, 6, 7},   {5, 6, 7},   {7, 0, 0},  {1, 6, 9},
-    {5, 2, 11}, {6, 8, 15}, {6, 11, 0},  {5, 6, 0},   {5, 2, 0},  {7, 14, 0},
+    {5, 2, 11}, {6, 8, 15}, {6, 11, 0},  {6, 5, 0},   {5, 2, 0},  {7, 14, 0},
     {7, 0, 0},  {11, 0, 0}, {11, 13, 0}, {11, 14, 0}, {11, 5, 9},
 };
 
