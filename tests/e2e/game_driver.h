@@ -126,6 +126,9 @@ class GameDriver {
                 tick(timer);
                 ++ticksDone_;
             };
+            // The game's clocks move one tick's length with each tick, whatever time passes
+            // between two: the walks need not wait the whole 55 ms of each.
+            Form->tmrTick.SetInterval(kTickMilliseconds);
             Wait(100);
         }
         return Form.get();
@@ -294,6 +297,8 @@ class GameDriver {
 
     std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
+    // How often the form's timer ticks the world in a walk.
+    static constexpr int kTickMilliseconds = 10;
     // The game's millisecond clock while a driver lives: it stands still between the form's
     // ticks and moves one tick's length with each, so that what the game times in milliseconds
     // (a tile's slide, the telescope's turn) lasts as many ticks however long a tick takes on a

@@ -62,12 +62,14 @@ class HintPageFairTest : public e2e::StoryGameTest {
         return best;
     }
 
-    // Clicks the train of the platform shown every Pace ticks (at machine speed when 0), as a
-    // player who waits for its doors to open, until the ride starts.
+    // Clicks the train of the platform shown after a wait of Pace ticks (at machine speed when
+    // 0), then, as a player who watches for its doors to open, again every few ticks until the
+    // ride starts.
     void Board(int Pace) {
         const std::string platform = game->RoomID();
         for (int tries = 0; tries < 400 && game->RoomID() == platform; ++tries) {
-            if (Pace) Later(Pace);
+            if (tries == 0 && Pace) Later(Pace);
+            if (tries > 0) Later(5);
             const TPoint p = Centre(World->CurrentRoom->FindHitBox("TRAIN")->Bounds);
             game->ClickView(p.X, p.Y);
         }

@@ -93,12 +93,6 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
             << game->Messages.front();
         game->Messages.clear();
     }
-    // Lets Ticks of the game's clock pass as the running game lives them: in jumps shorter than
-    // the rat's clock, so that it moves the rat as often as that time does (one jump over several
-    // of its periods would fire it once).
-    void Wait(int Ticks) {
-        for (; Ticks > 0; Ticks -= 55) Later(std::min(Ticks, 55));
-    }
     // Does click Step of the answer; false when the rat blocked the way.
     bool Click(size_t Step) {
         const std::string& click = kAnswer[Step];
@@ -143,7 +137,7 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
         int loads = 0;
         for (size_t i = 0; i < kAnswer.size(); ++i) {
             const int gap = loads ? Gap(kAnswer.size()) : Gap(i);
-            if (gap) Wait(gap);
+            if (gap) Later(gap);
             if (!Click(i)) {
                 ASSERT_EQ(Balls(), 0) << "blocked at click " << i << " with balls left";
                 ASSERT_EQ(loads++, 0) << "blocked again at click " << i;
@@ -334,12 +328,12 @@ TEST_F(HintPageRatMazeTest, TheRatRunsToTheDroppedCheeseAndTheBellsLeverShutsItA
         } else if (I == 5) {
             bool chomped = false;
             for (int wait = 0; wait < 3 && !chomped; ++wait) {
-                Wait(150);
+                Later(150);
                 chomped = Said() == "You hear chomping sounds from somewhere nearby.";
             }
             EXPECT_TRUE(chomped);
         } else if (I == 22) {
-            Wait(900);
+            Later(900);
         }
     };
     FollowTheAnswer([](size_t) { return 0; }, after);

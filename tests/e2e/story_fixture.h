@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -100,12 +101,20 @@ class StoryGameTest : public ::testing::Test {
         return inPack;
     }
     // Lets room time pass without waiting for it: the clock jumps, the next tick fires what fell
-    // due.
+    // due. A long time passes in jumps of at most three seconds, each with its tick, so that a
+    // room's repeating clock (a rat's step, a clerk's wait) fires about as often as it does
+    // while a player waits that long; one jump over several of its periods would fire it once.
     void Later(int Ticks) {
-        World->Clock += Ticks;
-        game->Ticks(1);
+        int left = Ticks;
+        do {
+            const int jump = std::min(left, kLongestJump);
+            World->Clock += jump;
+            game->Ticks(1);
+            left -= jump;
+        } while (left > 0);
         Stepped(SaveLoadSweep::Time, std::to_string(Ticks) + " ticks later");
     }
+    static constexpr int kLongestJump = 55;
     // Lets the game run until Done holds, at most Limit ticks; whether it came to hold.
     bool WaitFor(const std::function<bool()>& Done, int Limit) {
         for (int waited = 0; waited < Limit; waited += 2) {
