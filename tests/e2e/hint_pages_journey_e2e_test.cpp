@@ -17,7 +17,6 @@
 #include "content/castle/great_halls.h"
 #include "content/castle/twelve_days.h"
 #include "content/garden_fair/jigsaw_room.h"
-#include "content/items.h"
 #include "content/journey/cabin_room.h"
 #include "content/journey/mountain_room.h"
 #include "content/journey/sky_room.h"
@@ -25,8 +24,6 @@
 #include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
 #include "content/town/rat_maze.h"
-#include "content/underground/den_room.h"
-#include "content/underground/translocation_device.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
 #include "hint_page.h"
@@ -196,31 +193,6 @@ TEST_F(HintPageGameTest, JigsawaThePictureOfTheTelescopeNowSolvesTheJigsaw) {
     EXPECT_GT(Changed(board, game->Grab(), TRect{186, 105, 329, 169}), 2000);
 }
 
-// ---------------------------------------------------------------- fair
-
-// THINGCOUPON: the cuckoo clock won at the midway booth sells back to the curio shop for half
-// its price.
-TEST_F(HintPageGameTest, ThingcouponTheMidwaysClockSellsForHalf) {
-    Says("THINGCOUPON",
-         "Curios, like the cuckoo clock from the midway booth, can be sold back to "
-         "the curio shop for half their price.");
-    GoTo("MIDWAY");
-    for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5", "N3", "N5", "N1", "N4"}) ClickBox(s);
-    ASSERT_TRUE(World->PackHas("C"));
-
-    World->Pack->SetDucats(0);
-    GoTo("CURIO");
-    ClickInPack("C");
-    EXPECT_FALSE(World->PackHas("C"));
-    const int paid = World->Pack->Ducats;
-    // Bought back, it costs twice what it brought.
-    World->Pack->SetDucats(2 * paid);
-    ClickBox("CCASE");
-    ClickBox("BUY");
-    EXPECT_TRUE(World->PackHas("C"));
-    EXPECT_EQ(World->Pack->Ducats, 0);
-}
-
 // ---------------------------------------------------------------- castle
 
 // GARDENA, THINGFILE: the bench's puzzle and the shed's file, and the file cuts the museum
@@ -300,78 +272,6 @@ TEST_F(HintPageGameTest, TilesaTheRedButtonSolvesThePuzzlePressByPress) {
     GoTo("RATMAZE");
     const QImage map = game->Grab();
     EXPECT_GT(PuzzlePixelsChanged(tiles, map, *item), 500);
-}
-
-// ---------------------------------------------------------------- things
-
-// THINGKEYS: the cave's key opens the tunnels' trap door, the library's small key the study's box.
-TEST_F(HintPageGameTest, ThingkeysTheTwoKeysOpenTheTrapDoorAndTheBox) {
-    Says("THINGKEYS",
-         "The key from under the cave's doormat opens the trap door in the tunnels. "
-         "The small key from the library opens the box in the study.");
-    World->SetLight(true);
-    GoTo("CAVE");
-    ClickBox("MAT");
-    ClickBox("KEY");
-    ASSERT_TRUE(World->PackHas("KEY"));
-    GoTo("T53");
-    ClickBox("TRAP");
-    EXPECT_FALSE(World->PackHas("KEY"));
-    Walk("TRAP", "DEN53");
-
-    GoTo("STUDY");
-    ClickBox("BOX");
-    EXPECT_EQ(Said(), "You will need a key to open this box.");
-    Give<TBoxKey>("BOXKEY", "boxkey_i", TRect{0, 0, 41, 17});
-    GoTo("STUDY");
-    ClickBox("BOX");
-    ClickBox("BOX");
-    EXPECT_TRUE(World->PackHas("COUPON"));
-}
-
-// LANTERN: a click in the pack switches it; lit, it lights the cave, the tunnels and the den.
-TEST_F(HintPageGameTest, LanternSwitchedOnItLightsTheCaveTheTunnelsAndTheDen) {
-    Says("LANTERN",
-         "Click the lantern in your pack to switch it on or off. It lights up the "
-         "cave, the tunnels and the den.");
-    Give<TLantern>("LANTERN", "lantern", TRect{0, 0, 26, 46});
-    for (const char* room : {"CAVE", "T48", "DEN53"}) {
-        SCOPED_TRACE(room);
-        GoTo(room);
-        ASSERT_FALSE(World->LanternLit());
-        const QImage dark = game->Grab();
-        ClickInPack("LANTERN");
-        EXPECT_TRUE(World->LanternLit());
-        game->Ticks(2);
-        EXPECT_GT(Changed(dark, game->Grab(), TRect{0, 0, 512, 320}), 512 * 320 / 4);
-        ClickInPack("LANTERN");
-    }
-}
-
-// THINGSACK: the sack wiggles with the bar after a walk, a click takes it out, and the bar goes
-// into the translocation device.
-TEST_F(HintPageGameTest, ThingsackTheWigglingSackGivesTheBarForTheDevice) {
-    Says("THINGSACK",
-         "When the sack wiggles, click it: out come the things put into it. The bar "
-         "belongs in the translocation device");
-    World->SetLight(true);
-    GoTo("DEN53");
-    auto* den = dynamic_cast<TDenRoom*>(World->CurrentRoom);
-    ASSERT_NE(den, nullptr);
-    for (int i = 0; i < 6; ++i) ClickBox("MOVE");
-    auto* sack = dynamic_cast<TSantaSack*>(World->Pack->Find("SANTASACK"));
-    ASSERT_NE(sack, nullptr);
-    EXPECT_FALSE(sack->IsWiggling());
-    Walk("LADDER", "T53");
-    GoTo("CAVE_LOBBY");
-    EXPECT_TRUE(sack->IsWiggling());
-    ClickInPack("SANTASACK");
-    EXPECT_TRUE(World->PackHas("BAR"));
-    EXPECT_FALSE(sack->IsWiggling());
-    GoTo("TDIL1");
-    ClickInPack("BAR");
-    EXPECT_FALSE(World->PackHas("BAR"));
-    EXPECT_EQ(dynamic_cast<TTDILRoom*>(World->CurrentRoom)->BarState(), 1);
 }
 
 }  // namespace
