@@ -427,4 +427,196 @@ TEST_F(HintPageFairTest, GardenaTheBellsLeadToTheBenchsPuzzleAndTheShedsFile) {
     ASSERT_TRUE(World->PackHas("FILE"));
 }
 
+// RAIL: the snack machines of North Terminus and Main Street, walked from the halls the play
+// comes to with its two ducats: a snack bought by mistake is taken from the tray first, then the
+// cheese balls for a ducat, and no second bag while the balls are carried.
+TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
+    Says("RAIL",
+         "The snack machines at North Terminus and Main Street sell cheese balls and snacks for a "
+         "ducat: take what you bought from the tray.");
+    struct Hall {
+        const char* Save;
+        std::vector<std::pair<std::string, std::string>> Way;
+    };
+    const Hall halls[] = {
+        {"play_device", {{"DOOR2", "TUNNELS_NT"}, {"STATION", "NT_STATION"}, {"IN", "NT_STN"}}},
+        {"play_mainstreet", {{"STATION", "MAIN_STATION"}, {"IN", "MAIN_STN"}}}};
+    for (const Hall& hall : halls) {
+        SCOPED_TRACE(hall.Save);
+        if (&hall != &halls[0]) {
+            TearDown();
+            SetUp();
+        }
+        FromStory(hall.Save);
+        for (const auto& [box, to] : hall.Way) Walk(box, to);
+        const TRect tray = Box("SNACK")->Bounds;
+        auto cheeses = [] {
+            int n = 0;
+            for (TQemNode* t = World->Pack->Head; t; t = t->Next)
+                n += static_cast<TIDNode*>(t)->ID == "CHEESE";
+            return n;
+        };
+        const int ducats = World->Pack->Ducats;
+        ASSERT_GE(ducats, 2);
+        // The wrong button: a snack drops into the tray, and is taken from there.
+        const QImage empty = game->Grab();
+        ClickBox("S2");
+        EXPECT_GT(Changed(empty, game->Grab(), tray), 50) << "a snack in the tray";
+        ClickBox("SNACK");
+        EXPECT_EQ(Changed(empty, game->Grab(), tray), 0) << "the tray is empty again";
+        EXPECT_EQ(cheeses(), 0);
+        // The cheese balls' button, and the bag from the tray.
+        ClickBox("S1");
+        EXPECT_GT(Changed(empty, game->Grab(), tray), 50) << "a bag in the tray";
+        EXPECT_EQ(World->Pack->Ducats, ducats - 2);
+        ClickBox("SNACK");
+        EXPECT_EQ(cheeses(), 3);
+        EXPECT_EQ(Changed(empty, game->Grab(), tray), 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// LOOKOUT: from the telescope the play paid for, each arrow click turns it to another of four
+// views and the last turns no further, clicked at machine speed, a click a second and every three
+// seconds.
+TEST_F(HintPageFairTest, LookoutTheArrowsTurnThroughFourViewsAtEveryPace) {
+    Says("LOOKOUT",
+         "Put a ducat in the coin box, then click the telescope: you may look for 30 seconds. The "
+         "arrows at the bottom turn it through four views.");
+    const TRect view{0, 0, 512, 320};
+    for (const int pace : {0, 18, 55}) {
+        SCOPED_TRACE(pace);
+        if (pace) {
+            TearDown();
+            SetUp();
+        }
+        FromStory("play_telescope");
+        ASSERT_EQ(game->RoomID(), "SCOPE");
+        std::vector<QImage> views;
+        for (int turn = 0; turn < 4; ++turn) {
+            if (turn) ClickBox("RIGHT");
+            Later(pace ? pace : 5);
+            views.push_back(game->Grab());
+        }
+        for (size_t a = 0; a < views.size(); ++a)
+            for (size_t b = a + 1; b < views.size(); ++b)
+                EXPECT_GT(Changed(views[a], views[b], view), 2000) << a << " and " << b;
+        ClickBox("RIGHT");  // the last view: the arrow turns no further
+        Later(pace ? pace : 5);
+        EXPECT_EQ(Changed(views.back(), game->Grab(), view), 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// GARDENA, THINGFILE: the file from the shed, tried first on the chest in the museum's own view,
+// where it does nothing, then on the padlock of the chest's close-up, which it opens.
+TEST_F(HintPageFairTest, ThingfileTheFileOpensThePadlockOnlyInTheChestsCloseUp) {
+    Says("GARDENA", "The file opens the padlock of the chest in the wax museum.");
+    Says("THINGFILE",
+         "Click the file in your pack, then click what you want to file. It is just right for the "
+         "padlock on the chest in the wax museum. Click the chest there to see it close up first: "
+         "in the museum's own view the file has no effect.");
+    FromStory("play_museum");
+    ASSERT_EQ(game->RoomID(), "MUSEUM");
+    ASSERT_TRUE(World->PackHas("FILE"));
+    const TRect view{0, 0, 512, 320};
+    ClickInPack("FILE");
+    const QImage museum = game->Grab();
+    ClickBox("CHEST");
+    game->Ticks(2);
+    if (game->RoomID() == "MUSEUM") {
+        EXPECT_EQ(Changed(museum, game->Grab(), view), 0);
+    }
+    if (game->RoomID() != "CHEST") Walk("CHEST", "CHEST");
+    if (!World->HasFlag(wfFileMode)) ClickInPack("FILE");
+    const QImage locked = game->Grab();
+    ClickBox("PADLOCK");
+    game->Ticks(8);
+    EXPECT_GT(Changed(locked, game->Grab(), view), 200) << "the padlock opens";
+    Walk("BACK", "MUSEUM");
+    EXPECT_TRUE(Enabled("WT1")) << "the chest's lid waits for the weights";
+}
+
+// TILES, TILESA, GARDENA: the puzzle opened from the pack, tiles in the gap's line slid by a
+// player who tries first, then the red button pressed again each time the board stands still
+// until the tick shows in its place, and the sign leads back. From the garden at machine speed and
+// every three seconds; from the rat maze, where the solved puzzle in the pack shows the maze's map.
+TEST_F(HintPageFairTest, TilesaTheRedButtonSolvesThePuzzleAfterWrongSlidesAtEveryPace) {
+    Says("TILES",
+         "Click the puzzle in your pack to open it. Click a tile in the same row or column as the "
+         "gap, and the tiles slide towards the gap.");
+    Says("TILESA",
+         "Press the red button with the white arrow, right of the board at the top: each press "
+         "moves a few tiles for you. Press it again until the picture is complete and a green "
+         "tick shows in its place.");
+    Says("TILESA", "The brown sign with the bent arrow, at the bottom right, takes you back.");
+    Says("GARDENA", "The puzzle, once solved, becomes a map of the rat maze.");
+    struct Walked {
+        const char* Save;
+        const char* Room;
+        int Pace;
+        bool Slides;
+    };
+    const Walked walks[] = {{"play_garden", "GARDEN", 0, true},
+                            {"play_garden", "GARDEN", 55, true},
+                            {"play_ratmaze", "RATMAZE", 18, false}};
+    for (const Walked& w : walks) {
+        SCOPED_TRACE(std::string(w.Save) + " at pace " + std::to_string(w.Pace));
+        if (&w != &walks[0]) {
+            TearDown();
+            SetUp();
+        }
+        FromStory(w.Save);
+        ASSERT_EQ(game->RoomID(), w.Room);
+        if (!World->PackHas("PUZZLE")) ClickBox("PUZZLE");
+        ASSERT_TRUE(World->PackHas("PUZZLE"));
+        const QImage inPack = game->Grab();
+        ClickInPack("PUZZLE");
+        ASSERT_EQ(game->RoomID(), "PUZZLE");
+        const TRect board = Box("PUZZLE")->Bounds;
+        const TRect button = Box("SOLVE")->Bounds;
+        // Until the board stands still in three views in a row.
+        auto settle = [&] {
+            QImage last = game->Grab();
+            for (int still = 0, guard = 0; still < 3 && guard < 400; ++guard) {
+                Later(7);
+                const QImage now = game->Grab();
+                still = Changed(last, now, board) == 0 ? still + 1 : 0;
+                last = now;
+            }
+        };
+        auto cell = [&](int Col, int Row) {
+            game->ClickView(board.Left + (2 * Col + 1) * (board.Right - board.Left) / 8,
+                            board.Top + (2 * Row + 1) * (board.Bottom - board.Top) / 8);
+            settle();
+        };
+        if (w.Slides) {
+            // The player's own try: the top row's tiles and the left column's, which slide when
+            // the gap shares their line.
+            const QImage before = game->Grab();
+            for (int col = 0; col < 4; ++col) cell(col, 0);
+            for (int row = 0; row < 4; ++row) cell(0, row);
+            EXPECT_GT(Changed(before, game->Grab(), board), 500) << "the tiles slid";
+        }
+        const QImage unsolved = game->Grab();
+        int presses = 0;
+        for (; presses < 300 && Changed(unsolved, game->Grab(), button) == 0; ++presses) {
+            if (w.Pace) Later(w.Pace);
+            ClickBox("SOLVE");
+            settle();
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(Changed(unsolved, game->Grab(), button), 20) << "the tick shows";
+        EXPECT_FALSE(Enabled("SOLVE"));
+        ClickBox("BACK");
+        ASSERT_EQ(game->RoomID(), w.Room);
+        if (std::string(w.Room) == "RATMAZE") {
+            auto* item = dynamic_cast<TInvThing*>(World->Pack->Find("PUZZLE"));
+            ASSERT_NE(item, nullptr);
+            game->Ticks(2);
+            EXPECT_GT(PuzzlePixelsChanged(inPack, game->Grab(), *item), 500) << "the maze's map";
+        }
+    }
+}
+
 }  // namespace
