@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/garden_fair/jigsaw_room.h"
+#include "content/quiz_forest/forest.h"
 #include "content/quiz_forest/telescope_room.h"
 #include "hint_page.h"
 #include "story_fixture.h"
@@ -114,8 +115,6 @@ TEST_F(HintPageGameTest, JigsawaThePictureOfTheTelescopeNowSolvesTheJigsaw) {
     EXPECT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
     // The tray with its three digits now shows where the board stood.
     EXPECT_GT(Changed(board, game->Grab(), TRect{186, 105, 329, 169}), 2000);
-}
-
 }
 
 }  // namespace
