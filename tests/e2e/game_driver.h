@@ -166,6 +166,14 @@ class GameDriver {
             Wait(5);
     }
 
+    // Lets N ticks' worth of time pass at once for every clock of the game (the world's and the
+    // tick count the rooms read), as when the machine stalls: the next tick of the form's timer
+    // gives the world all of them, the one after fires what fell due.
+    void Pass(int n) {
+        clockMs_ += uint32_t(n) * TTickCounter::kInterval;
+        Ticks(2);
+    }
+
     // The view's top-left corner in window coordinates.
     QPoint ViewOrigin() const {
         const TPoint o = World->View->FormOrigin();

@@ -269,23 +269,20 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
     Walk("FISH", "FISH");
     // Fish j leaps when the window shows its leaping picture where its hot spot lies.
     auto throwAt = [&](int Ball, int Fish) {
-        ClickBox("B" + std::to_string(Ball));
         const TRect r = Box("F" + std::to_string(Fish))->Bounds;
-        auto leaps = [&] {
+        ThrowAt(Ball, Fish, [&] {
             return Best(
                        "fairfish", 3,
                        [&](int p) {
                            return TRect{45 * p, 57 * (Fish - 1), 45 * p + 45, 57 * Fish};
                        },
                        TPoint{r.Left, r.Top}) == 1;
-        };
-        ASSERT_TRUE(WaitFor(leaps, 400)) << "fish " << Fish;
-        ClickBox("F" + std::to_string(Fish));
+        });
     };
     // A miss: the ball thrown at the booth's counter, where no fish leaps.
     ClickBox("B1");
     game->ClickView(480, 300);
-    EXPECT_EQ(Said(), "You missed - try that ball again.");
+    EXPECT_EQ(Said(), kMissed);
     EXPECT_TRUE(Enabled("B1"));
     throwAt(1, fishOf[0] % 9 + 1);  // a wrong fish
     ASSERT_EQ(Said(), "Good shot!");

@@ -619,11 +619,9 @@ void PlaythroughGameTest::PlayTheStory() {
     ASSERT_NE(fish, nullptr);
     const int targets[3] = {fishCode / 81 + 1, fishCode / 9 % 9 + 1, fishCode % 9 + 1};
     for (int i = 0; i < 3; ++i) {
-        ClickBox("B" + std::to_string(i + 1));
         const int n = targets[i];
-        for (int ticks = 0; fish->FishPos[n] != 1 && ticks < 364; ++ticks) game->Ticks(1);
-        ASSERT_EQ(fish->FishPos[n], 1);
-        ClickBox("F" + std::to_string(n));
+        ThrowAt(i + 1, n, [fish, n] { return fish->FishPos[n] == 1; });
+        ASSERT_EQ(fish->Hits[i + 1], n);
     }
     ASSERT_EQ(fish->Prize[1], TFishRoom::kShoehorn);
     ClickBox("W1");

@@ -100,16 +100,16 @@ class StoryGameTest : public ::testing::Test {
         EXPECT_NE(inPack, nullptr) << ID;
         return inPack;
     }
-    // Lets room time pass without waiting for it: the clock jumps, the next tick fires what fell
-    // due. A long time passes in jumps of at most three seconds, each with its tick, so that a
-    // room's repeating clock (a rat's step, a clerk's wait) fires about as often as it does
-    // while a player waits that long; one jump over several of its periods would fire it once.
+    // Lets time pass without waiting for it: every clock of the game jumps, the next ticks fire
+    // what fell due. A long time passes in jumps of at most three seconds, each with its ticks,
+    // so that a room's repeating clock (a rat's step, a clerk's wait) fires about as often as it
+    // does while a player waits that long; one jump over several of its periods would fire it
+    // once.
     void Later(int Ticks) {
         int left = Ticks;
         do {
             const int jump = std::min(left, kLongestJump);
-            World->Clock += jump;
-            game->Ticks(1);
+            game->Pass(jump);
             left -= jump;
         } while (left > 0);
         Stepped(SaveLoadSweep::Time, std::to_string(Ticks) + " ticks later");
@@ -218,6 +218,23 @@ class StoryGameTest : public ::testing::Test {
         for (int i = 0; i < 200 && game->RoomID() == "HANSOM"; ++i) Later(5);
         ASSERT_EQ(game->RoomID(), "MOUNTAIN");
     }
+
+    // Throws ball Ball at fish Fish in the fishing booth as a player does: takes the ball, waits
+    // until Leaps says the fish is up, and clicks where it shows. A fish that dives before the
+    // click lands is a miss, which gives the ball back, and the player throws it again.
+    void ThrowAt(int Ball, int Fish, const std::function<bool()>& Leaps) {
+        for (int tries = 0; tries < 8; ++tries) {
+            ClickBox("B" + std::to_string(Ball));
+            ASSERT_TRUE(WaitFor(Leaps, 400)) << "fish " << Fish << " never leaps";
+            const TPoint p = Centre(Box("F" + std::to_string(Fish))->Bounds);
+            game->ClickView(p.X, p.Y);
+            const bool missed = Said() == kMissed;
+            Stepped(SaveLoadSweep::Click, "a throw at fish " + std::to_string(Fish));
+            if (!missed) return;
+        }
+        FAIL() << "fish " << Fish << " missed again and again";
+    }
+    static constexpr const char* kMissed = "You missed - try that ball again.";
 
     // Plays one quiz game and wins it four to nothing.
     void PlayQuiz() {
