@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -168,9 +169,9 @@ class GameDriver {
 
     // Lets N ticks' worth of time pass at once for every clock of the game (the world's and the
     // tick count the rooms read), as when the machine stalls: the next tick of the form's timer
-    // gives the world all of them, the one after fires what fell due.
+    // gives the world all of them, and the one after fires what fell due by then.
     void Pass(int n) {
-        clockMs_ += uint32_t(n) * TTickCounter::kInterval;
+        clockMs_ += uint32_t(std::max(n - 1, 0)) * TTickCounter::kInterval;
         Ticks(2);
     }
 

@@ -22,9 +22,8 @@
 #include "engine/form_tlm.h"
 #include "engine/frame_set.h"
 #include "engine/hit_box.h"
-#include "hint_page.h"
+#include "hint_walk.h"
 #include "media/xb7_button.h"
-#include "story_fixture.h"
 
 namespace {
 
@@ -32,27 +31,13 @@ namespace {
 // every three seconds, and half a minute.
 const std::vector<int> kPaces = {0, 18, 55, 545};
 
-class HintPageCastleTest : public e2e::StoryGameTest {
+class HintPageCastleTest : public e2e::HintWalkTest {
   protected:
-    // The page still says the words the walk acts on.
-    static void Says(const std::string& Page, const std::string& Words) {
-        EXPECT_TRUE(e2e::PageSays(Page, Words));
-    }
-    // Rings the room's bell; what the message area says then.
-    std::string Bell() {
-        World->HintButton();
-        game->Ticks(1);
-        return Said();
-    }
     // The bell says the text of hint N (with or without the heading of a special hint).
     void BellSays(int N) {
         const std::string text = LoadStr(uint16_t(TWorld::kHintTextBase + N));
-        const std::string said = Bell();
+        const std::string said = Ring();
         EXPECT_NE(said.find(text), std::string::npos) << game->RoomID() << " says: " << said;
-    }
-    // The player's pause between two clicks.
-    void Pause(int Ticks) {
-        if (Ticks > 0) Later(Ticks);
     }
     // The cursor the view shows with the mouse at (X, Y).
     int16_t CursorAt(int X, int Y) {
@@ -223,7 +208,7 @@ TEST_P(HintPageCastleTryTest, OutgateTheKnobsColoursFromAnyLeversOpenTheGateAtEv
         return;
     }
     BellSays(14);
-    EXPECT_NE(Bell().find("From the left: blue, red, yellow, blue, yellow, red."),
+    EXPECT_NE(Ring().find("From the left: blue, red, yellow, blue, yellow, red."),
               std::string::npos);
     ASSERT_NO_FATAL_FAILURE(PullAndGo(kOuterColours, pace, "INNERGATE"));
 }
@@ -274,7 +259,7 @@ TEST_P(HintPageCastlePaceTest, BridgeaTheBugleEachVisitThenTheDoorTwice) {
     ASSERT_NO_FATAL_FAILURE(FromStory("play_castlegate"));
     ASSERT_NO_FATAL_FAILURE(ToTheDrawbridge());
     BellSays(20);
-    EXPECT_NE(Bell().find("click it in your pack here"), std::string::npos);
+    EXPECT_NE(Ring().find("click it in your pack here"), std::string::npos);
     ASSERT_TRUE(World->PackHas("BUGLE"));
     // The bugle, then away before the door: the bridge is up again on the way back.
     ClickInPack("BUGLE");
@@ -315,7 +300,7 @@ TEST_F(HintPageCastleTest, HallsaTheFuseBehindTheSmallDoorOnTheRightLightsBothHa
     EXPECT_GT(door.Left, 256);
     EXPECT_LT(door.Right - door.Left, Box("DOOR")->Bounds.Right - Box("DOOR")->Bounds.Left);
     Walk("UTILITY", "UTILITY");
-    EXPECT_EQ(Bell().find("you've won the game"), std::string::npos);
+    EXPECT_EQ(Ring().find("you've won the game"), std::string::npos);
     BellSays(24);
     ClickInPack("FUSE");
     EXPECT_FALSE(World->PackHas("FUSE"));
@@ -361,7 +346,7 @@ TEST_F(HintPageCastleTest, YuleaYuleFromAnyLettersOpensTheBigDoorOfEitherHall) {
     EXPECT_EQ(Said(), "This door is locked.");
     Walk("TREE", "YULETREE");
     BellSays(4);
-    EXPECT_NE(Bell().find("That opens the great halls' doors to the music room."),
+    EXPECT_NE(Ring().find("That opens the great halls' doors to the music room."),
               std::string::npos);
     for (int g = 1; g <= 4; ++g) {
         for (int t = 0; t < 8 && group(g) != yule[g - 1]; ++t) ClickBox(std::to_string(g));
@@ -393,7 +378,7 @@ TEST_P(HintPageCastleTryTest, MusicaTheCrankThenTheButtonAlsoAfterAPressTooSoon)
     if (tooSoon) {
         ClickBox("BUTTON");
         EXPECT_EQ(Said(), "The gramophone does not respond.");
-        EXPECT_EQ(Bell(), LoadStr(1359));
+        EXPECT_EQ(Ring(), LoadStr(1359));
     } else {
         BellSays(23);
     }
@@ -495,11 +480,11 @@ TEST_P(HintPageCastlePaceTest, SkyaTheStarThePointersPointAtAndBackFromOffCourse
     const int pace = GetParam();
     ASSERT_NO_FATAL_FAILURE(FromStory("play_mountain"));
     ASSERT_EQ(game->RoomID(), "MOUNTAIN");
-    const int32_t ducats = World->Pack->Ducats;
+    const int ducats = Ducats();
     ASSERT_GE(ducats, 1);
     BellSays(-4);
     ClickBox("GATE");
-    EXPECT_EQ(World->Pack->Ducats, ducats - 1);
+    EXPECT_EQ(Ducats(), ducats - 1);
     Pause(pace);
     ASSERT_TRUE(WaitFor([this] { return Enabled("SLEIGH"); }, 40));
     Walk("SLEIGH", "RUNWAY");

@@ -8,29 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "content/garden_fair/jigsaw_room.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "engine/hit_box.h"
 #include "engine/room.h"
-#include "hint_page.h"
+#include "hint_walk.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
-#include "story_fixture.h"
 
 namespace {
 
-class HintPageFairTest : public e2e::StoryGameTest {
+class HintPageFairTest : public e2e::HintWalkTest {
   protected:
-    // The page still says the words the walk acts on.
-    static void Says(const std::string& Page, const std::string& Words) {
-        ASSERT_TRUE(e2e::PageSays(Page, Words));
-    }
-
-    // The bell in the room the player stands in; what the message area then says.
-    std::string Ring() {
-        World->HintButton();
-        game->Ticks(1);
-        return Said();
-    }
-
     // The share of the opaque pixels of the cell Cell of the library picture Name that the view
     // shows, in their colours, with the cell's top-left corner at At.
     double Shows(const std::string& Name, const TRect& Cell, const TPoint& At) {
@@ -50,13 +39,18 @@ class HintPageFairTest : public e2e::StoryGameTest {
         game->Form->Library->ReleaseImage(node);
         return opaque ? double(same) / opaque : 0.0;
     }
-    // Which of Count cells of Name, the cell of k given by CellOf, the view shows best at At.
+    // Which of Count cells of Name, the cell of k given by CellOf, the view shows best at At, or
+    // at the point of k that AtOf gives; -1 when none shows more than half its pixels.
     template <class F>
     int Best(const std::string& Name, int Count, F CellOf, const TPoint& At) {
+        return Best(Name, Count, CellOf, [At](int) { return At; });
+    }
+    template <class F, class G>
+    int Best(const std::string& Name, int Count, F CellOf, G AtOf) {
         int best = -1;
         double most = 0.5;
         for (int k = 0; k < Count; ++k) {
-            const double share = Shows(Name, CellOf(k), At);
+            const double share = Shows(Name, CellOf(k), AtOf(k));
             if (share > most) best = k, most = share;
         }
         return best;
@@ -79,6 +73,22 @@ class HintPageFairTest : public e2e::StoryGameTest {
     void RideTo(const std::string& To) {
         for (int i = 0; i < 200 && game->RoomID() == "TRAIN"; ++i) Later(5);
         ASSERT_EQ(game->RoomID(), To);
+    }
+    // From Main Street by train as a player goes: into the station's hall, through the turnstile
+    // Turnstile onto its platform, the train boarded there and at each platform of Rides but the
+    // last, and from the last one through its station's hall and street door out to Outside.
+    void ByTrain(const std::string& Turnstile, const std::vector<std::string>& Rides,
+                 const std::string& Hall, const std::string& Outside) {
+        ASSERT_EQ(game->RoomID(), "MAINSTREET");
+        Walk("STATION", "MAIN_STATION");
+        Walk("IN", "MAIN_STN");
+        ClickBox(Turnstile);
+        for (const std::string& platform : Rides) {
+            ASSERT_NO_FATAL_FAILURE(Board(0));
+            ASSERT_NO_FATAL_FAILURE(RideTo(platform));
+        }
+        Walk("STATION", Hall);
+        Walk("DOOR", Outside);
     }
 };
 
@@ -136,9 +146,7 @@ TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseA
          "The Castle Road is left at Squirrel Junction when you come from Fox Trail, and right "
          "when you come back from Mossy Grove.");
     FromStory("play_mainstreet");
-    // The forest's hall is a train ride away; its street door leads into the forest.
-    GoTo("FOREST_STN");
-    Walk("DOOR", "FOREST");
+    ByTrain("PLATFORM2", {"NT_PFM_W", "FOREST_PFM"}, "FOREST_STN", "FOREST");
     auto at = [](const std::string& Place) {
         return World->InfoText == "This is " + Place + " in the Forest of Arden.";
     };
@@ -191,8 +199,7 @@ TEST_F(HintPageFairTest, MidwaybFillingEachWordFromTheLeftSolvesItFromAnyLetters
             TearDown();
             SetUp();
         }
-        FromStory("play_garden");
-        GoTo("FAIR");
+        FromStory("play_fair");
         Walk("MIDWAY", "MIDWAY");
         for (const std::string& s : wrong) ClickBox(s);
         EXPECT_NE(Ring().find("Click a letter to move it one place to the left, until the two "
@@ -236,8 +243,9 @@ TEST_F(HintPageFairTest, MidwaybFillingEachWordFromTheLeftSolvesItFromAnyLetters
 // a wrong fish are mended by leaving and coming back, and the fish named by the digits plus one
 // win the shoehorn.
 TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish) {
-    FromStory("play_yule");
-    GoTo("FAIR");
+    // Before the jigsaw: straight from Main Street to the fair.
+    FromStory("play_mainstreet");
+    ByTrain("PLATFORM1", {"FAIR_PFM"}, "FAIR_STN", "FAIR");
     Walk("FISH", "FISH");
     EXPECT_NE(Ring().find("The finished jigsaw in the castle's music room shows a three-digit "
                           "code. Add one to each digit: those are the fish to hit with the "
@@ -265,7 +273,10 @@ TEST_F(HintPageFairTest, FishbTheTraysDigitsPlusOneWinTheShoehornAfterAWrongFish
         ASSERT_GE(d, 0) << "digit " << i;
         fishOf[i] = d + 1;
     }
-    GoTo("FAIR");
+    // The same game, come to the fair with those digits in mind.
+    TearDown();
+    SetUp();
+    FromStory("play_fair");
     Walk("FISH", "FISH");
     // Fish j leaps when the window shows its leaping picture where its hot spot lies.
     auto throwAt = [&](int Ball, int Fish) {
@@ -313,9 +324,9 @@ TEST_F(HintPageFairTest, BellaTheCouponThenHisBalloonSendsTheVendorHomeAfterAnyP
             TearDown();
             SetUp();
         }
-        FromStory("play_coupon");
+        FromStory("play_chestnuts");
+        ASSERT_EQ(game->RoomID(), "FAIR");
         ASSERT_TRUE(World->PackHas("COUPON"));
-        GoTo("FAIR");
         Later(60);
         ClickBox("NUTS");  // a bag of chestnuts
         Later(60);
@@ -453,7 +464,7 @@ TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
                 n += static_cast<TIDNode*>(t)->ID == "CHEESE";
             return n;
         };
-        const int ducats = World->Pack->Ducats;
+        const int ducats = Ducats();
         ASSERT_GE(ducats, 2);
         // The wrong button: a snack drops into the tray, and is taken from there.
         const QImage empty = game->Grab();
@@ -465,7 +476,7 @@ TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
         // The cheese balls' button, and the bag from the tray.
         ClickBox("S1");
         EXPECT_GT(Changed(empty, game->Grab(), tray), 50) << "a bag in the tray";
-        EXPECT_EQ(World->Pack->Ducats, ducats - 2);
+        EXPECT_EQ(Ducats(), ducats - 2);
         ClickBox("SNACK");
         EXPECT_EQ(cheeses(), 3);
         EXPECT_EQ(Changed(empty, game->Grab(), tray), 0);
@@ -503,6 +514,82 @@ TEST_F(HintPageFairTest, LookoutTheArrowsTurnThroughFourViewsAtEveryPace) {
         EXPECT_EQ(Changed(views.back(), game->Grab(), view), 0);
         if (HasFatalFailure()) return;
     }
+}
+
+// LOOKOUT: the view lasts thirty seconds and then goes blank; back at the lookout another ducat
+// in the coin box, and the telescope shows the same view again.
+TEST_F(HintPageFairTest, LookoutWhenTheViewGoesBlankAnotherDucatBuysThirtySecondsMore) {
+    Says("LOOKOUT",
+         "When the view goes blank, the time is up: another ducat buys 30 seconds more.");
+    FromStory("play_telescope");
+    ASSERT_EQ(game->RoomID(), "SCOPE");
+    const TRect view{0, 0, 512, 320};
+    const QImage seen = game->Grab();
+    Later(490);  // some 27 seconds
+    EXPECT_EQ(Changed(seen, game->Grab(), view), 0) << "still looking";
+    Later(70);
+    EXPECT_GT(Changed(seen, game->Grab(), view), 2000) << "the view goes blank";
+    Walk("BACK", "LOOKOUT");
+    const int ducats = Ducats();
+    ASSERT_GE(ducats, 1);
+    ClickBox("COINBOX");
+    EXPECT_EQ(Ducats(), ducats - 1);
+    Walk("SCOPE", "SCOPE");
+    Later(5);
+    EXPECT_EQ(Changed(seen, game->Grab(), view), 0) << "the same view again";
+}
+
+// LOOKOUTA, JIGSAWA, FISHA: the player turned the telescope to its third view and left it so;
+// in the castle the desk opens on the first click and shows the jigsaw on the second, and each
+// pile turned to the piece that shows what the telescope showed there solves it: the board
+// slides up and shows three digits.
+TEST_F(HintPageFairTest, LookoutaThePictureTheTelescopeShowsNowSolvesTheJigsaw) {
+    Says("LOOKOUTA",
+         "The jigsaw in the music room's desk must show the same scene as the telescope in the "
+         "direction it points now.");
+    Says("JIGSAWA", "Click the desk in the music room to open it, and once more to look at the "
+                    "jigsaw.");
+    Says("FISHA", "When the jigsaw is right, the board slides up and shows three digits.");
+    // What the telescope shows in each of its strips, as the story's player left it.
+    FromStory("play_telescope");
+    ClickBox("RIGHT");
+    ClickBox("RIGHT");
+    Later(5);
+    int seen[TTelescopeRoom::kStrips];
+    for (int s = 0; s < TTelescopeRoom::kStrips; ++s) {
+        seen[s] = Best(
+            "tele_gfx", TTelescopeRoom::kDirections,
+            [s](int v) { return TTelescopeRoom::StripCell(s, v).Cell; },
+            [s](int v) { return TTelescopeRoom::StripCell(s, v).Pos; });
+        ASSERT_GE(seen[s], 0) << "strip " << s;
+    }
+    // The same game in the castle, with the Yule tree spelled.
+    TearDown();
+    SetUp();
+    FromStory("play_yule");
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    game->Ticks(2);
+    Walk("DOOR", "MUSIC");
+    ClickBox("DESK");
+    EXPECT_EQ(game->RoomID(), "MUSIC") << "the first click opens the desk";
+    Walk("DESK", "JIGSAW");
+    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+        const std::string n = std::to_string(c + 1);
+        auto onTop = [&] {
+            return Best(
+                "jig_gfx", TJigsawRoom::kDeckSize,
+                [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Cell; },
+                [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Pos; });
+        };
+        for (int turns = 0; turns < 4 && onTop() != seen[c]; ++turns) ClickBox("D" + n);
+        ASSERT_EQ(onTop(), seen[c]) << "pile " << n;
+        ClickBox("B" + n);
+    }
+    const QImage board = game->Grab();
+    const TRect tray{186, 105, 329, 169};
+    EXPECT_TRUE(WaitFor([&] { return Changed(board, game->Grab(), tray) > 2000; }, 200))
+        << "the board slides up";
 }
 
 // GARDENA, THINGFILE: the file from the shed, tried first on the chest in the museum's own view,

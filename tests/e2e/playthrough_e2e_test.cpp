@@ -503,6 +503,10 @@ void PlaythroughGameTest::PlayTheStory() {
     ASSERT_TRUE(World->HasFlag(wfTelescopePaid));
     Walk("SCOPE", "SCOPE");
     Shot("play_telescope");
+    // Turned to its third view, where it stays: the jigsaw is laid from that one.
+    ClickBox("RIGHT");
+    ClickBox("RIGHT");
+    Later(5);
     Walk("BACK", "LOOKOUT");
     Walk("BACK", "FOREST");
 
@@ -609,6 +613,7 @@ void PlaythroughGameTest::PlayTheStory() {
     RideTrain("FAIR_PFM");
     Walk("STATION", "FAIR_STN");
     Walk("DOOR", "FAIR");
+    Shot("play_fair");
     Walk("MIDWAY", "MIDWAY");
     for (const char* s : {"S1", "S2", "S4", "S3", "S2", "S5", "N3", "N5", "N1", "N4"}) ClickBox(s);
     ASSERT_TRUE(World->HasFlag(wfMidwaySolved));
@@ -686,6 +691,7 @@ void PlaythroughGameTest::PlayTheStory() {
     RideTrain("FAIR_PFM");
     Walk("STATION", "FAIR_STN");
     Walk("DOOR", "FAIR");
+    Shot("play_chestnuts");
     game->Ticks(10);
     ClickInPack("COUPON");
     ASSERT_FALSE(World->PackHas("COUPON"));

@@ -82,6 +82,12 @@ int CellOf(const std::string& Name) {
 
 }  // namespace
 
+TJigsawRoom::TPileCell TJigsawRoom::PileCell(int C, uint8_t Piece) {
+    const TPoint at = kDeckPos[C % kCells];
+    const TPieceCell& piece = kPieces[C % kCells][Piece % kDeckSize];
+    return TPileCell{piece.Source, TPoint{at.X + piece.Offset.X, at.Y + piece.Offset.Y}};
+}
+
 TJigsawRoom::TJigsawRoom(std::string_view ID) : TAuxGfxRoom(ID) {
     GfxName = "jig_gfx";
 }

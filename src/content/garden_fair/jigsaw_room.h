@@ -21,6 +21,15 @@ class TJigsawRoom : public TAuxGfxRoom {
     static constexpr int32_t kTrayHeight = 119;
     static constexpr int32_t kSlideMs = 1000;
 
+    // A piece's picture: its cell of the sheet "jig_gfx" and where its top-left corner shows in
+    // the view while it tops cell C's pile.
+    struct TPileCell {
+        TRect Cell;
+        TPoint Pos;
+    };
+    // Where cell C's pile (0 to kCells - 1) shows its piece Piece (0 to kDeckSize - 1).
+    static TPileCell PileCell(int C, uint8_t Piece);
+
     explicit TJigsawRoom(std::string_view ID);
     ~TJigsawRoom() override;
     void Needs(TWorldCheck& Check) const override;

@@ -31,10 +31,7 @@ constexpr TPoint kRightArrowPos{461, 301};
 constexpr TRect kRightStop{278, 578, 298, 589};
 constexpr TPoint kRightStopPos{468, 306};
 
-struct TStripCell {
-    TRect Cell;
-    TPoint Pos;
-};
+using TStripCell = TTelescopeRoom::TStripCell;
 // kStripCells[strip][variant].
 constexpr TStripCell kStripCells[6][4] = {
     {{{0, 360, 61, 412}, {128, 78}},
@@ -77,6 +74,10 @@ void DrawWhole(TXB7ImageData* Target, THotImage* Image, const TPoint& Pos) {
 }
 
 }  // namespace
+
+const TTelescopeRoom::TStripCell& TTelescopeRoom::StripCell(int Strip, int Variant) {
+    return kStripCells[Strip % kStrips][Variant & 3];
+}
 
 TTelescopeRoom::TTelescopeRoom(std::string_view ID) : TAuxGfxRoom(ID) {
     GfxName = "tele_gfx";
@@ -208,7 +209,7 @@ void TTelescopeRoom::DrawView(TXB7ImageData* Target) {
     DrawWhole(Target, SceneImage.get(), kScenePos);
     if (!Paid() || !GfxData) return;
     for (int s = 0; s < kStrips; ++s) {
-        const TStripCell& cell = kStripCells[s][Variants[Direction & 3][s] & 3];
+        const TStripCell& cell = StripCell(s, Variants[Direction & 3][s]);
         Target->CopyRect(cell.Pos, *GfxData, cell.Cell);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/room.h"
+#include "platform/geometry.h"
 
 class THotImage;
 class TXB7ImageData;
@@ -16,6 +17,15 @@ class TTelescopeRoom : public TAuxGfxRoom {
     static constexpr uint8_t kAnimateTimer = 10;  // sender "ANIMATE"
     static constexpr int kDirections = 4;
     static constexpr int kStrips = 6;
+
+    // A strip's picture: its cell of the sheet "tele_gfx" and where its top-left corner shows in
+    // the view.
+    struct TStripCell {
+        TRect Cell;
+        TPoint Pos;
+    };
+    // Where strip Strip (0 to kStrips - 1) shows its variant Variant (0 to kDirections - 1).
+    static const TStripCell& StripCell(int Strip, int Variant);
 
     explicit TTelescopeRoom(std::string_view ID);
     ~TTelescopeRoom() override;
