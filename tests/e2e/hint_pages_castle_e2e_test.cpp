@@ -39,11 +39,6 @@ class HintPageCastleTest : public e2e::HintWalkTest {
         const std::string said = Ring();
         EXPECT_NE(said.find(text), std::string::npos) << game->RoomID() << " says: " << said;
     }
-    // The cursor the view shows with the mouse at (X, Y).
-    int16_t CursorAt(int X, int Y) {
-        game->MoveInView(X, Y);
-        return World->View->GetCursor();
-    }
 
     // The colour a player names, of the view's pixels in R: 'B' blue, 'R' red, 'Y' yellow, by
     // the most pixels of a clear such colour; '?' when none shows.

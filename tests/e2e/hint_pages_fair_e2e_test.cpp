@@ -10,6 +10,7 @@
 
 #include "content/garden_fair/jigsaw_room.h"
 #include "content/quiz_forest/telescope_room.h"
+#include "engine/cursor_codes.h"
 #include "engine/hit_box.h"
 #include "engine/room.h"
 #include "hint_walk.h"
@@ -230,7 +231,7 @@ TEST_F(HintPageFairTest, MidwaybFillingEachWordFromTheLeftSolvesItFromAnyLetters
                 size_t from = shown.find(w.Goal[place], place);
                 ASSERT_NE(from, std::string::npos) << shown;
                 for (; from > place; --from) ClickBox(w.Box + std::to_string(from + 1));
-                if (World->HasFlag(wfMidwaySolved)) break;
+                if (World->PackHas("C")) break;  // the prize came: solved
             }
         }
         EXPECT_TRUE(World->PackHas("C"));
@@ -547,8 +548,9 @@ TEST_F(HintPageFairTest, LookoutaThePictureTheTelescopeShowsNowSolvesTheJigsaw) 
     Says("LOOKOUTA",
          "The jigsaw in the music room's desk must show the same scene as the telescope in the "
          "direction it points now.");
-    Says("JIGSAWA", "Click the desk in the music room to open it, and once more to look at the "
-                    "jigsaw.");
+    Says("JIGSAWA",
+         "Click the desk in the music room to open it, and once more to look at the "
+         "jigsaw.");
     Says("FISHA", "When the jigsaw is right, the board slides up and shows three digits.");
     // What the telescope shows in each of its strips, as the story's player left it.
     FromStory("play_telescope");
@@ -612,7 +614,9 @@ TEST_F(HintPageFairTest, ThingfileTheFileOpensThePadlockOnlyInTheChestsCloseUp) 
         EXPECT_EQ(Changed(museum, game->Grab(), view), 0);
     }
     if (game->RoomID() != "CHEST") Walk("CHEST", "CHEST");
-    if (!World->HasFlag(wfFileMode)) ClickInPack("FILE");
+    // The file still in hand shows as the cursor; if not, it is taken again.
+    const TPoint padlock = Centre(Box("PADLOCK")->Bounds);
+    if (CursorAt(padlock.X, padlock.Y) != crFile) ClickInPack("FILE");
     const QImage locked = game->Grab();
     ClickBox("PADLOCK");
     game->Ticks(8);

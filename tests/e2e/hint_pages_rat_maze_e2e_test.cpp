@@ -4,6 +4,7 @@
 // paces, and after a wrong try.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -114,9 +115,12 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
             ClickBox("RLEVER");
             return true;
         }
-        World->Say("");
+        // The rat's words show, or still show from before and the view stands as it was.
+        const bool wordsBefore = Said() == kBlocked;
+        const QImage before = game->Grab();
         ClickBox(click);
-        return Said() != kBlocked;
+        if (Said() != kBlocked) return true;
+        return wordsBefore && Changed(before, game->Grab(), TRect{0, 0, 512, 320}) > 0;
     }
     // What the answer says the screen shows after click Step.
     void Sees(size_t Step) {

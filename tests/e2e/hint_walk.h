@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/form_tlm.h"
+#include "engine/hit_box.h"
 #include "engine/world.h"
 #include "hint_page.h"
 #include "platform/label.h"
@@ -30,6 +31,11 @@ class HintWalkTest : public StoryGameTest {
     // The player's pause before the next click (none at the machine's pace, 0).
     void Pause(int Ticks) {
         if (Ticks > 0) Later(Ticks);
+    }
+    // The cursor the view shows with the mouse at (X, Y).
+    int16_t CursorAt(int X, int Y) {
+        game->MoveInView(X, Y);
+        return World->View->GetCursor();
     }
     // What the purse's label under the pack shows ("32 ducats").
     static std::string Purse() {
