@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/garden_fair/jigsaw_room.h"
@@ -157,26 +158,23 @@ TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseA
     ASSERT_TRUE(at("Owl Junction"));
     EXPECT_NE(Ring().find("left and right at a junction change with the way you come in"),
               std::string::npos);
-    ClickBox("RIGHT");  // the wrong way
-    ASSERT_TRUE(at("Fern Grove"));
-    ClickBox("BACK");
-    ASSERT_TRUE(at("Owl Junction"));
-    ClickBox("RIGHT");
-    ASSERT_TRUE(at("Fox Trail"));
-    ClickBox("GO");
-    ASSERT_TRUE(at("Squirrel Junction"));
-    ClickBox("LEFT");  // the wrong way again
-    ASSERT_TRUE(at("Castle Road"));
-    ClickBox("BACK");
-    ASSERT_TRUE(at("Squirrel Junction"));
-    ClickBox("LEFT");
-    ASSERT_TRUE(at("Mossy Grove"));
-    ClickBox("FUSE");
-    ASSERT_TRUE(World->PackHas("FUSE"));
-    ClickBox("BACK");
-    ASSERT_TRUE(at("Squirrel Junction"));
-    ClickBox("RIGHT");
-    ASSERT_TRUE(at("Castle Road"));
+    // Each click, and the place the line under the picture then names.
+    const std::vector<std::pair<const char*, const char*>> way = {
+        {"RIGHT", "Fern Grove"},  // the wrong way
+        {"BACK", "Owl Junction"},
+        {"RIGHT", "Fox Trail"},
+        {"GO", "Squirrel Junction"},
+        {"LEFT", "Castle Road"},  // the wrong way again
+        {"BACK", "Squirrel Junction"},
+        {"LEFT", "Mossy Grove"},
+        {"FUSE", "Mossy Grove"},
+        {"BACK", "Squirrel Junction"},
+        {"RIGHT", "Castle Road"}};
+    for (const auto& [click, place] : way) {
+        ClickBox(click);
+        ASSERT_TRUE(at(place)) << "after " << click << ": " << World->InfoText;
+        if (std::string(click) == "FUSE") ASSERT_TRUE(World->PackHas("FUSE"));
+    }
     Walk("GO", "CASTLEGATE");
 }
 
