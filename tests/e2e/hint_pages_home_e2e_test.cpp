@@ -643,12 +643,12 @@ TEST_F(HintPageHomeTest, QuizTheCurtainsLeadToTheQuizShowAndTheFirstWinGivesTheC
     EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
     Walk("CURTAIN", "HALL");
     EXPECT_TRUE(BellSays(Ring(), "Hint: people like to talk."));
-    PlayQuiz();
+    WinAQuizGame();
     EXPECT_TRUE(World->PackHas("CPASS"));
 }
 
 // QUIZB after the wrong try: the player's own question answered wrongly goes to the opponent, as
-// the message area says, and the game can still be won.
+// the message area says, and the player plays on until a game is won.
 TEST_F(HintPageHomeTest, QuizbAWrongAnswerPassesTheQuestionAndTheGameGoesOn) {
     ASSERT_TRUE(PageSays("QUIZB", "A wrong answer passes the question to your opponent"));
     FromStory("play_mainstreet");
@@ -658,27 +658,31 @@ TEST_F(HintPageHomeTest, QuizbAWrongAnswerPassesTheQuestionAndTheGameGoesOn) {
     const std::string yours = "This question is for you.";
     const std::string theirs = "This question is for your opponent.";
     Later(20);
-    // On through the balloon to a new question that the message area gives to the player.
-    const auto answering = [quiz] {
-        return (quiz->PendingStep == 5 || quiz->PendingStep == 6) && quiz->Step != 9;
+    // On through the balloon to a new question that the message area gives to the player: all
+    // four answers can be picked (a question passed on from the opponent leaves out the one it
+    // gave).
+    const auto answers = [this] {
+        int n = 0;
+        for (int slot = 1; slot <= 4; ++slot) n += Enabled(Answer(slot));
+        return n;
     };
-    for (int guard = 0; guard < 80 && !(answering() && quiz->PendingStep == 5 &&
-                                        Said().find(yours) != std::string::npos);
+    for (int guard = 0; guard < 80 && !(answers() == 4 && Said().find(yours) != std::string::npos);
          ++guard) {
-        if (answering())
-            ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
+        if (answers() > 0)
+            ClickBox(Answer(quiz->CurrentQuestion()->CorrectSlot));
         else
             ClickBox("SPEECH");
         ASSERT_EQ(game->RoomID(), "HALL") << "the game ended before a question for the player";
     }
+    ASSERT_EQ(answers(), 4);
     ASSERT_NE(Said().find(yours), std::string::npos);
     const auto* question = quiz->CurrentQuestion();
-    ClickBox("ANS" + std::to_string(question->CorrectSlot % 4 + 1));
+    ClickBox(Answer(question->CorrectSlot % 4 + 1));
     for (int guard = 0; guard < 5 && Said().find(theirs) == std::string::npos; ++guard)
         ClickBox("SPEECH");
     EXPECT_NE(Said().find(theirs), std::string::npos);
     EXPECT_EQ(quiz->CurrentQuestion(), question);
-    PlayQuiz();
+    WinAQuizGame();
     EXPECT_TRUE(World->PackHas("CPASS"));
 }
 
@@ -726,7 +730,7 @@ TEST_F(HintPageHomeTest, StudyTheBoxGivesTheCouponAndTheClockSellsForThirtyDucat
     EXPECT_EQ(World->Pack->Ducats, ducats + 30);
     Walk("OUT", "MAINSTREET");
     IntoTheQuizShow();
-    PlayQuiz();
+    WinAQuizGame();
     EXPECT_EQ(World->Pack->Ducats, ducats + 31);
 }
 

@@ -25,20 +25,20 @@ class HintPageThingsTest : public e2e::StoryGameTest {
     static std::string Purse() {
         return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";
     }
-    // From the theatre's stage through the curtain to the quiz show, won four to nothing; back
-    // on the stage.
+    // From the theatre's stage through the curtain to the quiz show, played until a game is won;
+    // back on the stage.
     void WinQuiz() {
         Walk("CURTAIN", "HALL");
-        PlayQuiz();
+        WinAQuizGame();
     }
-    // From Main Street with 32 ducats: four quiz wins at a ducat each make the 36 that the
-    // arrow costs in the curio shop, where the assistant chats and the arrow is bought; in the
-    // shop.
+    // From Main Street with 32 ducats: four quiz wins at a ducat each (a lost game pays
+    // nothing) make the 36 that the arrow costs in the curio shop, where the assistant chats and
+    // the arrow is bought; in the shop.
     void WinUpToTheArrow() {
         Walk("OFFICE", "OFFICE");
         Walk("CURTAIN", "STUDIO");
         for (int win = 1; win <= 4; ++win) {
-            WinQuiz();
+            ASSERT_NO_FATAL_FAILURE(WinQuiz());
             ASSERT_EQ(Purse(), std::to_string(32 + win) + " ducats");
         }
         Walk("OFFICE", "OFFICE");

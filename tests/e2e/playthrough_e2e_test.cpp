@@ -480,7 +480,7 @@ void PlaythroughGameTest::PlayTheStory() {
     Dismiss();
     Walk("CURTAIN", "STUDIO");
     Walk("CURTAIN", "HALL");
-    PlayQuiz();
+    WinAQuizGame();
     ASSERT_TRUE(World->HasFlag(wfCastlePassWon));
     ASSERT_TRUE(World->PackHas("CPASS"));
     Walk("OFFICE", "OFFICE");
@@ -715,11 +715,11 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("STATION", "MAIN_STN");
     Walk("DOOR", "MAINSTREET");
 
-    // One more quiz game: the prize makes up the fare.
+    // One more quiz game won: the prize makes up the fare.
     Walk("OFFICE", "OFFICE");
     Walk("CURTAIN", "STUDIO");
     Walk("CURTAIN", "HALL");
-    PlayQuiz();
+    WinAQuizGame();
     Walk("OFFICE", "OFFICE");
     Walk("DOOR", "MAINSTREET");
 

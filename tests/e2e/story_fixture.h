@@ -236,29 +236,54 @@ class StoryGameTest : public ::testing::Test {
     }
     static constexpr const char* kMissed = "You missed - try that ball again.";
 
-    // Plays one quiz game and wins it four to nothing.
-    void PlayQuiz() {
+    // Plays in the quiz show as a player who knows every answer until a game is won, and ends on
+    // the stage. The quizmaster's balloon is clicked to go on; on the player's turn, the balloon's
+    // right answer; the opponent's turns are left to the game, which answers right about three
+    // times in five, so a game may be lost. A lost game ends on the stage too: back through the
+    // curtain, the player plays again, as often as it takes (at most kMostQuizGames games). It may
+    // start in the middle of a game.
+    void WinAQuizGame() {
+        for (int games = 1; games <= kMostQuizGames; ++games) {
+            bool won = false;
+            ASSERT_NO_FATAL_FAILURE(PlayAQuizGame(won));
+            if (won) return;
+            ASSERT_NO_FATAL_FAILURE(Walk("CURTAIN", "HALL"));
+        }
+        FAIL() << "no quiz game won in " << kMostQuizGames << " games";
+    }
+    static constexpr int kMostQuizGames = 20;
+    // Plays the quiz show's game to its end on the stage, as WinAQuizGame plays it; Won says
+    // whether the player won it: the scoreboard showed the player's fourth lamp lit as the game
+    // ended.
+    void PlayAQuizGame(bool& Won) {
+        Won = false;
         auto* quiz = dynamic_cast<TQuizRoom*>(World->CurrentRoom);
-        ASSERT_NE(quiz, nullptr);
-        Later(20);
-        for (int guard = 0; guard < 200 && game->RoomID() == "HALL"; ++guard) {
-            const uint8_t next = quiz->PendingStep;
-            if ((next == 5 || next == 6) && quiz->Step != 9) {
-                ClickBox("ANS" + std::to_string(quiz->CurrentQuestion()->CorrectSlot));
-            } else {
-                if (quiz->Step == 9) {
-                    const int correct = quiz->CurrentQuestion()->CorrectSlot;
-                    quiz->OpponentPick =
-                        uint8_t(correct % 4 + 1 == quiz->LastJudged ? (correct + 1) % 4 + 1
-                                                                    : correct % 4 + 1);
-                }
+        ASSERT_NE(quiz, nullptr) << game->RoomID();
+        Later(20);  // the quizmaster's welcome, when the game has not begun yet
+        // The player's fourth lamp, dark until the game is won.
+        const QImage dark = game->Grab();
+        for (int step = 0; step < 200 && game->RoomID() == "HALL"; ++step) {
+            Won = Changed(dark, game->Grab(), kFourthLamp) > kLampLit;
+            bool answering = false;
+            for (int slot = 1; slot <= 4; ++slot) answering = answering || Enabled(Answer(slot));
+            if (answering) {
+                const TQuizQuestion* question = quiz->CurrentQuestion();
+                ASSERT_NE(question, nullptr);
+                ClickBox(Answer(question->CorrectSlot));
+            } else if (Enabled("SPEECH")) {
                 ClickBox("SPEECH");
+            } else {
+                Later(5);  // nothing to click yet
             }
             ASSERT_TRUE(game->Messages.empty()) << game->Messages.front();
         }
-        ASSERT_EQ(game->RoomID(), "STUDIO");
-        EXPECT_EQ(quiz->PlayerScore, 4);
+        ASSERT_EQ(game->RoomID(), "STUDIO") << "the quiz game does not end";
     }
+    static std::string Answer(int Slot) { return "ANS" + std::to_string(Slot); }
+    // The player's fourth lamp on the quiz show's scoreboard, and how many of its pixels change
+    // when it lights (more than a quarter of them).
+    static constexpr TRect kFourthLamp{66, 47, 78, 64};
+    static constexpr int kLampLit = 12 * 17 / 4;
 
     // From now on the game is saved and loaded again after the steps of the walk (see
     // SaveLoadSweep::After).
