@@ -7,13 +7,16 @@
 
 #include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "content/underground/translocation_device.h"
-#include "engine/pack.h"
+#include "engine/form_tlm.h"
 #include "hint_page.h"
+#include "media/xb7_image_data.h"
+#include "media/xb7_library.h"
+#include "platform/label.h"
 #include "story_fixture.h"
 
 namespace {
@@ -26,6 +29,43 @@ constexpr int kPaces[] = {0, 18, 55, 545};
 // In the post office: where the clerk stands at the counter, and where the letter lies on it.
 constexpr TRect kLady{300, 120, 360, 190};
 constexpr TRect kLetter{200, 184, 233, 204};
+// The translocation device's panel as the room draws it: the cells of its sheet tdil_gfx and of
+// its frame sets' pictures, and where on the view it puts them. The eight lights, each its sheet's
+// lit or unlit lamp.
+constexpr TPoint kLightAt[8] = {{74, 31},  {171, 28}, {170, 92},  {298, 89},
+                                {76, 112}, {68, 189}, {164, 178}, {345, 179}};
+constexpr TRect kLightLit{0, 0, 11, 11};
+constexpr TRect kLightUnlit{11, 0, 22, 11};
+// The slider's knob, at one of four places along its track.
+constexpr TRect kKnob{235, 30, 277, 48};
+constexpr int32_t kKnobX[4] = {190, 251, 318, 383};
+constexpr int32_t kKnobY = 46;
+// The dial's five lamps: each lamp lit, and unlit in the cell beside it.
+constexpr TRect kDialLit[5] = {
+    {22, 0, 30, 6}, {38, 0, 44, 7}, {50, 0, 58, 5}, {66, 0, 74, 11}, {82, 0, 90, 7},
+};
+constexpr TPoint kDialAt[5] = {{204, 136}, {195, 117}, {214, 101}, {238, 108}, {233, 134}};
+// The selector's six buttons: button I lit at kSelectorX + 22 (I - 1), unlit beside it.
+constexpr int32_t kSelectorX = 98;
+constexpr int32_t kSelectorW = 11;
+constexpr int32_t kSelectorH = 12;
+constexpr TPoint kSelectorAt[6] = {{313, 100}, {313, 117}, {313, 134},
+                                   {330, 100}, {330, 117}, {330, 134}};
+// The three counters: the number N in the sheet's N-th cell of its counter row.
+constexpr int32_t kCounterW = 17;
+constexpr int32_t kCounterH = 18;
+constexpr int32_t kCounterY = 12;
+constexpr TPoint kCounterAt[3] = {{79, 132}, {99, 132}, {120, 132}};
+// The bar's frames (fs_tdbar, 28 pixels high): none, pushed in, fitted.
+constexpr int kBarH = 28;
+constexpr TPoint kBarAt{234, 229};
+constexpr int kBarFitted = 1;
+constexpr int kBarPushedIn = 2;
+// The left plasma ball's frames (fs_tdbal, 65 pixels high): it turns through the last three only
+// while the device is powered, that is while it hums.
+constexpr int kBallH = 65;
+constexpr TPoint kLeftBallAt{170, 181};
+constexpr int kFirstPoweredBall = 6;
 
 class HintPageHomeTest : public e2e::StoryGameTest {
   protected:
@@ -99,41 +139,250 @@ class HintPageHomeTest : public e2e::StoryGameTest {
         for (int waited = 0; waited < Limit && !Done(); waited += 5) Later(5);
         return Done();
     }
-    // The device of the current room.
-    static TTDILRoom* Device() { return dynamic_cast<TTDILRoom*>(World->CurrentRoom); }
+    // What the purse's label under the pack shows, e.g. "32 ducats".
+    static std::string Purse() {
+        return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";
+    }
+    // The purse's label for N ducats.
+    static std::string Ducats(int N) { return std::to_string(N) + (N == 1 ? " ducat" : " ducats"); }
+    // The number the purse's label begins with (-1 when it shows none).
+    static int PurseCount() {
+        const std::string purse = Purse();
+        char* end = nullptr;
+        const long n = std::strtol(purse.c_str(), &end, 10);
+        return end == purse.c_str() ? -1 : int(n);
+    }
     static std::string Control(int N) {
-        char id[8];
+        char id[16];
         std::snprintf(id, sizeof id, "T%.2d", N);
         return id;
     }
+
+    // A picture of the game's library, borrowed while a look at the view compares with it.
+    class Sheet {
+      public:
+        explicit Sheet(const std::string& Name)
+            : node_(FormTLM->Library->GetImage(Name)),
+              data_(FormTLM->Library->GetImageData(node_)) {}
+        ~Sheet() {
+            FormTLM->Library->ReleaseImageData(node_);
+            FormTLM->Library->ReleaseImage(node_);
+        }
+        Sheet(const Sheet&) = delete;
+        Sheet& operator=(const Sheet&) = delete;
+        TXB7ImageData& operator*() const { return *data_; }
+        TXB7ImageData* operator->() const { return data_; }
+
+      private:
+        TImageNode* node_;
+        TXB7ImageData* data_;
+    };
+    // The share of the opaque pixels of the cell Cell of Picture that the window's picture Shot
+    // shows in their colours, with the cell's top-left corner at At of the view.
+    double Shows(const QImage& Shot, TXB7ImageData& Picture, const TRect& Cell, const TPoint& At) {
+        int opaque = 0, same = 0;
+        for (int y = Cell.Top; y < Cell.Bottom; ++y)
+            for (int x = Cell.Left; x < Cell.Right; ++x) {
+                const uint8_t index = Picture.GetPixel(TPoint{x, y});
+                if (int(index) == Picture.TransparentColor()) continue;
+                ++opaque;
+                same += game->ViewPixel(Shot, At.X + x - Cell.Left, At.Y + y - Cell.Top) ==
+                        game->PaletteColor(index);
+            }
+        return opaque ? double(same) / opaque : 0.0;
+    }
+    // Which of Count choices Shot shows, choice k being the cell CellOf(k) of Picture with its
+    // corner at AtOf(k): the one it shows best, and nearly whole; -1 when it shows none so (a
+    // counter between two numbers).
+    template <class C, class A>
+    int Best(const QImage& Shot, TXB7ImageData& Picture, int Count, C CellOf, A AtOf) {
+        int best = -1;
+        double most = 0.9;
+        for (int k = 0; k < Count; ++k) {
+            const double share = Shows(Shot, Picture, CellOf(k), AtOf(k));
+            if (share > most) best = k, most = share;
+        }
+        return best;
+    }
+    // Whether Shot shows the lit lamp Lit of Picture at At rather than the unlit one Unlit (a cell
+    // of the same size): of the pixels where the two differ, more in the lit lamp's colours. A
+    // lamp partly hidden (the left ball rolls over the corner of the seventh light) is read from
+    // what shows of it.
+    bool LampLit(const QImage& Shot, TXB7ImageData& Picture, const TRect& Lit, const TRect& Unlit,
+                 const TPoint& At) {
+        int lit = 0, unlit = 0;
+        for (int y = 0; y < Lit.Bottom - Lit.Top; ++y)
+            for (int x = 0; x < Lit.Right - Lit.Left; ++x) {
+                const uint8_t on = Picture.GetPixel(TPoint{Lit.Left + x, Lit.Top + y});
+                const uint8_t off = Picture.GetPixel(TPoint{Unlit.Left + x, Unlit.Top + y});
+                if (on == off) continue;
+                const QRgb shown = game->ViewPixel(Shot, At.X + x, At.Y + y);
+                lit += shown == game->PaletteColor(on);
+                unlit += shown == game->PaletteColor(off);
+            }
+        return lit > unlit;
+    }
+    // The lights of the device's panel lit in Shot: bit I - 1 for light I.
+    unsigned LitLights(const QImage& Shot) {
+        const Sheet sheet("tdil_gfx");
+        unsigned lit = 0;
+        for (int i = 0; i < 8; ++i)
+            if (LampLit(Shot, *sheet, kLightLit, kLightUnlit, kLightAt[i])) lit |= 1u << i;
+        return lit;
+    }
+    // The number counter C (0 to 2) of the device shows in Shot; 0 while it rolls on.
+    int CounterShows(const QImage& Shot, int C) {
+        const Sheet sheet("tdil_gfx");
+        return 1 + Best(
+                       Shot, *sheet, C + 4,
+                       [](int K) {
+                           return TRect{kCounterW * K, kCounterY, kCounterW * (K + 1),
+                                        kCounterY + kCounterH};
+                       },
+                       [C](int) { return kCounterAt[C]; });
+    }
+    // The frame of the frame set that Shot shows at At, of Count frames Height pixels high
+    // stacked in the library picture Name; -1 when none.
+    int FrameShown(const QImage& Shot, const std::string& Name, int Height, int Count,
+                   const TPoint& At) {
+        const Sheet frames(Name);
+        const int32_t width = frames->Width;
+        return Best(
+            Shot, *frames, Count,
+            [width, Height](int K) {
+                return TRect{0, Height * K, width, Height * (K + 1)};
+            },
+            [At](int) { return At; });
+    }
+    // What a look at the device's panel shows: the slider's number, the dial's lit lamp, the
+    // selector's lit button (0 when none), and whether the bar is fitted or pushed in; -1 where
+    // the view shows none of them.
+    struct PanelLook {
+        int Slider = -1;
+        int Dial = -1;
+        int Selector = -1;
+        int Bar = -1;
+    };
+    PanelLook LookAtThePanel() {
+        const QImage shot = game->Grab();
+        const Sheet sheet("tdil_gfx");
+        PanelLook look;
+        look.Slider = 1 + Best(
+                              shot, *sheet, 4, [](int) { return kKnob; },
+                              [](int K) {
+                                  return TPoint{kKnobX[K], kKnobY};
+                              });
+        // The one lit lamp of the dial, the one lit button of the selector (none: 0).
+        look.Dial = 0;
+        for (int i = 0; i < 5; ++i) {
+            const TRect lit = kDialLit[i];
+            const int32_t w = lit.Right - lit.Left;
+            const TRect unlit{lit.Left + w, lit.Top, lit.Right + w, lit.Bottom};
+            if (LampLit(shot, *sheet, lit, unlit, kDialAt[i])) look.Dial = look.Dial ? -1 : i + 1;
+        }
+        look.Selector = 0;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t x = kSelectorX + 22 * i;
+            const TRect lit{x, 0, x + kSelectorW, kSelectorH};
+            const TRect unlit{x + kSelectorW, 0, x + 2 * kSelectorW, kSelectorH};
+            if (LampLit(shot, *sheet, lit, unlit, kSelectorAt[i]))
+                look.Selector = look.Selector ? -1 : i + 1;
+        }
+        switch (FrameShown(shot, "fs_tdbar", kBarH, 3, kBarAt)) {
+            case 2:
+                look.Bar = kBarFitted;
+                break;
+            case 1:
+                look.Bar = kBarPushedIn;
+                break;
+            case 0:
+                look.Bar = 0;
+                break;
+            default:
+                break;
+        }
+        return look;
+    }
+    // Which light of the panel flashes: looks two ticks apart for as long as a light takes to go
+    // on and off, and the one light lit in some look and unlit in another; 0 when no light, or
+    // more than one, changed between the looks (a stage passed while looking, or the light of a
+    // new stage has not begun to flash yet).
+    int FlashingLight() {
+        const unsigned first = LitLights(game->Grab());
+        unsigned changed = 0;
+        for (int look = 0; look < kFlashLooks; ++look) {
+            game->Ticks(2);
+            changed |= first ^ LitLights(game->Grab());
+        }
+        for (int i = 1; i <= 8; ++i)
+            if (changed == 1u << (i - 1)) return i;
+        return 0;
+    }
+    static constexpr int kFlashLooks = 6;
+    // Watches the panel, at most about Limit ticks, until Sees, a look that itself takes the
+    // ticks of FlashingLight, sees what the walk waits for; whether it came to.
+    bool Watch(const std::function<bool()>& Sees, int Limit) {
+        for (int watched = 0;; watched += 2 * kFlashLooks) {
+            if (Sees()) return true;
+            if (watched >= Limit) return false;
+        }
+    }
+    // Watches the panel, at most about Limit ticks, until its light N flashes; whether it came to.
+    bool LightFlashes(int N, int Limit) {
+        return Watch([this, N] { return FlashingLight() == N; }, Limit);
+    }
+    // Whether the device hums, as its panel shows it: the sixth light flashes again with the
+    // seventh and the eighth lit, and the left ball turns through its powered frames.
+    bool Hums() {
+        if (FlashingLight() != 6) return false;
+        const QImage shot = game->Grab();
+        return (LitLights(shot) & 0xC0u) == 0xC0u &&
+               FrameShown(shot, "fs_tdbal", kBallH, 9, kLeftBallAt) >= kFirstPoweredBall;
+    }
     // Works the device's controls as the panel's lights tell: for the flashing light's control,
     // one step at a time, a moment's wait after each, until the next light flashes; then the
-    // three counters to the slider's, the dial's and the selector's numbers.
+    // three counters to the slider's number, the dial's lit lamp and the selector's lit button.
     void WorkTheDeviceUpToTheCounters() {
-        TTDILRoom* device = Device();
-        ASSERT_NE(device, nullptr);
-        auto stepUntilTheNextLight = [&](const std::function<std::string(int)>& Step, int Tries) {
-            const int stage = device->Stage;
-            for (int t = 0; t < Tries && device->Stage == stage; ++t) {
+        auto stepUntilTheNextLight = [&](int Light, const std::function<std::string(int)>& Step,
+                                         int Tries) {
+            int shown = Light;
+            for (int t = 0; t < Tries && shown == Light; ++t) {
                 ClickBox(Step(t));
                 Later(12);  // a moment: a right setting lights the next lamp by then
+                shown = FlashingLight();
+                // After a stage the next light may take a moment more to begin flashing.
+                for (int again = 0; again < 2 && shown != Light && shown != Light + 1; ++again)
+                    shown = FlashingLight();
             }
-            ASSERT_EQ(device->Stage, stage + 1) << "the light after " << stage;
+            ASSERT_EQ(shown, Light + 1) << "the light after " << Light;
         };
         ClickBox("T01");  // the power switch
-        ASSERT_TRUE(Soon([device] { return device->Stage == 2; }, 20));
+        ASSERT_TRUE(LightFlashes(2, 30));
         // The slider a step at a time down to its left end and up to its right end, the dial
         // round its lamps, the selector from button to button.
-        stepUntilTheNextLight([](int T) { return Control(T < 3 ? 2 : 5); }, 7);
-        stepUntilTheNextLight([](int) { return Control(6); }, 6);
-        stepUntilTheNextLight([](int T) { return Control(7 + T % 6); }, 7);
-        ASSERT_EQ(device->Stage, 5);
-        const uint8_t want[3] = {device->Slider, device->Dial, device->Selector};
-        for (int c = 0; c < 3; ++c)
-            for (int t = 0; t < 8 && device->CounterNext[c] != want[c]; ++t) {
-                ClickBox("T" + std::to_string(13 + c));
-                Later(3);
+        stepUntilTheNextLight(
+            2, [](int T) { return Control(T < 3 ? 2 : 5); }, 7);
+        stepUntilTheNextLight(
+            3, [](int) { return Control(6); }, 6);
+        stepUntilTheNextLight(
+            4, [](int T) { return Control(7 + T % 6); }, 7);
+        const PanelLook panel = LookAtThePanel();
+        const int want[3] = {panel.Slider, panel.Dial, panel.Selector};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_GT(want[c], 0) << "the number for counter " << c + 1;
+            for (int t = 0; t < 8 && CounterShows(game->Grab(), c) != want[c]; ++t) {
+                const int was = CounterShows(game->Grab(), c);
+                ClickBox(Control(13 + c));
+                ASSERT_TRUE(WaitFor(
+                    [&] {
+                        const int now = CounterShows(game->Grab(), c);
+                        return now > 0 && now != was;
+                    },
+                    20))
+                    << "counter " << c + 1 << " rolls on from " << was;
             }
+            ASSERT_EQ(CounterShows(game->Grab(), c), want[c]) << "counter " << c + 1;
+        }
     }
     // From the den, with the sack, back through the tunnels to the Cave Lobby and down in the
     // elevator (first, by mistake, to the Cellar Lobby) to the device; the bar taken out of the
@@ -390,7 +639,7 @@ TEST_F(HintPageHomeTest, TheCaveBellLeadsToTheCellarsLanternAndTheLitCaveToTheKe
     Walk("CAVE", "CAVE");
     EXPECT_TRUE(Differs(game->Grab(), dark, TRect{0, 0, 512, 320}));  // lit
     ClickBox("COIN");
-    EXPECT_EQ(World->Pack->Ducats, 1);
+    EXPECT_EQ(Purse(), "1 ducat");
     const TRect view{0, 0, 512, 320};
     const QImage matInPlace = game->Grab();
     ClickBox("MAT");
@@ -467,10 +716,11 @@ TEST_F(HintPageHomeTest, DenaAfterACrateClickedBackTheStackLeadsToTheSack) {
                          "magic sack! Click it to take it."));
     FromStory("play_cave");
     ASSERT_TRUE(World->PackHas("KEY"));
-    const int ducats = World->Pack->Ducats;
+    const int ducats = PurseCount();
+    ASSERT_GE(ducats, 0) << Purse();
     Walk("STEPS", "BOTTOM");
     ClickBox("COIN");  // the one at the bottom of the cave steps
-    EXPECT_EQ(World->Pack->Ducats, ducats + 1);
+    EXPECT_EQ(Purse(), Ducats(ducats + 1));
     Walk("UP", "CAVE");
     Walk("TUNNEL", "T48");
     Tunnels({"T38", "T28", "T27", "T26", "T36", "T46", "T45", "T44", "T54", "T53"});
@@ -521,15 +771,15 @@ TEST_F(HintPageHomeTest, ElevatorAfterTheWrongFloorTheDeviceWithTheBarCarriesThe
     ASSERT_TRUE(PageSays("TDILA", "it carries you to the other device, near North Terminus."));
     FromStory("play_den_sack");
     ASSERT_NO_FATAL_FAILURE(FromTheDenToTheDevice(true));
-    TTDILRoom* device = Device();
-    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(LookAtThePanel().Bar, 0) << "no bar in the device yet";
     ClickInPack("BAR");
     EXPECT_FALSE(World->PackHas("BAR"));
-    ASSERT_EQ(device->BarState(), 1);
+    ASSERT_EQ(LookAtThePanel().Bar, kBarFitted);
     WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(Soon([device] { return device->Stage == 7; }, 30));
+    ASSERT_TRUE(LightFlashes(7, 40));
     ClickBox("T17");  // the bar
-    ASSERT_TRUE(Soon([device] { return device->Stage == 6 && device->Powered; }, 60));
+    EXPECT_EQ(LookAtThePanel().Bar, kBarPushedIn);
+    ASSERT_TRUE(Watch([this] { return Hums(); }, 80)) << "the machine hums";
     ClickBox("T16");  // the GO switch
     ASSERT_TRUE(Soon([this] { return game->RoomID() == "TDIL2"; }, 60));
     EXPECT_TRUE(BellSays(Ring(), "Hint: when in doubt, try clicking somewhere within the scene."));
@@ -553,25 +803,25 @@ TEST_F(HintPageHomeTest, TdilWithoutTheBarTheLightsStopAndAWrongSettingShutsItDo
     ASSERT_TRUE(PageSays("TDILB", "the slider's number, the dial's lit lamp"));
     FromStory("play_den_sack");
     ASSERT_NO_FATAL_FAILURE(FromTheDenToTheDevice(false));
-    TTDILRoom* device = Device();
-    ASSERT_NE(device, nullptr);
     WorkTheDeviceUpToTheCounters();
-    ASSERT_TRUE(Soon([device] { return device->Stage == 6; }, 30));  // the counters were right
-    // Without its bar the device stops here, and a while later shuts down.
-    ASSERT_TRUE(Soon([device] { return device->Stage == 1; }, 200));
+    ASSERT_TRUE(LightFlashes(6, 30));  // the counters were right
+    // Without its bar the device stops here, and a while later shuts down: the first light
+    // flashes again.
+    ASSERT_TRUE(LightFlashes(1, 200));
     auto startAgain = [&] {
-        for (int t = 0; t < 2 && device->Stage != 2; ++t) {
-            ClickBox("T01");
-            Later(12);
+        bool started = false;
+        for (int t = 0; t < 2 && !started; ++t) {
+            ClickBox("T01");  // the power switch
+            started = LightFlashes(2, 30);
         }
-        ASSERT_EQ(device->Stage, 2);
+        ASSERT_TRUE(started) << "the second light flashes";
     };
-    startAgain();
+    ASSERT_NO_FATAL_FAILURE(startAgain());
     ClickBox("T06");  // the wrong control
-    EXPECT_EQ(device->Stage, 1);
-    startAgain();
+    EXPECT_TRUE(LightFlashes(1, 10));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
     Later(160);  // a wrong setting left alone
-    EXPECT_EQ(device->Stage, 1);
+    EXPECT_TRUE(LightFlashes(1, 10));
 }
 
 // STREET, from Main Street as the story first comes to it with the sack: something has found its
@@ -723,15 +973,16 @@ TEST_F(HintPageHomeTest, StudyTheBoxGivesTheCouponAndTheClockSellsForThirtyDucat
     Walk("BACK", "MAINSTREET");
     Walk("CURIO", "CURIO");
     EXPECT_TRUE(BellSays(Ring(), "click a curio in your pack here to sell it"));
-    const int ducats = World->Pack->Ducats;
+    const int ducats = PurseCount();
+    ASSERT_GE(ducats, 0) << Purse();
     ClickInPack("C");
     EXPECT_FALSE(World->PackHas("C"));
     EXPECT_TRUE(BellSays(Said(), "30 ducats"));
-    EXPECT_EQ(World->Pack->Ducats, ducats + 30);
+    EXPECT_EQ(Purse(), Ducats(ducats + 30));
     Walk("OUT", "MAINSTREET");
     IntoTheQuizShow();
     WinAQuizGame();
-    EXPECT_EQ(World->Pack->Ducats, ducats + 31);
+    EXPECT_EQ(Purse(), Ducats(ducats + 31));
 }
 
 // CAB, from Main Street with every magic thing and the fare as the story comes to the cab stand:
@@ -745,12 +996,12 @@ TEST_F(HintPageHomeTest, CabTheRideCostsThirtyAndTheReindeerGateOneMore) {
     Walk("CABSTAND", "CABSTAND");
     EXPECT_TRUE(BellSays(Ring(), "Hint: find a way to take Santa's magic items back"));
     ASSERT_TRUE(Enabled("CAB"));
-    const int ducats = World->Pack->Ducats;
-    ASSERT_GT(ducats, 30);
+    const int ducats = PurseCount();
+    ASSERT_GT(ducats, 30) << Purse();
     ASSERT_NO_FATAL_FAILURE(RideTheCab());
-    EXPECT_EQ(World->Pack->Ducats, ducats - 30);
+    EXPECT_EQ(Purse(), Ducats(ducats - 30));
     ClickBox("GATE");
-    EXPECT_EQ(World->Pack->Ducats, ducats - 31);
+    EXPECT_EQ(Purse(), Ducats(ducats - 31));
 }
 
 }  // namespace
