@@ -475,11 +475,11 @@ TEST_P(HintPageCastlePaceTest, SkyaTheStarThePointersPointAtAndBackFromOffCourse
     const int pace = GetParam();
     ASSERT_NO_FATAL_FAILURE(FromStory("play_mountain"));
     ASSERT_EQ(game->RoomID(), "MOUNTAIN");
-    const int ducats = Ducats();
+    const int ducats = PurseCount();
     ASSERT_GE(ducats, 1);
     BellSays(-4);
     ClickBox("GATE");
-    EXPECT_EQ(Ducats(), ducats - 1);
+    EXPECT_EQ(Purse(), Ducats(ducats - 1));
     Pause(pace);
     ASSERT_TRUE(WaitFor([this] { return Enabled("SLEIGH"); }, 40));
     Walk("SLEIGH", "RUNWAY");

@@ -22,42 +22,6 @@ namespace {
 
 class HintPageFairTest : public e2e::HintWalkTest {
   protected:
-    // The share of the opaque pixels of the cell Cell of the library picture Name that the view
-    // shows, in their colours, with the cell's top-left corner at At.
-    double Shows(const std::string& Name, const TRect& Cell, const TPoint& At) {
-        TImageNode* node = game->Form->Library->GetImage(Name);
-        TXB7ImageData* picture = game->Form->Library->GetImageData(node);
-        const QImage shown = game->Grab();
-        int opaque = 0, same = 0;
-        for (int y = Cell.Top; y < Cell.Bottom; ++y)
-            for (int x = Cell.Left; x < Cell.Right; ++x) {
-                const uint8_t index = picture->GetPixel(TPoint{x, y});
-                if (int(index) == picture->TransparentColor()) continue;
-                ++opaque;
-                same += game->ViewPixel(shown, At.X + x - Cell.Left, At.Y + y - Cell.Top) ==
-                        game->PaletteColor(index);
-            }
-        game->Form->Library->ReleaseImageData(node);
-        game->Form->Library->ReleaseImage(node);
-        return opaque ? double(same) / opaque : 0.0;
-    }
-    // Which of Count cells of Name, the cell of k given by CellOf, the view shows best at At, or
-    // at the point of k that AtOf gives; -1 when none shows more than half its pixels.
-    template <class F>
-    int Best(const std::string& Name, int Count, F CellOf, const TPoint& At) {
-        return Best(Name, Count, CellOf, [At](int) { return At; });
-    }
-    template <class F, class G>
-    int Best(const std::string& Name, int Count, F CellOf, G AtOf) {
-        int best = -1;
-        double most = 0.5;
-        for (int k = 0; k < Count; ++k) {
-            const double share = Shows(Name, CellOf(k), AtOf(k));
-            if (share > most) best = k, most = share;
-        }
-        return best;
-    }
-
     // Clicks the train of the platform shown after a wait of Pace ticks (at machine speed when
     // 0), then, as a player who watches for its doors to open, again every few ticks until the
     // ride starts.
@@ -161,19 +125,16 @@ TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseA
     // Each click, and the place the line under the picture then names.
     const std::vector<std::pair<const char*, const char*>> way = {
         {"RIGHT", "Fern Grove"},  // the wrong way
-        {"BACK", "Owl Junction"},
-        {"RIGHT", "Fox Trail"},
-        {"GO", "Squirrel Junction"},
+        {"BACK", "Owl Junction"},      {"RIGHT", "Fox Trail"},  {"GO", "Squirrel Junction"},
         {"LEFT", "Castle Road"},  // the wrong way again
-        {"BACK", "Squirrel Junction"},
-        {"LEFT", "Mossy Grove"},
-        {"FUSE", "Mossy Grove"},
-        {"BACK", "Squirrel Junction"},
-        {"RIGHT", "Castle Road"}};
+        {"BACK", "Squirrel Junction"}, {"LEFT", "Mossy Grove"}, {"FUSE", "Mossy Grove"},
+        {"BACK", "Squirrel Junction"}, {"RIGHT", "Castle Road"}};
     for (const auto& [click, place] : way) {
         ClickBox(click);
         ASSERT_TRUE(at(place)) << "after " << click << ": " << World->InfoText;
-        if (std::string(click) == "FUSE") ASSERT_TRUE(World->PackHas("FUSE"));
+        if (std::string(click) == "FUSE") {
+            ASSERT_TRUE(World->PackHas("FUSE"));
+        }
     }
     Walk("GO", "CASTLEGATE");
 }
@@ -463,7 +424,7 @@ TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
                 n += static_cast<TIDNode*>(t)->ID == "CHEESE";
             return n;
         };
-        const int ducats = Ducats();
+        const int ducats = PurseCount();
         ASSERT_GE(ducats, 2);
         // The wrong button: a snack drops into the tray, and is taken from there.
         const QImage empty = game->Grab();
@@ -475,7 +436,7 @@ TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
         // The cheese balls' button, and the bag from the tray.
         ClickBox("S1");
         EXPECT_GT(Changed(empty, game->Grab(), tray), 50) << "a bag in the tray";
-        EXPECT_EQ(Ducats(), ducats - 2);
+        EXPECT_EQ(Purse(), Ducats(ducats - 2));
         ClickBox("SNACK");
         EXPECT_EQ(cheeses(), 3);
         EXPECT_EQ(Changed(empty, game->Grab(), tray), 0);
@@ -529,10 +490,10 @@ TEST_F(HintPageFairTest, LookoutWhenTheViewGoesBlankAnotherDucatBuysThirtySecond
     Later(70);
     EXPECT_GT(Changed(seen, game->Grab(), view), 2000) << "the view goes blank";
     Walk("BACK", "LOOKOUT");
-    const int ducats = Ducats();
+    const int ducats = PurseCount();
     ASSERT_GE(ducats, 1);
     ClickBox("COINBOX");
-    EXPECT_EQ(Ducats(), ducats - 1);
+    EXPECT_EQ(Purse(), Ducats(ducats - 1));
     Walk("SCOPE", "SCOPE");
     Later(5);
     EXPECT_EQ(Changed(seen, game->Grab(), view), 0) << "the same view again";

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "engine/form_tlm.h"
-#include "hint_page.h"
+#include "hint_walk.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/label.h"
-#include "story_fixture.h"
 
 namespace {
 
@@ -67,18 +66,8 @@ constexpr int kBallH = 65;
 constexpr TPoint kLeftBallAt{170, 181};
 constexpr int kFirstPoweredBall = 6;
 
-class HintPageHomeTest : public e2e::StoryGameTest {
+class HintPageHomeTest : public e2e::HintWalkTest {
   protected:
-    // The pause a player makes before the next click.
-    void Pause(int Pace) {
-        if (Pace > 0) Later(Pace);
-    }
-    // Rings the bell button; what it says.
-    std::string Ring() {
-        World->HintButton();
-        game->Ticks(1);
-        return Said();
-    }
     // Whether two pictures of the window differ anywhere in the rectangle R of the view.
     bool Differs(const QImage& A, const QImage& B, const TRect& R) {
         const QPoint o = game->ViewOrigin();
@@ -107,23 +96,6 @@ class HintPageHomeTest : public e2e::StoryGameTest {
         if (Bell.find(Words) != std::string::npos) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the bell says \"" << Bell << "\"";
     }
-    // Waits until the current room's hot spot ID is enabled; whether it came to be.
-    bool Opens(const std::string& ID, int Limit) {
-        return WaitFor([&] { return Enabled(ID); }, Limit);
-    }
-    // Rides the elevator from the lobby it stands in to Lobby, as the page tells it: the car called
-    // with the lobby's button, the floor dial turned notch by notch from the floor the car is on
-    // (From) to Floor, GO, and the door clicked once it has opened again.
-    void RideTheElevator(int From, int Floor, const std::string& Lobby) {
-        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");
-        ASSERT_TRUE(Opens("ELEVATOR", 200)) << "the car comes";
-        Walk("ELEVATOR", "ELEVATOR");
-        for (int floor = From; floor != Floor; floor = floor % 3 + 1) ClickBox("SELECTOR");
-        ClickBox("BUTTON");
-        ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
-        ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
-        Walk("DOOR", Lobby);
-    }
     // From the theatre office through the manager's invitation and the two red curtains into the
     // quiz show, as QUIZ tells it.
     void IntoTheQuizShow() {
@@ -139,71 +111,12 @@ class HintPageHomeTest : public e2e::StoryGameTest {
         for (int waited = 0; waited < Limit && !Done(); waited += 5) Later(5);
         return Done();
     }
-    // What the purse's label under the pack shows, e.g. "32 ducats".
-    static std::string Purse() {
-        return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";
-    }
-    // The purse's label for N ducats.
-    static std::string Ducats(int N) { return std::to_string(N) + (N == 1 ? " ducat" : " ducats"); }
-    // The number the purse's label begins with (-1 when it shows none).
-    static int PurseCount() {
-        const std::string purse = Purse();
-        char* end = nullptr;
-        const long n = std::strtol(purse.c_str(), &end, 10);
-        return end == purse.c_str() ? -1 : int(n);
-    }
     static std::string Control(int N) {
         char id[16];
         std::snprintf(id, sizeof id, "T%.2d", N);
         return id;
     }
 
-    // A picture of the game's library, borrowed while a look at the view compares with it.
-    class Sheet {
-      public:
-        explicit Sheet(const std::string& Name)
-            : node_(FormTLM->Library->GetImage(Name)),
-              data_(FormTLM->Library->GetImageData(node_)) {}
-        ~Sheet() {
-            FormTLM->Library->ReleaseImageData(node_);
-            FormTLM->Library->ReleaseImage(node_);
-        }
-        Sheet(const Sheet&) = delete;
-        Sheet& operator=(const Sheet&) = delete;
-        TXB7ImageData& operator*() const { return *data_; }
-        TXB7ImageData* operator->() const { return data_; }
-
-      private:
-        TImageNode* node_;
-        TXB7ImageData* data_;
-    };
-    // The share of the opaque pixels of the cell Cell of Picture that the window's picture Shot
-    // shows in their colours, with the cell's top-left corner at At of the view.
-    double Shows(const QImage& Shot, TXB7ImageData& Picture, const TRect& Cell, const TPoint& At) {
-        int opaque = 0, same = 0;
-        for (int y = Cell.Top; y < Cell.Bottom; ++y)
-            for (int x = Cell.Left; x < Cell.Right; ++x) {
-                const uint8_t index = Picture.GetPixel(TPoint{x, y});
-                if (int(index) == Picture.TransparentColor()) continue;
-                ++opaque;
-                same += game->ViewPixel(Shot, At.X + x - Cell.Left, At.Y + y - Cell.Top) ==
-                        game->PaletteColor(index);
-            }
-        return opaque ? double(same) / opaque : 0.0;
-    }
-    // Which of Count choices Shot shows, choice k being the cell CellOf(k) of Picture with its
-    // corner at AtOf(k): the one it shows best, and nearly whole; -1 when it shows none so (a
-    // counter between two numbers).
-    template <class C, class A>
-    int Best(const QImage& Shot, TXB7ImageData& Picture, int Count, C CellOf, A AtOf) {
-        int best = -1;
-        double most = 0.9;
-        for (int k = 0; k < Count; ++k) {
-            const double share = Shows(Shot, Picture, CellOf(k), AtOf(k));
-            if (share > most) best = k, most = share;
-        }
-        return best;
-    }
     // Whether Shot shows the lit lamp Lit of Picture at At rather than the unlit one Unlit (a cell
     // of the same size): of the pixels where the two differ, more in the lit lamp's colours. A
     // lamp partly hidden (the left ball rolls over the corner of the seventh light) is read from
@@ -230,6 +143,9 @@ class HintPageHomeTest : public e2e::StoryGameTest {
             if (LampLit(Shot, *sheet, kLightLit, kLightUnlit, kLightAt[i])) lit |= 1u << i;
         return lit;
     }
+    // The share of a picture's pixels that a look must see for it to show: a counter between two
+    // numbers shows neither.
+    static constexpr double kNearlyWhole = 0.9;
     // The number counter C (0 to 2) of the device shows in Shot; 0 while it rolls on.
     int CounterShows(const QImage& Shot, int C) {
         const Sheet sheet("tdil_gfx");
@@ -239,7 +155,7 @@ class HintPageHomeTest : public e2e::StoryGameTest {
                            return TRect{kCounterW * K, kCounterY, kCounterW * (K + 1),
                                         kCounterY + kCounterH};
                        },
-                       [C](int) { return kCounterAt[C]; });
+                       [C](int) { return kCounterAt[C]; }, kNearlyWhole);
     }
     // The frame of the frame set that Shot shows at At, of Count frames Height pixels high
     // stacked in the library picture Name; -1 when none.
@@ -252,7 +168,7 @@ class HintPageHomeTest : public e2e::StoryGameTest {
             [width, Height](int K) {
                 return TRect{0, Height * K, width, Height * (K + 1)};
             },
-            [At](int) { return At; });
+            [At](int) { return At; }, kNearlyWhole);
     }
     // What a look at the device's panel shows: the slider's number, the dial's lit lamp, the
     // selector's lit button (0 when none), and whether the bar is fitted or pushed in; -1 where
@@ -271,7 +187,8 @@ class HintPageHomeTest : public e2e::StoryGameTest {
                               shot, *sheet, 4, [](int) { return kKnob; },
                               [](int K) {
                                   return TPoint{kKnobX[K], kKnobY};
-                              });
+                              },
+                              kNearlyWhole);
         // The one lit lamp of the dial, the one lit button of the selector (none: 0).
         look.Dial = 0;
         for (int i = 0; i < 5; ++i) {

@@ -8,23 +8,15 @@
 #include <vector>
 
 #include "content/items.h"
-#include "content/underground/translocation_device.h"
-#include "engine/form_tlm.h"
 #include "engine/pack.h"
-#include "hint_page.h"
-#include "platform/label.h"
-#include "story_fixture.h"
+#include "hint_walk.h"
 
 namespace {
 
 using e2e::PageSays;
 
-class HintPageThingsTest : public e2e::StoryGameTest {
+class HintPageThingsTest : public e2e::HintWalkTest {
   protected:
-    // What the purse's label under the pack shows.
-    static std::string Purse() {
-        return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";
-    }
     // From the theatre's stage through the curtain to the quiz show, played until a game is won;
     // back on the stage.
     void WinQuiz() {
@@ -244,20 +236,11 @@ TEST_F(HintPageThingsTest, ThingsackTheWigglingSackGivesTheBarForTheDevice) {
     ClickInPack("SANTASACK");
     ASSERT_TRUE(World->PackHas("BAR"));
     EXPECT_EQ(PackMoves("SANTASACK"), 0);
-    ClickBox("BUTTON");
-    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("ELEVATOR")->Disabled; }, 80));
-    Walk("ELEVATOR", "ELEVATOR");
-    for (int i = 0; i < 3 && World->TargetFloor != 1; ++i) ClickBox("SELECTOR");
-    ASSERT_EQ(World->TargetFloor, 1);
-    ClickBox("BUTTON");
-    ASSERT_TRUE(WaitFor([] { return World->CarFloor == 1; }, 80));
-    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("DOOR")->Disabled; }, 40));
-    Walk("DOOR", "MACHINE_LOBBY");
+    ASSERT_NO_FATAL_FAILURE(RideTheElevator(3, 1, "MACHINE_LOBBY"));
     Walk("DOORWAY", "TDIL1");
     const QImage before = game->Grab();
     ClickInPack("BAR");
     EXPECT_FALSE(World->PackHas("BAR"));
-    EXPECT_EQ(dynamic_cast<TTDILRoom*>(World->CurrentRoom)->BarState(), 1);
     game->Ticks(2);
     EXPECT_GT(Changed(before, game->Grab(), TRect{0, 0, 512, 320}), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "engine/hit_box.h"
 #include "engine/world.h"
 #include "hint_page.h"
+#include "media/xb7_image_data.h"
+#include "media/xb7_library.h"
 #include "platform/label.h"
 #include "story_fixture.h"
 
@@ -37,12 +40,97 @@ class HintWalkTest : public StoryGameTest {
         game->MoveInView(X, Y);
         return World->View->GetCursor();
     }
-    // What the purse's label under the pack shows ("32 ducats").
+
+    // Waits until the current room's hot spot ID is enabled; whether it came to be.
+    bool Opens(const std::string& ID, int Limit) {
+        return WaitFor([&] { return Enabled(ID); }, Limit);
+    }
+    // Rides the elevator from the lobby it stands in to Lobby, as the page tells it: the car called
+    // with the lobby's button, the floor dial turned notch by notch from the floor the car is on
+    // (From) to Floor, GO, and the door clicked once it has opened again.
+    void RideTheElevator(int From, int Floor, const std::string& Lobby) {
+        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");
+        ASSERT_TRUE(Opens("ELEVATOR", 200)) << "the car comes";
+        Walk("ELEVATOR", "ELEVATOR");
+        for (int floor = From; floor != Floor; floor = floor % 3 + 1) ClickBox("SELECTOR");
+        ClickBox("BUTTON");
+        ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
+        ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
+        Walk("DOOR", Lobby);
+    }
+
+    // What the purse's label under the pack shows, e.g. "32 ducats".
     static std::string Purse() {
         return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";
     }
-    // The number of ducats the purse's label shows.
-    static int Ducats() { return std::atoi(Purse().c_str()); }
+    // The purse's label for N ducats.
+    static std::string Ducats(int N) { return std::to_string(N) + (N == 1 ? " ducat" : " ducats"); }
+    // The number the purse's label begins with (-1 when it shows none).
+    static int PurseCount() {
+        const std::string purse = Purse();
+        char* end = nullptr;
+        const long n = std::strtol(purse.c_str(), &end, 10);
+        return end == purse.c_str() ? -1 : int(n);
+    }
+
+    // A picture of the game's library, borrowed while a look at the view compares with it.
+    class Sheet {
+      public:
+        explicit Sheet(const std::string& Name)
+            : node_(FormTLM->Library->GetImage(Name)),
+              data_(FormTLM->Library->GetImageData(node_)) {}
+        ~Sheet() {
+            FormTLM->Library->ReleaseImageData(node_);
+            FormTLM->Library->ReleaseImage(node_);
+        }
+        Sheet(const Sheet&) = delete;
+        Sheet& operator=(const Sheet&) = delete;
+        TXB7ImageData& operator*() const { return *data_; }
+        TXB7ImageData* operator->() const { return data_; }
+
+      private:
+        TImageNode* node_;
+        TXB7ImageData* data_;
+    };
+    // The share of the opaque pixels of the cell Cell of Picture that the window's picture Shot
+    // shows in their colours, with the cell's top-left corner at At of the view.
+    double Shows(const QImage& Shot, TXB7ImageData& Picture, const TRect& Cell, const TPoint& At) {
+        int opaque = 0, same = 0;
+        for (int y = Cell.Top; y < Cell.Bottom; ++y)
+            for (int x = Cell.Left; x < Cell.Right; ++x) {
+                const uint8_t index = Picture.GetPixel(TPoint{x, y});
+                if (int(index) == Picture.TransparentColor()) continue;
+                ++opaque;
+                same += game->ViewPixel(Shot, At.X + x - Cell.Left, At.Y + y - Cell.Top) ==
+                        game->PaletteColor(index);
+            }
+        return opaque ? double(same) / opaque : 0.0;
+    }
+    // Which of Count choices Shot shows, choice k being the cell CellOf(k) of Picture with its
+    // corner at AtOf(k): the one it shows best, with more than the share Least of its pixels; -1
+    // when it shows none so.
+    template <class C, class A>
+    int Best(const QImage& Shot, TXB7ImageData& Picture, int Count, C CellOf, A AtOf,
+             double Least) {
+        int best = -1;
+        double most = Least;
+        for (int k = 0; k < Count; ++k) {
+            const double share = Shows(Shot, Picture, CellOf(k), AtOf(k));
+            if (share > most) best = k, most = share;
+        }
+        return best;
+    }
+    // The same for what the window shows now, of the library picture Name, by more than half.
+    template <class C, class A>
+    int Best(const std::string& Name, int Count, C CellOf, A AtOf) {
+        const Sheet sheet(Name);
+        return Best(game->Grab(), *sheet, Count, CellOf, AtOf, 0.5);
+    }
+    // The same with every choice's corner at At.
+    template <class C>
+    int Best(const std::string& Name, int Count, C CellOf, const TPoint& At) {
+        return Best(Name, Count, CellOf, [At](int) { return At; });
+    }
 };
 
 }  // namespace e2e
