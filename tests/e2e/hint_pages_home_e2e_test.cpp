@@ -440,8 +440,9 @@ TEST_P(HintPageHomePaceTest, PostThreeRingsThenWaitingBringsTheClerkAndTheLetter
     Pause(pace);
     ClickBox("LETTER");
     ASSERT_TRUE(World->PackHas("LETTER"));
+    const QImage counter = game->Grab();
     ClickInPack("LETTER");
-    EXPECT_TRUE(World->HasFlag(wfLetterShown));
+    EXPECT_GT(Changed(counter, game->Grab(), TRect{0, 0, 512, 320}), 5000) << "the letter shows";
 }
 
 // POST after the wrong try a new player made: a fourth ring in the quiet. She asks to wait, and
@@ -499,9 +500,10 @@ TEST_F(HintPageHomeTest, MuseumTheFileTakesOnlyTheCloseUpsPadlockAndTheWeightsGi
     EXPECT_NE(bell.find("Click the file in your pack, then click the padlock"), std::string::npos)
         << bell;
     ClickInPack("FILE");
+    const QImage locked = game->Grab();
     ClickBox("PADLOCK");
-    ASSERT_TRUE(World->HasFlag(wfPadlockFiled));
     game->Ticks(8);
+    ASSERT_GT(Changed(locked, game->Grab(), TRect{0, 0, 512, 320}), 200) << "the padlock opens";
     Walk("BACK", "MUSEUM");
     ClickBox("WT1");
     ClickBox("WT2");
