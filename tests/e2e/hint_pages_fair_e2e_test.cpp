@@ -22,6 +22,17 @@ namespace {
 
 class HintPageFairTest : public e2e::HintWalkTest {
   protected:
+    // From the spelled Yule tree through the second hall's door into the music room, and to its
+    // desk's jigsaw: the first click on the desk opens it, the second shows the jigsaw.
+    void ToTheJigsaw() {
+        Walk("BACK", "GREAT_HALL2");
+        ClickBox("DOOR");
+        game->Ticks(2);
+        Walk("DOOR", "MUSIC");
+        ClickBox("DESK");
+        ASSERT_EQ(game->RoomID(), "MUSIC") << "the first click opens the desk";
+        Walk("DESK", "JIGSAW");
+    }
     // Clicks the train of the platform shown after a wait of Pace ticks (at machine speed when
     // 0), then, as a player who watches for its doors to open, again every few ticks until the
     // ride starts.
@@ -323,12 +334,7 @@ TEST_F(HintPageFairTest, JigsawaEachPlaceTakesItsPieceFromThePileThePageNames) {
          "right-hand ones, the upper pile for the top place. Below the board, the left pile is "
          "for the top middle place, the right one for the bottom middle.");
     FromStory("play_yule");
-    Walk("BACK", "GREAT_HALL2");
-    ClickBox("DOOR");
-    game->Ticks(2);
-    Walk("DOOR", "MUSIC");
-    ClickBox("DESK");
-    Walk("DESK", "JIGSAW");
+    ASSERT_NO_FATAL_FAILURE(ToTheJigsaw());
     EXPECT_NE(Ring().find("give each place the piece of its own pile that fits. Click a place "
                           "again to take a wrong piece back."),
               std::string::npos);
@@ -528,13 +534,7 @@ TEST_F(HintPageFairTest, LookoutaThePictureTheTelescopeShowsNowSolvesTheJigsaw) 
     TearDown();
     SetUp();
     FromStory("play_yule");
-    Walk("BACK", "GREAT_HALL2");
-    ClickBox("DOOR");
-    game->Ticks(2);
-    Walk("DOOR", "MUSIC");
-    ClickBox("DESK");
-    EXPECT_EQ(game->RoomID(), "MUSIC") << "the first click opens the desk";
-    Walk("DESK", "JIGSAW");
+    ASSERT_NO_FATAL_FAILURE(ToTheJigsaw());
     for (int c = 0; c < TJigsawRoom::kCells; ++c) {
         const std::string n = std::to_string(c + 1);
         auto onTop = [&] {
