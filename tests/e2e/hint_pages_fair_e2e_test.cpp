@@ -638,11 +638,20 @@ TEST_F(HintPageFairTest, TilesaTheRedButtonSolvesThePuzzleAfterWrongSlidesAtEver
             settle();
         };
         if (w.Slides) {
-            // The player's own try: the top row's tiles and the left column's, which slide when
-            // the gap shares their line.
+            // The player's own try: tiles round the board's edge, from the top left, each of
+            // which slides when the gap shares its line, until two have slid and the board no
+            // longer stands as it did (two slides along one line can undo each other).
             const QImage before = game->Grab();
-            for (int col = 0; col < 4; ++col) cell(col, 0);
-            for (int row = 0; row < 4; ++row) cell(0, row);
+            int slid = 0;
+            for (int k = 0; k < 24 && (slid < 2 || Changed(before, game->Grab(), board) == 0);
+                 ++k) {
+                const int side = k % 12 / 3, step = k % 3;  // 12 edge tiles, clockwise
+                const int col = side == 0 ? step : side == 1 ? 3 : side == 2 ? 3 - step : 0;
+                const int row = side == 0 ? 0 : side == 1 ? step : side == 2 ? 3 : 3 - step;
+                const QImage was = game->Grab();
+                cell(col, row);
+                slid += Changed(was, game->Grab(), board) > 0;
+            }
             EXPECT_GT(Changed(before, game->Grab(), board), 500) << "the tiles slid";
         }
         const QImage unsolved = game->Grab();
