@@ -1,5 +1,6 @@
-// The hint browser's pages and the bell of the railway, the forest, the fair, the castle garden
-// and the sliding tiles, done as they say through the real window: each walk starts from a game
+// The hint browser's pages and the bells of the railway, the forest and its lookout, the fair,
+// the castle's jigsaw and garden and the sliding tiles, done as they say through the real
+// window: each walk starts from a game
 // that the story's own play saved, reads what the page tells the player to look at from the
 // window, clicks only what the page names, and is walked again after a wrong try.
 #include <gtest/gtest.h>
@@ -449,6 +450,8 @@ TEST_F(HintPageFairTest, RailTheSnackMachinesSellCheeseBallsTakenFromTheTray) {
         if (HasFatalFailure()) return;
     }
 }
+
+// ---------------------------------------------------------------- lookout
 
 // LOOKOUT: from the telescope the play paid for, each arrow click turns it to another of four
 // views and the last turns no further, clicked at machine speed, a click a second and every three
