@@ -91,7 +91,7 @@ TEST_F(HintPageFairTest, RailaTheWrongWayLeadsBackThroughTheHallAtEveryPace) {
               std::string::npos);
     Walk("IN", "MAIN_STN");
     // The player wants North Terminus but takes the middle turnstile.
-    EXPECT_NE(World->InfoText.find("the left one to the trains for North Terminus"),
+    EXPECT_NE(UnderThePicture().find("the left one to the trains for North Terminus"),
               std::string::npos);
     Walk("PLATFORM1", "MAIN_PFM_E");
     Board(18);
@@ -99,7 +99,7 @@ TEST_F(HintPageFairTest, RailaTheWrongWayLeadsBackThroughTheHallAtEveryPace) {
     // Back into the hall at the left, and its turnstile.
     EXPECT_LT(Centre(Box("STATION")->Bounds).X, 100);
     Walk("STATION", "FAIR_STN");
-    EXPECT_NE(World->InfoText.find("North Terminus"), std::string::npos);
+    EXPECT_NE(UnderThePicture().find("North Terminus"), std::string::npos);
     Walk("PLATFORM1", "FAIR_PFM");
     Board(55);
     RideTo("MAIN_PFM_W");
@@ -126,7 +126,7 @@ TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseA
     FromStory("play_mainstreet");
     ByTrain("PLATFORM2", {"NT_PFM_W", "FOREST_PFM"}, "FOREST_STN", "FOREST");
     auto at = [](const std::string& Place) {
-        return World->InfoText == "This is " + Place + " in the Forest of Arden.";
+        return UnderThePicture() == "This is " + Place + " in the Forest of Arden.";
     };
     Walk("PATH", "F30");
     ASSERT_TRUE(at("Badger Lane"));
@@ -143,7 +143,7 @@ TEST_F(HintPageFairTest, ForestaEachJunctionReachedFromEitherSideLeadsToTheFuseA
         {"BACK", "Squirrel Junction"}, {"RIGHT", "Castle Road"}};
     for (const auto& [click, place] : way) {
         ClickBox(click);
-        ASSERT_TRUE(at(place)) << "after " << click << ": " << World->InfoText;
+        ASSERT_TRUE(at(place)) << "after " << click << ": " << UnderThePicture();
         if (std::string(click) == "FUSE") {
             ASSERT_TRUE(World->PackHas("FUSE"));
         }

@@ -325,19 +325,15 @@ class HintPageHomeTest : public e2e::HintWalkTest {
                              "when it wiggles in the Cave Lobby, then click what came out of it in "
                              "your pack here to fit it."));
     }
-    // The living room's armchair as the page tells it: two clicks, asleep in the dark, and clicks
-    // in the dark a moment apart until the elf wakes. The clicks in the dark that did nothing.
+    // The living room's armchair as the page tells it: two clicks, the picture gone dark, and
+    // clicks in the dark a moment apart until the elf wakes. The clicks in the dark that did
+    // nothing. The mouse stays where the last click left it, on the armchair.
     int SleepAndWake(int Pace) {
         EXPECT_EQ(game->RoomID(), "LIVINGROOM");
         ClickBox("ARMCHAIR");
         Pause(Pace);
         ClickBox("ARMCHAIR");
-        EXPECT_TRUE(WaitFor(
-            [this] {
-                return ViewShows(256, 160, 0) &&
-                       World->InfoText == "You appear to have fallen asleep.";
-            },
-            200));
+        EXPECT_TRUE(WaitFor([this] { return ViewShows(256, 160, 0); }, 200)) << "it goes dark";
         Pause(Pace);
         int missed = 0;
         for (; missed < 10 && game->RoomID() == "LIVINGROOM"; ++missed) {
@@ -375,7 +371,7 @@ class HintPageHomePaceTest : public HintPageHomeTest, public ::testing::WithPara
 // moment later wake the elf in the strange house; the room's bell points at the scene.
 TEST_P(HintPageHomePaceTest, LivingaTheArmchairTwiceThenAClickInTheDark) {
     ASSERT_TRUE(PageSays("LIVINGA", "Click the armchair, then click it once more"));
-    ASSERT_TRUE(PageSays("LIVINGA", "\"You appear to have fallen asleep.\" shows below"));
+    ASSERT_TRUE(PageSays("LIVINGA", "Wait a little: everything goes dark."));
     ASSERT_TRUE(PageSays("LIVINGA", "Wait a few seconds more, then click anywhere in the dark"));
     ASSERT_TRUE(PageSays("LIVINGA", "A click too soon does nothing: wait a moment and click"));
     const int pace = GetParam();

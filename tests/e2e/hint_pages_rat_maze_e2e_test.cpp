@@ -124,7 +124,7 @@ class HintPageRatMazeTest : public e2e::StoryGameTest {
     }
     // What the answer says the screen shows after click Step.
     void Sees(size_t Step) {
-        const std::string title = World->CurrentRoom->Title.value_or("");
+        const std::string title = game->WindowTitle();
         if (Step == 3 || Step == 14) {
             EXPECT_EQ(title, "End of Tunnel") << "after click " << Step;
         } else if (Step == 11) {
@@ -259,7 +259,7 @@ TEST_F(HintPageRatMazeTest, TheBootsShrinkAtTheHoleCloseUpAndGrowWhereThePageSay
         << Said();
     ClickInPack("BOOTS");
     ASSERT_EQ(game->RoomID(), "HOLE_CU");
-    EXPECT_EQ(World->CurrentRoom->Title.value_or(""), "Inside the Hole");
+    EXPECT_EQ(game->WindowTitle(), "Inside the Hole");
     ClickInPack("BOOTS");
     ASSERT_EQ(game->RoomID(), "HOLE");
     ClickInPack("BOOTS");

@@ -12,6 +12,7 @@
 #include "engine/hit_box.h"
 #include "engine/world.h"
 #include "hint_page.h"
+#include "media/text_area.h"
 #include "media/xb7_image_data.h"
 #include "media/xb7_library.h"
 #include "platform/label.h"
@@ -34,6 +35,13 @@ class HintWalkTest : public StoryGameTest {
     // The player's pause before the next click (none at the machine's pace, 0).
     void Pause(int Ticks) {
         if (Ticks > 0) Later(Ticks);
+    }
+    // What the box under the picture shows: the words someone says while they show, else the
+    // line that names the place (which the words cover).
+    static std::string UnderThePicture() {
+        if (!FormTLM) return "";
+        if (FormTLM->taE && FormTLM->taE->Visible()) return FormTLM->taE->GetText();
+        return FormTLM->taI ? FormTLM->taI->GetText() : "";
     }
     // The cursor the view shows with the mouse at (X, Y).
     int16_t CursorAt(int X, int Y) {
