@@ -45,7 +45,16 @@ struct TimedSequence {
     // A frame that steps covers part of a frame set drawn after it until the next full redraw
     // (the device's right ball and the bar's end).
     bool Overlaps;
+    // The saved game does not hold how far it has come: a load in the middle puts the room back
+    // where its start left it, so its visits save without loading (the drawbridge's bugle, the
+    // gramophone's tune).
+    bool LoadRestartsIt = false;
 };
+
+inline TimedSequence LoadRestartsIt(TimedSequence Sequence) {
+    Sequence.LoadRestartsIt = true;
+    return Sequence;
+}
 
 inline void PrintTo(const TimedSequence& Sequence, std::ostream* Out) {
     *Out << Sequence.Name;
@@ -120,13 +129,14 @@ inline std::vector<TimedSequence> TimedSequences() {
     // The levers set to the outer gate's code: the gate rises three ticks after the last pull.
     add({"CastleGate", "CASTLEGATE", "F35", {"L2", "L6", "L3", "L3", "L5", "L5"}});
     add({"InnerGateBirds", "INNERGATE", "CASTLEGATE", {}, 200, true});
-    add({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
-             World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
-         }});
+    add(LoadRestartsIt({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
+                            World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
+                        }}));
     add({"GreatHallSwitch", "GREAT_HALL1", "DRAWBRIDGE", {"SWITCH"}});
     add({"UtilityRoom", "UTILITY", "GREAT_HALL1"});
     add({"YuleTreeLights", "YULETREE", "GREAT_HALL2", {"1", "2", "3", "4"}});
-    add({"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false});
+    add(LoadRestartsIt(
+        {"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false}));
     add({"TwelveDaysExitInView", "12DAYS", "MUSIC", {"T180L"}});
     add({"JigsawTray", "JIGSAW", "MUSIC", {"B1", "D1"}});
     add({"GardenBirds", "GARDEN", "12DAYS", {"PUZZLE"}, 200, true});

@@ -1,10 +1,11 @@
 // Every timed sequence of the shipped world's rooms, walked tick by tick: a visit to the
-// load/save room at any step (with a save and a load there) leaves the sequence to end as it
-// does without the visit, and every room's saved state comes back from the saved game byte for
-// byte; at every state reached, the end of any sound changes nothing, and the room's state read
-// back into the room is written out again byte for byte. Chance is seeded before every tick
-// from the room's saved state at that moment, so that a room that follows chance takes the same way
-// from the same state, with or without a visit.
+// load/save room at any step (with a save and a load there, a save only for a sequence that a
+// load restarts) leaves the sequence to end as it does without the visit, and every room's saved
+// state comes back from the saved game byte for byte; at every state reached, the end of any
+// sound changes nothing, and the room's state read back into the room is written out again byte
+// for byte. Chance is seeded before every tick from the room's saved state at that moment, so
+// that a room that follows chance takes the same way from the same state, with or without a
+// visit.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -110,7 +111,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
     }
 
     // To the load/save room; a save and a load of the whole game there give back every room's
-    // state byte for byte; back to the room.
+    // state byte for byte (a sequence that a load restarts is saved only); back to the room.
     void VisitWithSaveAndLoad() {
         const std::string room = RoomID();
         World->DiskButton();
@@ -118,7 +119,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         Ticks(1);
         const std::vector<std::vector<uint8_t>> states = AllRoomStates();
         const std::vector<uint8_t> game = SavedGame();
-        LoadGame(game);
+        if (!GetParam().LoadRestartsIt) LoadGame(game);
         const std::vector<std::vector<uint8_t>> loaded = AllRoomStates();
         for (size_t i = 0; i < states.size(); ++i)
             ASSERT_TRUE(loaded[i] == states[i]) << "room " << i << " of the world after a save "

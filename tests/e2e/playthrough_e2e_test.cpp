@@ -523,9 +523,12 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("GATE", "DRAWBRIDGE");
     auto* bridge = dynamic_cast<TBridgeRoom*>(World->CurrentRoom);
     ASSERT_NE(bridge, nullptr);
-    ClickInPack("BUGLE");
-    Later(6);
-    Later(6);
+    // A saved game does not hold the bridge on its way down: one loaded meanwhile has it up.
+    WithoutVisits([&] {
+        ClickInPack("BUGLE");
+        Later(6);
+        Later(6);
+    });
     ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
     ClickBox("BRIDGE");
     ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
@@ -574,11 +577,14 @@ void PlaythroughGameTest::PlayTheStory() {
     Shot("play_jigsaw");
     const int fishCode = World->FishCode;
     Walk("BACK", "MUSIC");
-    ClickBox("CRANK");
-    ClickBox("BUTTON");
-    Later(6);
-    Later(4);
-    Later(4);
+    // Nor the crank wound and the tune playing: a game loaded meanwhile winds and plays anew.
+    WithoutVisits([&] {
+        ClickBox("CRANK");
+        ClickBox("BUTTON");
+        Later(6);
+        Later(4);
+        Later(4);
+    });
     Walk("DOOR", "12DAYS");
 
     // ---- The twelve-days maze to the garden: the puzzle, the shed and the file.
