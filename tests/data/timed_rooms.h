@@ -2,6 +2,7 @@
 // a step machine, with the way the player starts each of its sequences.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "platform/random.h"
 #include "story_state.h"
 
 namespace seams {
@@ -58,6 +60,14 @@ inline TimedSequence LoadRestartsIt(TimedSequence Sequence) {
 
 inline void PrintTo(const TimedSequence& Sequence, std::ostream* Out) {
     *Out << Sequence.Name;
+}
+
+// Seeds chance from a room's saved state: a room that follows chance takes the same way from the
+// same state.
+inline void SeedFromState(const std::vector<uint8_t>& State) {
+    uint32_t hash = 2166136261u;
+    for (uint8_t b : State) hash = (hash ^ b) * 16777619u;
+    platform::SetRandSeed(hash);
 }
 
 inline void GiveDucats(int16_t N) {

@@ -50,7 +50,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         std::string lastRoom;
         for (int tick = 0; tick <= seq.Ticks; ++tick) {
             if (tick > 0) {
-                Seed(last);  // the room's state after the last tick
+                SeedFromState(last);  // the room's state after the last tick
                 Ticks(1);
             }
             std::vector<uint8_t> now = SavedState(*Current());
@@ -73,13 +73,6 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
             steps.push_back(tick);
         }
         return steps;
-    }
-
-    // Seeds chance from a room's saved state.
-    static void Seed(const std::vector<uint8_t>& State) {
-        uint32_t hash = 2166136261u;
-        for (uint8_t b : State) hash = (hash ^ b) * 16777619u;
-        platform::SetRandSeed(hash);
     }
 
     // Every state that the last run reached, read back into its room (which is not the current
@@ -124,7 +117,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         for (size_t i = 0; i < states.size(); ++i)
             ASSERT_TRUE(loaded[i] == states[i]) << "room " << i << " of the world after a save "
                                                 << "and a load in " << room;
-        Seed(SavedState(*World->FindRoom(room)));
+        SeedFromState(SavedState(*World->FindRoom(room)));
         World->DiskButton();
         ASSERT_EQ(RoomID(), room);
     }
