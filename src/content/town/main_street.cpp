@@ -50,7 +50,8 @@ void TMainRoom::Enter(const std::string& FromRoomID) {
 
 void TOfficeRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
-    HitBoxes.GetBox("SPEECH")->SetEnabled(false);
+    // The manager's words stay over a look at the puzzle.
+    if (!Resumes()) HitBoxes.GetBox("SPEECH")->SetEnabled(false);
     StartTimer(kAnimateTimer, Random(100));
 }
 
