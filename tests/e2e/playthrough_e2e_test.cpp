@@ -371,6 +371,22 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
         ASSERT_EQ(game->RoomID(), "JIGSAW");
     }
 
+    // Lays the jigsaw, piece by piece, from the telescope's view: the room solved.
+    TJigsawRoom* LayTheJigsaw() {
+        auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
+        auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
+        if (!jigsaw || !scope) throw std::runtime_error("no jigsaw here, or no telescope");
+        for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+            const std::string n = std::to_string(c + 1);
+            for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(*scope, c); ++turns)
+                ClickBox("D" + n);
+            EXPECT_EQ(jigsaw->Deck(c, 0), StripVariant(*scope, c));
+            ClickBox("B" + n);
+        }
+        EXPECT_TRUE(World->HasFlag(wfJigsawSolved));
+        return jigsaw;
+    }
+
     // Clicks the speech balloon away, where one is shown (a visit to the load/save room has
     // taken it away already).
     void Dismiss() {
@@ -598,18 +614,7 @@ void PlaythroughGameTest::PlayToTheGarden() {
     });
     Walk("DOOR", "MUSIC");
     ToTheJigsaw();
-    auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
-    ASSERT_NE(jigsaw, nullptr);
-    auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
-    ASSERT_NE(scope, nullptr);
-    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
-        const std::string n = std::to_string(c + 1);
-        for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(*scope, c); ++turns)
-            ClickBox("D" + n);
-        ASSERT_EQ(jigsaw->Deck(c, 0), StripVariant(*scope, c));
-        ClickBox("B" + n);
-    }
-    ASSERT_TRUE(World->HasFlag(wfJigsawSolved));
+    TJigsawRoom* jigsaw = LayTheJigsaw();
     ASSERT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
     Shot("play_jigsaw");
     Walk("BACK", "MUSIC");
@@ -853,6 +858,10 @@ class PuzzleVisitGameTest : public PlaythroughGameTest {
     // From the story's game saved as Save, with the puzzle looked at along the walk.
     e2e::PuzzleVisitSweep& LookingFrom(const std::string& Save) {
         FromStory(Save);
+        return Looking();
+    }
+    // The puzzle looked at from here on.
+    e2e::PuzzleVisitSweep& Looking() {
         auto looks = std::make_unique<e2e::PuzzleVisitSweep>(*game);
         looks_ = looks.get();
         sweep = std::move(looks);
@@ -964,6 +973,35 @@ TEST_F(PuzzleVisitGameTest, TheCastleAndTheForestComeBackFromThePuzzleAsTheyWere
     Later(5);
     Walk("BACK", "LOOKOUT");
     Walk("BACK", "FOREST");
+}
+
+// The jigsaw laid by a player who found the puzzle first: the music room's tune, the way to the
+// garden, and back to the desk, where the tray rises with the jigsaw solved.
+TEST_F(PuzzleVisitGameTest, TheJigsawLaidWithThePuzzleInThePackComesBackAsItWas) {
+    FromStory("play_yule");
+    Walk("BACK", "GREAT_HALL2");
+    ClickBox("DOOR");
+    Walk("DOOR", "MUSIC");
+    ClickBox("CRANK");
+    ClickBox("BUTTON");
+    ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
+    Walk("DOOR", "12DAYS");
+    DaysWalk(16, 0, 3);
+    Later(4);
+    Later(4);
+    Walk("EXIT", "GARDEN");
+    ClickBox("PUZZLE");
+    ASSERT_TRUE(World->PackHas("PUZZLE"));
+    e2e::PuzzleVisitSweep& looks = Looking();
+    BackThroughTheMaze();
+    ToTheJigsaw();
+    // The load/save room shows the tray risen at once.
+    looks.Saving(false);
+    TJigsawRoom* jigsaw = LayTheJigsaw();
+    LooksWhile("with the tray rising", 4, 2);
+    ASSERT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
+    looks.Saving(true);
+    Walk("BACK", "MUSIC");
 }
 
 // The fair's vendor at his cries and bell, and the town's library, post office and theatre
