@@ -979,13 +979,7 @@ TEST_F(PuzzleVisitGameTest, TheCastleAndTheForestComeBackFromThePuzzleAsTheyWere
 // garden, and back to the desk, where the tray rises with the jigsaw solved.
 TEST_F(PuzzleVisitGameTest, TheJigsawLaidWithThePuzzleInThePackComesBackAsItWas) {
     FromStory("play_yule");
-    Walk("BACK", "GREAT_HALL2");
-    ClickBox("DOOR");
-    Walk("DOOR", "MUSIC");
-    ClickBox("CRANK");
-    ClickBox("BUTTON");
-    ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
-    Walk("DOOR", "12DAYS");
+    FromTheYuleTreeIntoTheMaze();
     DaysWalk(16, 0, 3);
     Later(4);
     Later(4);

@@ -212,6 +212,18 @@ class StoryGameTest : public ::testing::Test {
         }
     }
 
+    // From the Yule tree spelled through the hall's door to the music room, its tune played, and
+    // on through the door the tune opens into the twelve-days maze.
+    void FromTheYuleTreeIntoTheMaze() {
+        Walk("BACK", "GREAT_HALL2");
+        ClickBox("DOOR");
+        Walk("DOOR", "MUSIC");
+        ClickBox("CRANK");
+        ClickBox("BUTTON");
+        ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
+        Walk("DOOR", "12DAYS");
+    }
+
     // Waits until the current room's hot spot ID is enabled; whether it came to be.
     bool Opens(const std::string& ID, int Limit) {
         return WaitFor([&] { return Enabled(ID); }, Limit);
