@@ -358,6 +358,14 @@ TEST_F(WorldTest, AVisitToAUtilityRoomWhereNoGameIsLoadedPausesTheRoomItIsMadeFr
     EXPECT_TRUE(world->HasFlag(wfFileMode));
     world->ClearFlag(wfFileMode);
 
+    // The load/save room opened from the utility room, no game loaded: the pause goes on.
+    world->GoRoom("CELLAR");
+    world->GoRoom("DISK");
+    world->GoBack();
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(pending(), left);
+
     world->GoRoom("CELLAR");
     platform::MemoryStream state;
     hall->SaveState(state);
