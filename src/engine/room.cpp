@@ -37,6 +37,14 @@ class ClipGuard {
     TRect old_;
 };
 
+// Moves every timer of From to the tail of To, each due Shift ticks later.
+void MoveTimers(TTimerList& From, TTimerList& To, int32_t Shift) {
+    while (auto* timer = static_cast<TTimerScriptInfo*>(From.PopFirst())) {
+        timer->DueTick += Shift;
+        To.Append(timer);
+    }
+}
+
 }  // namespace
 
 TRoom::TRoom(std::string_view ID) : TIDNode(ID) {
@@ -102,6 +110,7 @@ void TRoom::Customize(int16_t Step, const std::string&) {
 }
 
 void TRoom::LoadState(platform::Stream& Stream) {
+    Pause(false);
     ReadPStr(Stream, PicName);
     ReadPStr(Stream, Title);
     ReadPStr(Stream, EntryText);
@@ -283,6 +292,27 @@ void TRoom::StopTimers(std::initializer_list<uint8_t> IDs) {
 void TRoom::RestartTimer(uint8_t ID, int32_t Delay) {
     StopTimer(ID);
     StartTimer(ID, Delay);
+}
+
+void TRoom::HoldTimers() {
+    heldTimers_.Clear();
+    MoveTimers(Timers, heldTimers_, -(World ? World->Clock : 0));
+    pausedInFileMode_ = World && World->HasFlag(wfFileMode);
+}
+
+void TRoom::Pause(bool On) {
+    paused_ = On;
+    if (!On) heldTimers_.Clear();
+}
+
+bool TRoom::Resumes() const {
+    return paused_ && World && World->HasFlag(wfFromUtilityRoom);
+}
+
+void TRoom::ResumeTimers() {
+    Timers.Clear();
+    MoveTimers(heldTimers_, Timers, World ? World->Clock : 0);
+    if (pausedInFileMode_ && World) World->SetFlag(wfFileMode);
 }
 
 int32_t TRoom::TimerRemaining(uint8_t ID) const {

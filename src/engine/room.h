@@ -112,6 +112,20 @@ class TRoom : public TIDNode {
     // Runs every timer due at Now, in list order (see room.cpp for the walk rules).
     void FireTimers(int32_t Now);
 
+    // A visit to a utility room where no game is loaded (the picture puzzle, the tiny elf's
+    // view) pauses the room it is made from. The room change takes the pending timers out of
+    // the room it leaves (HoldTimers); Pause(true), before the room's Leave, keeps them with
+    // what else the visit ends (file mode), Pause(false) drops them. While Paused, Leave keeps
+    // what the room would end on leaving. Coming back from the visit the room Resumes: its
+    // Enter keeps its state as it was, and the room change puts its timers back (ResumeTimers)
+    // with the ticks they had left. Its next entry ends the pause, and so does a load, which
+    // makes the room's state that of the loaded game.
+    void HoldTimers();
+    void Pause(bool On);
+    bool Paused() const { return paused_; }
+    bool Resumes() const;
+    void ResumeTimers();
+
     // Speech balloons: the picture under the last balloon is kept in the library image "#0".
     void ShowBalloon(TXB7ImageData* Target, const std::string& Text, TPoint Pos, int32_t TailOffset,
                      int16_t MaxWidth, bool TailLeft, bool UseSpeechBox);
@@ -137,6 +151,12 @@ class TRoom : public TIDNode {
     TFrameSetList FrameSets;
     TTimerList Timers;
     uint16_t Flags = 0;
+
+  private:
+    // The timers the room change took out of the room, due at the tick counts left.
+    TTimerList heldTimers_;
+    bool paused_ = false;
+    bool pausedInFileMode_ = false;
 };
 
 // A room with a second picture (a sprite sheet) loaded while it is shown.

@@ -4,6 +4,7 @@
 #include "core/qem_lib.h"
 #include "core/util.h"
 #include "engine/app_messages.h"
+#include "engine/disk_ops_room.h"
 #include "engine/format_text.h"
 #include "engine/hit_box.h"
 #include "engine/image_access.h"
@@ -159,7 +160,7 @@ TRoom* TWorld::FindRoom(std::string_view ID) const {
 // --- room changes ---
 
 bool TWorld::GoRoom(const std::string& RoomID) {
-    if (CurrentRoom) CurrentRoom->ClearTimers();
+    if (CurrentRoom) CurrentRoom->HoldTimers();
     SetBusy(true);
     bool entered = false;
     try {
@@ -200,10 +201,12 @@ bool TWorld::GoRoomStages(const std::string& RoomID) {
         throw;
     }
 
-    // Stage B: leave the old room.
+    // Stage B: leave the old room; a visit to a utility room where no game is loaded pauses it.
     std::string prevID;
     try {
         if (CurrentRoom) {
+            CurrentRoom->Pause(newRoom->HasFlag(rfUtility) &&
+                               !dynamic_cast<TDiskOpsRoom*>(newRoom));
             CurrentRoom->Leave(newRoom->ID);
             RoomStack.Push(CurrentRoom);
             prevID = CurrentRoom->ID;
@@ -217,6 +220,8 @@ bool TWorld::GoRoomStages(const std::string& RoomID) {
     // Stage C: enter the new room.
     try {
         newRoom->Enter(prevID);
+        if (newRoom->Resumes()) newRoom->ResumeTimers();
+        newRoom->Pause(false);
         RoomEntered(newRoom, CurrentRoom);
     } catch (const QemException& e) {
         QuitPrompt(e.Message());

@@ -404,13 +404,7 @@ TEST_P(HintPageCastleLostTest, DaysaTheLeftHandInClicksAndTheFootprintsBackWhenL
     Says("DAYSA", "Turn round there and start as above. When the garden's door appears, click it.");
     const bool lost = GetParam();
     ASSERT_NO_FATAL_FAILURE(FromStory("play_yule"));
-    Walk("BACK", "GREAT_HALL2");
-    ClickBox("DOOR");
-    Walk("DOOR", "MUSIC");
-    ClickBox("CRANK");
-    ClickBox("BUTTON");
-    ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
-    Walk("DOOR", "12DAYS");
+    ASSERT_NO_FATAL_FAILURE(FromTheYuleTreeIntoTheMaze());
     if (lost) {
         // A wander: the right hand on the wall for a while, into the maze's inner rings.
         for (int place = 0; place < 60; ++place) {

@@ -49,24 +49,6 @@ class HintWalkTest : public StoryGameTest {
         return World->View->GetCursor();
     }
 
-    // Waits until the current room's hot spot ID is enabled; whether it came to be.
-    bool Opens(const std::string& ID, int Limit) {
-        return WaitFor([&] { return Enabled(ID); }, Limit);
-    }
-    // Rides the elevator from the lobby it stands in to Lobby, as the page tells it: the car called
-    // with the lobby's button, the floor dial turned notch by notch from the floor the car is on
-    // (From) to Floor, GO, and the door clicked once it has opened again.
-    void RideTheElevator(int From, int Floor, const std::string& Lobby) {
-        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");
-        ASSERT_TRUE(Opens("ELEVATOR", 200)) << "the car comes";
-        Walk("ELEVATOR", "ELEVATOR");
-        for (int floor = From; floor != Floor; floor = floor % 3 + 1) ClickBox("SELECTOR");
-        ClickBox("BUTTON");
-        ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
-        ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
-        Walk("DOOR", Lobby);
-    }
-
     // What the purse's label under the pack shows, e.g. "32 ducats".
     static std::string Purse() {
         return FormTLM && FormTLM->lblDucats ? FormTLM->lblDucats->Caption() : "";

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "content/town/rat_maze.h"
 #include "content/underground/den_room.h"
 #include "content/underground/translocation_device.h"
+#include "puzzle_visit_sweep.h"
 #include "story_fixture.h"
 
 namespace {
@@ -299,6 +301,92 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
         Walk(kRel[(3 - maze.Facing + 2 + 4) % 4], "BLUR");
     }
 
+    // Works the translocation device stage by stage, from the power switch to the GO switch; a
+    // bar fitted but not pushed in is pushed in at the seventh light.
+    void WorkTheDevice(TTDILRoom* Device) {
+        auto stage = [Device](int S) { return [Device, S] { return Device->Stage == S; }; };
+        auto turn = [this](const std::string& Control, const std::function<bool()>& Done,
+                           int Pause) {
+            for (int i = 0; i < 8 && !Done(); ++i) {
+                ClickBox(Control);
+                if (Pause) game->Ticks(Pause);
+            }
+            ASSERT_TRUE(Done()) << Control;
+        };
+        auto control = [](int N) {
+            char id[8];
+            std::snprintf(id, sizeof id, "T%.2d", N);
+            return std::string(id);
+        };
+        ClickBox("T01");
+        ASSERT_TRUE(WaitFor(stage(2), 20));
+        turn(
+            control(1 + Device->TargetA[0]),
+            [Device] { return Device->Slider == Device->TargetA[0]; }, 0);
+        ASSERT_TRUE(WaitFor(stage(3), 20));
+        turn(
+            "T06", [Device] { return Device->Dial == Device->TargetA[1]; }, 0);
+        ASSERT_TRUE(WaitFor(stage(4), 20));
+        ClickBox(control(6 + Device->TargetA[2]));
+        ASSERT_TRUE(WaitFor(stage(5), 20));
+        const uint8_t want[3] = {Device->Slider, Device->Dial, Device->Selector};
+        for (int c = 0; c < 3; ++c)
+            turn(
+                "T" + std::to_string(13 + c),
+                [Device, c, &want] { return Device->CounterNext[c] == want[c]; }, 3);
+        if (Device->BarState() == 1) {
+            ASSERT_TRUE(WaitFor(stage(7), 20));
+            ClickBox("T17");
+        }
+        // The GO switch works at the sixth light with the bar in: a bar pushed in at the seventh
+        // brings the sixth back once the machine hums.
+        ASSERT_TRUE(
+            WaitFor([Device] { return Device->Stage == 6 && Device->BarState() == 2; }, 60));
+        ClickBox("T16");
+    }
+
+    // From the fair by train to Main Street.
+    void ByTrainFromTheFairToMainStreet() {
+        Walk("STATION", "FAIR_STATION");
+        Walk("IN", "FAIR_STN");
+        Turnstile("PLATFORM1", "FAIR_PFM");
+        RideTrain("MAIN_PFM_W");
+        Walk("STATION", "MAIN_STN");
+        Walk("DOOR", "MAINSTREET");
+    }
+    // From the garden back through the twelve-days maze to the music room.
+    void BackThroughTheMaze() {
+        ClickBox("BACK");
+        ASSERT_EQ(game->RoomID(), "12DAYS");
+        DaysWalk(12, 21, 1);
+        Later(4);
+        Later(4);
+        Walk("EXIT", "MUSIC");
+    }
+    // The music room's desk opened, and on to the jigsaw it holds.
+    void ToTheJigsaw() {
+        ClickBox("DESK");
+        game->Ticks(2);
+        if (game->RoomID() != "JIGSAW") ClickBox("DESK");
+        ASSERT_EQ(game->RoomID(), "JIGSAW");
+    }
+
+    // Lays the jigsaw, piece by piece, from the telescope's view: the room solved.
+    TJigsawRoom* LayTheJigsaw() {
+        auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
+        auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
+        if (!jigsaw || !scope) throw std::runtime_error("no jigsaw here, or no telescope");
+        for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+            const std::string n = std::to_string(c + 1);
+            for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(*scope, c); ++turns)
+                ClickBox("D" + n);
+            EXPECT_EQ(jigsaw->Deck(c, 0), StripVariant(*scope, c));
+            ClickBox("B" + n);
+        }
+        EXPECT_TRUE(World->HasFlag(wfJigsawSolved));
+        return jigsaw;
+    }
+
     // Clicks the speech balloon away, where one is shown (a visit to the load/save room has
     // taken it away already).
     void Dismiss() {
@@ -312,11 +400,17 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
         return sack;
     }
 
-    // The walk from the title page to the end.
-    void PlayTheStory();
+    // The walk from the title page to the end, in two parts: up to the castle garden (where it
+    // saves the game "play_garden"), and from there on.
+    void PlayTheStory() {
+        PlayToTheGarden();
+        PlayFromTheGarden();
+    }
+    void PlayToTheGarden();
+    void PlayFromTheGarden();
 };
 
-void PlaythroughGameTest::PlayTheStory() {
+void PlaythroughGameTest::PlayToTheGarden() {
     // ---- Home: the living room, sleep and waking.
     ASSERT_EQ(game->RoomID(), "TITLE");
     Walk("GAME", "LIVINGROOM");
@@ -392,39 +486,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ASSERT_NE(device, nullptr);
     ClickInPack("BAR");
     ASSERT_EQ(device->BarState(), 1);
-    auto stage = [device](int S) { return [device, S] { return device->Stage == S; }; };
-    auto turn = [this](const std::string& Control, const std::function<bool()>& Done, int Pause) {
-        for (int i = 0; i < 8 && !Done(); ++i) {
-            ClickBox(Control);
-            if (Pause) game->Ticks(Pause);
-        }
-        ASSERT_TRUE(Done()) << Control;
-    };
-    auto control = [](int N) {
-        char id[8];
-        std::snprintf(id, sizeof id, "T%.2d", N);
-        return std::string(id);
-    };
-    ClickBox("T01");
-    ASSERT_TRUE(WaitFor(stage(2), 20));
-    turn(
-        control(1 + device->TargetA[0]), [device] { return device->Slider == device->TargetA[0]; },
-        0);
-    ASSERT_TRUE(WaitFor(stage(3), 20));
-    turn(
-        "T06", [device] { return device->Dial == device->TargetA[1]; }, 0);
-    ASSERT_TRUE(WaitFor(stage(4), 20));
-    ClickBox(control(6 + device->TargetA[2]));
-    ASSERT_TRUE(WaitFor(stage(5), 20));
-    const uint8_t want[3] = {device->Slider, device->Dial, device->Selector};
-    for (int c = 0; c < 3; ++c)
-        turn(
-            "T" + std::to_string(13 + c),
-            [device, c, &want] { return device->CounterNext[c] == want[c]; }, 3);
-    ASSERT_TRUE(WaitFor(stage(7), 20));
-    ClickBox("T17");
-    ASSERT_TRUE(WaitFor([device] { return device->Stage == 6 && device->Powered; }, 60));
-    ClickBox("T16");
+    WorkTheDevice(device);
     ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "TDIL2"; }, 60));
     Shot("play_device");
     Walk("DOOR2", "TUNNELS_NT");
@@ -557,25 +619,10 @@ void PlaythroughGameTest::PlayTheStory() {
         game->Ticks(2);
     });
     Walk("DOOR", "MUSIC");
-    ClickBox("DESK");
-    game->Ticks(2);
-    if (game->RoomID() != "JIGSAW") ClickBox("DESK");
-    ASSERT_EQ(game->RoomID(), "JIGSAW");
-    auto* jigsaw = dynamic_cast<TJigsawRoom*>(World->CurrentRoom);
-    ASSERT_NE(jigsaw, nullptr);
-    auto* scope = dynamic_cast<TTelescopeRoom*>(World->FindRoom("SCOPE"));
-    ASSERT_NE(scope, nullptr);
-    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
-        const std::string n = std::to_string(c + 1);
-        for (int turns = 0; turns < 4 && jigsaw->Deck(c, 0) != StripVariant(*scope, c); ++turns)
-            ClickBox("D" + n);
-        ASSERT_EQ(jigsaw->Deck(c, 0), StripVariant(*scope, c));
-        ClickBox("B" + n);
-    }
-    ASSERT_TRUE(World->HasFlag(wfJigsawSolved));
+    ToTheJigsaw();
+    TJigsawRoom* jigsaw = LayTheJigsaw();
     ASSERT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
     Shot("play_jigsaw");
-    const int fishCode = World->FishCode;
     Walk("BACK", "MUSIC");
     // Nor the crank wound and the tune playing: a game loaded meanwhile winds and plays anew.
     WithoutVisits([&] {
@@ -593,18 +640,17 @@ void PlaythroughGameTest::PlayTheStory() {
     Later(4);
     Walk("EXIT", "GARDEN");
     Shot("play_garden");
+}
+
+void PlaythroughGameTest::PlayFromTheGarden() {
+    ASSERT_EQ(game->RoomID(), "GARDEN");
     ClickBox("PUZZLE");
     ASSERT_TRUE(World->PackHas("PUZZLE"));
     Walk("SHED", "SHED");
     ClickBox("FILE");
     ASSERT_TRUE(World->PackHas("FILE"));
     Walk("BACK", "GARDEN");
-    ClickBox("BACK");
-    ASSERT_EQ(game->RoomID(), "12DAYS");
-    DaysWalk(12, 21, 1);
-    Later(4);
-    Later(4);
-    Walk("EXIT", "MUSIC");
+    BackThroughTheMaze();
     ClickBox("HALL");
     ASSERT_EQ(game->RoomID().substr(0, 10), "GREAT_HALL");
     if (game->RoomID() == "GREAT_HALL2") Walk("HALL1", "GREAT_HALL1");
@@ -631,6 +677,7 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("FISH", "FISH");
     auto* fish = dynamic_cast<TFishRoom*>(World->CurrentRoom);
     ASSERT_NE(fish, nullptr);
+    const int fishCode = World->FishCode;
     const int targets[3] = {fishCode / 81 + 1, fishCode / 9 % 9 + 1, fishCode % 9 + 1};
     for (int i = 0; i < 3; ++i) {
         const int n = targets[i];
@@ -717,12 +764,7 @@ void PlaythroughGameTest::PlayTheStory() {
     ClickBox("BELL");
     ASSERT_TRUE(World->HasFlag(wfBellFound));
     Shot("play_bell");
-    Walk("STATION", "FAIR_STATION");
-    Walk("IN", "FAIR_STN");
-    Turnstile("PLATFORM1", "FAIR_PFM");
-    RideTrain("MAIN_PFM_W");
-    Walk("STATION", "MAIN_STN");
-    Walk("DOOR", "MAINSTREET");
+    ByTrainFromTheFairToMainStreet();
 
     // One more quiz game won: the prize makes up the fare.
     Walk("OFFICE", "OFFICE");
@@ -814,6 +856,293 @@ TEST_F(PlaythroughGameTest, EveryGameSavedAtThePuzzleLoadsAgain) {
     ASSERT_TRUE(puzzle->Solved);
     sweep.Visit("PUZZLE", "solved");
     EXPECT_TRUE(game->Messages.empty()) << game->Messages.front();
+}
+
+// The puzzle, found in the castle garden, looked at from the pack and left by its sign, at the
+// steps of walks from the story's games saved since: in every room the walk comes to and at every
+// state of a room that it makes there, each room comes back as it was, and a game saved there
+// loads again.
+class PuzzleVisitGameTest : public PlaythroughGameTest {
+  protected:
+    // From the story's game saved as Save, with the puzzle looked at along the walk.
+    e2e::PuzzleVisitSweep& LookingFrom(const std::string& Save) {
+        FromStory(Save);
+        return Looking();
+    }
+    // The puzzle looked at from here on.
+    e2e::PuzzleVisitSweep& Looking() {
+        auto looks = std::make_unique<e2e::PuzzleVisitSweep>(*game);
+        looks_ = looks.get();
+        sweep = std::move(looks);
+        sweep->OnlyOnEntering({"TDIL1", "TDIL2", "HOME"});
+        return *looks_;
+    }
+    void TearDown() override {
+        if (looks_)
+            std::printf("the puzzle looked at %d times in %zu rooms\n", looks_->Visits(),
+                        looks_->Rooms());
+        PlaythroughGameTest::TearDown();
+    }
+    e2e::PuzzleVisitSweep* looks_ = nullptr;
+
+    // Looks at the puzzle Times times, and after each lets Ticks ticks pass; What names when.
+    void LooksWhile(const std::string& What, int Times, int Ticks) {
+        for (int i = 0; i < Times; ++i) {
+            looks_->LookAtThePuzzle(What + ", " + std::to_string(i + 1));
+            game->Ticks(Ticks);
+        }
+    }
+
+    // Switches the lantern off or on by a click on it in the pack.
+    void Lantern(bool On) {
+        if (World->LanternLit() != On) ClickInPack("LANTERN");
+        ASSERT_EQ(World->LanternLit(), On);
+    }
+};
+
+// The story's walk from the garden to the end.
+TEST_F(PuzzleVisitGameTest, EveryRoomOfTheStoryComesBackFromThePuzzleAsItWas) {
+    e2e::PuzzleVisitSweep& looks = LookingFrom("play_garden");
+    PlayFromTheGarden();
+    // The end's flight and then its credits, which the story watches only for a moment.
+    auto* end = dynamic_cast<TEndRoom*>(World->CurrentRoom);
+    ASSERT_NE(end, nullptr);
+    LooksWhile("in the sleigh's crossing", 3, 10);
+    for (int i = 0; i < 60 && end->PathStep < TEndRoom::kLastPathStep; ++i) game->Ticks(2);
+    for (int i = 0; i < 4; ++i) {
+        game->Pass(60);
+        ASSERT_GT(end->CreditStep, 0);
+        looks.LookAtThePuzzle("in the credits, " + std::to_string(i));
+    }
+}
+
+// The castle and the forest that the story leaves behind: the music room's desk, jigsaw and
+// tune, the halls' lamps and doors, the Yule tree, the utility room, the bridge lowered, both
+// gates' levers, the forest's ways and the telescope.
+TEST_F(PuzzleVisitGameTest, TheCastleAndTheForestComeBackFromThePuzzleAsTheyWere) {
+    e2e::PuzzleVisitSweep& looks = LookingFrom("play_garden");
+    ClickBox("PUZZLE");
+    ASSERT_TRUE(World->PackHas("PUZZLE"));
+    BackThroughTheMaze();
+    ToTheJigsaw();
+    Walk("BACK", "MUSIC");
+    ClickBox("CRANK");
+    ClickBox("BUTTON");
+    LooksWhile("in the tune", 4, 2);
+    Later(6);
+    ClickBox("HALL");
+    ASSERT_EQ(game->RoomID().substr(0, 10), "GREAT_HALL");
+    if (game->RoomID() == "GREAT_HALL1") Walk("HALL2", "GREAT_HALL2");
+    Walk("TREE", "YULETREE");
+    Walk("BACK", "GREAT_HALL2");
+    // The door opened, which an entry from the load/save room closes again.
+    looks.Saving(false);
+    ClickBox("DOOR");
+    LooksWhile("with the door open", 2, 2);
+    Walk("DOOR", "MUSIC");
+    looks.Saving(true);
+    ClickBox("HALL");
+    ASSERT_EQ(game->RoomID(), "GREAT_HALL2");
+    Walk("HALL1", "GREAT_HALL1");
+    // The lamps flash in turn while the light is on.
+    ClickBox("SWITCH");
+    ClickBox("SWITCH");
+    LooksWhile("in the lamps' flashing", 6, 3);
+    Walk("UTILITY", "UTILITY");
+    Walk("BACK", "GREAT_HALL1");
+    Walk("OUT", "DRAWBRIDGE");
+    auto* bridge = dynamic_cast<TBridgeRoom*>(World->CurrentRoom);
+    ASSERT_NE(bridge, nullptr);
+    ClickInPack("BUGLE");
+    for (int i = 0; i < 8 && bridge->BridgeState != TBridgeRoom::bsDown; ++i) Later(2);
+    ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
+    Walk("BACK", "INNERGATE");
+    OpenGate(dynamic_cast<TInGateRoom*>(World->CurrentRoom));
+    Walk("BACK", "CASTLEGATE");
+    OpenGate(dynamic_cast<TOutGateRoom*>(World->CurrentRoom));
+    GoVia({"F35", "F34", "F36", "F34", "F32", "F31", "F33", "F31", "F30", "FOREST"});
+    Walk("LOOKOUT", "LOOKOUT");
+    if (Enabled("COINBOX")) ClickBox("COINBOX");
+    Walk("SCOPE", "SCOPE");
+    // Turned away from the view the jigsaw was laid from, in the turn and after it, and back:
+    // games are saved only with that view, which the check of a saved game holds the jigsaw to.
+    auto* scope = dynamic_cast<TTelescopeRoom*>(World->CurrentRoom);
+    ASSERT_NE(scope, nullptr);
+    const uint8_t laidFrom = scope->Direction;
+    looks.Saving(false);
+    ClickBox("LEFT");
+    ClickBox("LEFT");
+    Later(5);
+    ClickBox("RIGHT");
+    Later(5);
+    for (int i = 0; i < 4 && scope->Direction != laidFrom; ++i)
+        ClickBox(scope->Direction < laidFrom ? "RIGHT" : "LEFT");
+    ASSERT_EQ(scope->Direction, laidFrom);
+    looks.Saving(true);
+    Later(5);
+    Walk("BACK", "LOOKOUT");
+    Walk("BACK", "FOREST");
+}
+
+// The jigsaw laid by a player who found the puzzle first: the music room's tune, the way to the
+// garden, and back to the desk, where the tray rises with the jigsaw solved.
+TEST_F(PuzzleVisitGameTest, TheJigsawLaidWithThePuzzleInThePackComesBackAsItWas) {
+    FromStory("play_yule");
+    FromTheYuleTreeIntoTheMaze();
+    DaysWalk(16, 0, 3);
+    Later(4);
+    Later(4);
+    Walk("EXIT", "GARDEN");
+    ClickBox("PUZZLE");
+    ASSERT_TRUE(World->PackHas("PUZZLE"));
+    e2e::PuzzleVisitSweep& looks = Looking();
+    BackThroughTheMaze();
+    ToTheJigsaw();
+    // The load/save room shows the tray risen at once.
+    looks.Saving(false);
+    TJigsawRoom* jigsaw = LayTheJigsaw();
+    LooksWhile("with the tray rising", 4, 2);
+    ASSERT_TRUE(WaitFor([&] { return jigsaw->TrayRise == TJigsawRoom::kTrayHeight; }, 200));
+    looks.Saving(true);
+    Walk("BACK", "MUSIC");
+}
+
+// The fair's vendor at his cries and bell, and the town's library, post office and theatre
+// office that the story leaves behind.
+TEST_F(PuzzleVisitGameTest, TheVendorAndTheTownComeBackFromThePuzzleAsTheyWere) {
+    e2e::PuzzleVisitSweep& looks = LookingFrom("play_fair");
+    // The vendor's routine, his words and a reply, and the bell he rings; no game is saved
+    // meanwhile, since the load/save room starts his routine afresh.
+    looks.Saving(false);
+    ASSERT_TRUE(WaitFor([this] { return Enabled("SPEECH"); }, 200)) << "the vendor speaks";
+    looks.LookAtThePuzzle("with the vendor's words");
+    ClickBox("SPEECH");
+    ASSERT_TRUE(WaitFor([this] { return Enabled("SPEECH"); }, 20)) << "and replies";
+    looks.LookAtThePuzzle("with the vendor's reply");
+    LooksWhile("in his routine", 24, 5);
+    ClickBox("BELL");
+    LooksWhile("as he rings the bell", 6, 4);
+    looks.Saving(true);
+    ByTrainFromTheFairToMainStreet();
+
+    // Another book taken, read, and its gap; the post office's bell; the theatre's manager.
+    Walk("LIBRARY", "LIBRARY");
+    ClickBox("BOOK2");
+    looks.LookAtThePuzzle("with the book on its way out");
+    Later(10);
+    ClickBox("OPENBOOK");
+    ASSERT_EQ(game->RoomID(), "BOOK");
+    ClickBox("NEXTPAGE");
+    Walk("CLOSE", "LIBRARY");
+    Walk("BOOK2", "GAP");
+    Walk("BACK", "LIBRARY");
+    Walk("OUT", "MAINSTREET");
+    Walk("POSTOFFICE", "POSTOFFICE");
+    for (int i = 0; i < 3; ++i) {
+        ClickBox("BELL");
+        Later(20);
+    }
+    Walk("OUT", "MAINSTREET");
+    Walk("OFFICE", "OFFICE");
+    // His words, which the load/save room takes away.
+    looks.Saving(false);
+    ClickBox("MANAGER");
+    ASSERT_TRUE(Enabled("SPEECH"));
+    Later(10);
+    looks.Saving(true);
+    Dismiss();
+    Walk("DOOR", "MAINSTREET");
+}
+
+// Under the town and at the strange house: by train to North Terminus, the device near it worked
+// back to the machine lobby, the elevator's rides, the cave, the house and its cellar door, the
+// tunnels, the den, and the two who speak in the dark cells beyond.
+TEST_F(PuzzleVisitGameTest, TheTunnelsAndTheHouseComeBackFromThePuzzleAsTheyWere) {
+    e2e::PuzzleVisitSweep& looks = LookingFrom("play_museum");
+    Walk("EXIT", "MAINSTREET");
+    Walk("STATION", "MAIN_STATION");
+    Walk("IN", "MAIN_STN");
+    Turnstile("PLATFORM2", "MAIN_PFM_W");
+    RideTrain("NT_PFM_W");
+    Walk("STATION", "NT_STN");
+    Walk("DOOR", "TUNNELS_NT");
+    Walk("STATION", "NT_STATION");
+    Walk("BACK", "TUNNELS_NT");
+    Walk("BACK", "T76");
+    Tunnels({"T66", "T56", "T66", "T76", "TUNNELS_NT"});
+    Walk("DEVICE", "TDIL2");
+    auto* device = dynamic_cast<TTDILRoom*>(World->CurrentRoom);
+    ASSERT_NE(device, nullptr);
+    WorkTheDevice(device);
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "TDIL1"; }, 60));
+    Walk("DOOR2", "MACHINE_LOBBY");
+    // The rides, without the load/save room, which brings the car to its floor at once.
+    looks.Saving(false);
+    RideTheElevator(1, 3, "CAVE_LOBBY");
+    looks.Saving(true);
+    Walk("DOORWAY", "CAVE");
+    Walk("STEPS", "BOTTOM");
+    ClickBox("LOCKBTN0");
+    ClickBox("LOCKBTN1");
+    Walk("UP", "CAVE");
+    Walk("OUT", "HOMEOUT");
+    Walk("HOUSE", "LIVINGROOM2");
+    Walk("PICTURE", "PORTRAIT");
+    Walk("BACK", "LIVINGROOM2");
+    Walk("STAIRS", "CELLAR_ENTRANCE");
+    for (int n = 0; n < 5; ++n) ClickBox("LOCKBTN" + std::to_string(n));
+    ASSERT_TRUE(WaitFor([] { return World->CurrentRoom->FindHitBox("DOOR")->Cursor == crGo; }, 40));
+    ClickBox("DOOR");
+    looks.LookAtThePuzzle("with the cellar door opening");
+    game->Ticks(4);
+    Walk("DOOR", "CELLAR");
+    Walk("LIFT", "CELLAR_LOBBY");
+    looks.Saving(false);
+    RideTheElevator(2, 3, "CAVE_LOBBY");
+    looks.Saving(true);
+    Walk("DOORWAY", "CAVE");
+    Walk("TUNNEL", "T48");
+    Tunnels({"T49", "T48", "T38", "T39", "T38", "T28", "T27", "T26", "T36", "T46", "T45", "T44",
+             "T54", "T53"});
+    Walk("TRAP", "DEN53");
+    // Three crates put back, and in the dark the way on to the cells beyond.
+    for (int i = 0; i < 3; ++i) ClickBox("REPLACE");
+    Lantern(false);
+    Walk("OBBO", "OBBO63");
+    // The words said there in the light, which the load/save room takes away.
+    looks.Saving(false);
+    Lantern(true);
+    ASSERT_TRUE(Enabled("SPEECH"));
+    ClickBox("SPEECH");
+    Tunnel("WELK62");
+    Lantern(false);
+    Lantern(true);
+    ASSERT_TRUE(Enabled("SPEECH"));
+    looks.Saving(true);
+    Tunnel("OBBO63");
+    Tunnel("DEN53");
+}
+
+// The sleigh's flight off course and down in the snow at each of its three stages, and on to
+// Santa's cabin.
+TEST_F(PuzzleVisitGameTest, TheFlightOffCourseComesBackFromThePuzzleAsItWas) {
+    LookingFrom("play_mountain");
+    ClickBox("GATE");
+    ASSERT_TRUE(WaitFor([] { return !World->CurrentRoom->FindHitBox("SLEIGH")->Disabled; }, 40));
+    Walk("SLEIGH", "RUNWAY");
+    ClickInPack("BELL");
+    ASSERT_TRUE(WaitFor([this] { return game->RoomID() == "SKY1"; }, 40));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string sky = "SKY" + std::to_string(n);
+        for (const char* side : {"LEFT", "RIGHT", "HIGH"}) {
+            GoVia(sky + side);
+            GoVia(sky);
+        }
+        GoVia("SNOWFIELD" + std::to_string(n));
+        ClickInPack("BELL");
+        ASSERT_TRUE(WaitFor([this, sky] { return game->RoomID() == sky; }, 40));
+        Walk("P", n < 3 ? "SKY" + std::to_string(n + 1) : "HOME");
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ namespace e2e {
 class SaveLoadSweep {
   public:
     explicit SaveLoadSweep(GameDriver& Game) : game_(Game) {}
+    virtual ~SaveLoadSweep() = default;
 
     // After a step of the walk (What names it): a visit when the walk has come into another room,
     // when a click has changed the room's state, or when room time has changed it and has run
@@ -41,12 +42,16 @@ class SaveLoadSweep {
     void After(TStep Step, const std::string& What) {
         ++step_;
         if (!World || !World->CurrentRoom || game_.RoomID() == "DISK") return;
+        // Reading a room's state lets the window's events through: the clock stands still, so
+        // that the room looked at is the one the step led to.
+        const StillClock still(game_);
         const std::string room = game_.RoomID();
-        if (room == lastRoom_) {
-            if (onEntering_.count(room) || RoomState() == lastState_) return;
+        const bool entering = room != lastRoom_;
+        if (!entering) {
+            if (RoomState() == lastState_) return;
             if (Step == Time && World->Clock - lastClock_ < kSpacing) return;
         }
-        Visit(room, "after step " + std::to_string(step_) + " (" + What + ")");
+        VisitAt(room, "after step " + std::to_string(step_) + " (" + What + ")", entering);
         lastRoom_ = game_.RoomID();
         lastState_ = RoomState();
         lastClock_ = World->Clock;
@@ -57,11 +62,7 @@ class SaveLoadSweep {
         const std::string at = Room + " " + Where;
         // The clock stands still during the visit, so that the flags of the moment (idle, the
         // cursor to be chosen again) are the same in both saves.
-        struct StillClock {
-            platform::Timer& Timer;
-            ~StillClock() { Timer.SetEnabled(true); }
-        } still{game_.Form->tmrTick};
-        still.Timer.SetEnabled(false);
+        const StillClock still(game_);
         RemoveSlots();
         const size_t messages = game_.Messages.size();
         ClickButton(*game_.Form->btnDisk);
@@ -93,7 +94,24 @@ class SaveLoadSweep {
     // as the walk comes in, since a later one would undo what the walk has done in the room.
     void OnlyOnEntering(std::set<std::string> Rooms) { onEntering_ = std::move(Rooms); }
 
-  private:
+  protected:
+    // The game's clock stands still while one lives: no tick reaches the world, also not from
+    // the events that reading a room's state lets through.
+    struct StillClock {
+        explicit StillClock(GameDriver& Game) : Timer(Game.Form->tmrTick), Was(Timer.Enabled()) {
+            Timer.SetEnabled(false);
+        }
+        ~StillClock() { Timer.SetEnabled(Was); }
+        StillClock(const StillClock&) = delete;
+        StillClock& operator=(const StillClock&) = delete;
+        platform::Timer& Timer;
+        const bool Was;
+    };
+    // The visit that After makes in Room, which the walk has just come into when Entering.
+    virtual void VisitAt(const std::string& Room, const std::string& Where, bool Entering) {
+        if (Entering || !StartsAfresh(Room)) Visit(Room, Where);
+    }
+    bool StartsAfresh(const std::string& Room) const { return onEntering_.count(Room) > 0; }
     // The saved state of the current room.
     static std::vector<uint8_t> RoomState() {
         platform::MemoryStream stream;
@@ -106,17 +124,21 @@ class SaveLoadSweep {
         const TPoint o = Button.FormOrigin();
         ClickAt(QPoint(o.X + Button.Width() / 2, o.Y + Button.Height() / 2));
     }
+    void ClickAt(QPoint P) {
+        QWidget* w = game_.Window();
+        QTest::mouseMove(w, game_.OnScreen(P));
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, game_.OnScreen(P));
+    }
+
+    GameDriver& game_;
+
+  private:
     void ClickDiskBox(const std::string& ID) {
         const THitBox* box = World->CurrentRoom->FindHitBox(ID);
         ASSERT_NE(box, nullptr) << ID;
         ASSERT_FALSE(box->Disabled) << ID;
         const TRect& r = box->Bounds;
         ClickAt(game_.ViewOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    }
-    void ClickAt(QPoint P) {
-        QWidget* w = game_.Window();
-        QTest::mouseMove(w, game_.OnScreen(P));
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, game_.OnScreen(P));
     }
 
     // The messages shown since the visit began, as a failure that names the step and what the
@@ -180,7 +202,6 @@ class SaveLoadSweep {
         for (int n = 1; n <= kSaveGameSlots; ++n) std::filesystem::remove(SlotPath(char('0' + n)));
     }
 
-    GameDriver& game_;
     int step_ = 0;
     std::string lastRoom_;
     std::vector<uint8_t> lastState_;

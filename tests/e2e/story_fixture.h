@@ -204,6 +204,36 @@ class StoryGameTest : public ::testing::Test {
         }
     }
 
+    // From the Yule tree spelled through the hall's door to the music room, its tune played, and
+    // on through the door the tune opens into the twelve-days maze.
+    void FromTheYuleTreeIntoTheMaze() {
+        Walk("BACK", "GREAT_HALL2");
+        ClickBox("DOOR");
+        Walk("DOOR", "MUSIC");
+        ClickBox("CRANK");
+        ClickBox("BUTTON");
+        ASSERT_TRUE(WaitFor([this] { return Enabled("DOOR"); }, 40));
+        Walk("DOOR", "12DAYS");
+    }
+
+    // Waits until the current room's hot spot ID is enabled; whether it came to be.
+    bool Opens(const std::string& ID, int Limit) {
+        return WaitFor([&] { return Enabled(ID); }, Limit);
+    }
+    // Rides the elevator from the lobby it stands in to Lobby, as the help tells it: the car
+    // called with the lobby's button, the floor dial turned notch by notch from the floor the car
+    // is on (From) to Floor, GO, and the door clicked once it has opened again.
+    void RideTheElevator(int From, int Floor, const std::string& Lobby) {
+        if (!Enabled("ELEVATOR")) ClickBox("BUTTON");
+        ASSERT_TRUE(Opens("ELEVATOR", 200)) << "the car comes";
+        Walk("ELEVATOR", "ELEVATOR");
+        for (int floor = From; floor != Floor; floor = floor % 3 + 1) ClickBox("SELECTOR");
+        ClickBox("BUTTON");
+        ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
+        ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
+        Walk("DOOR", Lobby);
+    }
+
     // Takes the cab at the cab stand and rides it until it sets down at the mountain gate.
     void RideTheCab() {
         Walk("CAB", "HANSOM");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/id_list.h"
+#include "engine/disk_ops_room.h"
 #include "engine/engine_classes.h"
 #include "engine/image_access.h"
 #include "engine/room.h"
@@ -70,6 +71,15 @@ class TTestRoom : public TRoom {
     bool ControlResult = true;
 };
 
+// The load/save room as the rooms see it (where a game may be loaded, left for a visit that pauses
+// nothing), without its pictures and slots: room type QUIETDISK.
+class TQuietDiskRoom : public TDiskOpsRoom {
+  public:
+    using TDiskOpsRoom::TDiskOpsRoom;
+    void Enter(const std::string& From) override { TRoom::Enter(From); }
+    void Display(TXB7ImageData*) override {}
+};
+
 struct TImageSpec {
     std::string Name;
     uint16_t Width, Height;
@@ -98,6 +108,9 @@ class EngineTest : public ::testing::Test {
         RegisterEngineClasses();
         RegisterRoomType("TEST",
                          [](const std::string& ID) { return std::make_unique<TTestRoom>(ID); });
+        RegisterRoomType("QUIETDISK", [](const std::string& ID) {
+            return std::make_unique<TQuietDiskRoom>(ID);
+        });
         dir = TempDir();
         WriteArchive();
         library.Open(dir + "game.xb7");

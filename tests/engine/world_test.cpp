@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "core/util.h"
 #include "engine/room.h"
 #include "engine_fixture.h"
 #include "media/xb7_image_data.h"
+#include "platform/memory_stream.h"
 #include "platform/paint_box.h"
 
 using enginetest::EngineTest;
@@ -312,6 +316,75 @@ TEST_F(WorldTest, LeavingTheUtilityRoomFlagsTheNextEnterOnly) {
         "KITCHEN leave HALL",   "HALL enter KITCHEN"};
     EXPECT_EQ(Log(), want);
     EXPECT_FALSE(world->HasFlag(wfFromUtilityRoom));
+}
+
+// A visit to a utility room where no game is loaded (the picture puzzle) pauses the room it is
+// made from: back from it, the room's timers are due as many ticks later as they had left, and
+// file mode is on again. Not after a load meanwhile, not back from the load/save room, and not
+// for a room that was left for another room before.
+TEST_F(WorldTest, AVisitToAUtilityRoomWhereNoGameIsLoadedPausesTheRoomItIsMadeFrom) {
+    onlySomeRooms = true;  // a load/save room without its pictures and slots
+    StartWorld([] {
+        std::vector<std::string> lines = enginetest::ThreeRooms();
+        lines.insert(lines.end(), {"QUIETDISKROOM DISK Load and Save"});
+        return lines;
+    }());
+    Room("CELLAR")->SetFlag(rfUtility);
+    TRoom* hall = world->FindRoom("HALL");
+    const auto pending = [&] {
+        std::vector<std::pair<int, int32_t>> timers;
+        for (TQemNode* n = hall->Timers.Head; n; n = n->Next) {
+            auto* timer = static_cast<TTimerScriptInfo*>(n);
+            timers.emplace_back(timer->TimerID, timer->DueTick - world->Clock);
+        }
+        return timers;
+    };
+    const std::vector<std::pair<int, int32_t>> left = {{9, 3}, {4, 7}};
+    const auto startTimers = [&] {
+        hall->StartTimer(9, 5);
+        hall->StartTimer(4, 9);
+        world->Tick(1);
+        world->Tick(1);
+        ASSERT_EQ(pending(), left);
+    };
+    startTimers();
+    world->SetFlag(wfFileMode);
+    world->GoRoom("CELLAR");
+    EXPECT_FALSE(world->HasFlag(wfFileMode));
+    for (int i = 0; i < 20; ++i) world->Tick(1);
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(pending(), left);
+    EXPECT_TRUE(world->HasFlag(wfFileMode));
+    world->ClearFlag(wfFileMode);
+
+    // The load/save room opened from the utility room, no game loaded: the pause goes on.
+    world->GoRoom("CELLAR");
+    world->GoRoom("DISK");
+    world->GoBack();
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(pending(), left);
+
+    world->GoRoom("CELLAR");
+    platform::MemoryStream state;
+    hall->SaveState(state);
+    state.SetPosition(0);
+    hall->LoadState(state);  // as a load reads the room
+    world->GoBack();
+    EXPECT_TRUE(pending().empty());
+
+    startTimers();
+    world->GoRoom("DISK");
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    EXPECT_TRUE(pending().empty());
+
+    startTimers();
+    world->GoRoom("KITCHEN");
+    world->GoRoom("CELLAR");
+    world->GoRoom("HALL");
+    EXPECT_TRUE(pending().empty());
 }
 
 TEST_F(WorldTest, ShiftIsMirroredAndDebugNeedsTheRoom) {

@@ -102,9 +102,10 @@ void TGreatHallRoom::SaveState(platform::Stream& Stream) {
 
 void TGreatHallRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    DoorOpen = false;
+    if (!Resumes()) DoorOpen = false;  // the door opened stays open over a look at the puzzle
     const bool spelled = World && World->HasFlag(wfYuleSpelled);
-    HitBoxes.GetBox("DOOR")->SetCursor(spelled ? crAction : crExamine);
+    HitBoxes.GetBox("DOOR")->SetCursor(DoorOpen ? OpenDoorCursor()
+                                                : int16_t(spelled ? crAction : crExamine));
 }
 
 void TGreatHallRoom::DrawOverlay(TXB7ImageData* Target) {
@@ -125,7 +126,7 @@ TGreatHall1Room::TGreatHall1Room(std::string_view ID) : TGreatHallRoom(ID, 1) {
 
 void TGreatHall1Room::Enter(const std::string& FromRoomID) {
     TGreatHallRoom::Enter(FromRoomID);
-    FlashStep = 0;
+    if (!Resumes()) FlashStep = 0;
     if (auto* hall2 =
             dynamic_cast<TGreatHallRoom*>(World ? World->FindRoom("GREAT_HALL2") : nullptr))
         LightOn = hall2->LightOn;
@@ -142,13 +143,24 @@ void TGreatHall1Room::LightSwitched() {
     } else {
         StopTimer(kFlashTimer);
     }
-    DrawLamps(Work());
+    RedrawLamps();
+}
+
+void TGreatHall1Room::RedrawLamps() {
+    // The lamps overlap, and each one's sprite shows the light under its clear parts: the light
+    // and the lamps are drawn anew together.
+    TRect lamps{};
+    for (const TLampRow& lamp : kLamps)
+        lamps = UnionRects(lamps,
+                           TRect{lamp.At.X, lamp.At.Y, lamp.At.X + lamp.Lit.Right - lamp.Lit.Left,
+                                 lamp.At.Y + lamp.Lit.Bottom - lamp.Lit.Top});
+    if (TXB7ImageData* work = Work()) RedrawRect(work, lamps);
 }
 
 void TGreatHall1Room::RunScript(const std::string& Script, const std::string& Sender) {
     if (Script.empty() && Sender == "FLASH") {
         ++FlashStep;
-        DrawLamps(Work());
+        RedrawLamps();
         StartTimer(kFlashTimer, 5);
     } else {
         TGreatHallRoom::RunScript(Script, Sender);
@@ -278,6 +290,7 @@ void TMusicRoom::RunScript(const std::string& Script, const std::string& Sender)
             if (World) World->GoRoom("JIGSAW");
         } else {
             desk->SetFrame(Work(), 1);
+            DrawGramophone(Work());  // the open desk reaches under the gramophone's edge
             HitBoxes.GetBox("DESK")->SetCursor(crExamine);
         }
     } else if (Sender == "HALL") {

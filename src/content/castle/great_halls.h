@@ -55,6 +55,7 @@ class TGreatHall1Room : public TGreatHallRoom {
 
     bool LampLit(int Lamp) const;
     void DrawLamps(TXB7ImageData* Target);
+    void RedrawLamps();
 
     int32_t FlashStep = 0;
 };

@@ -54,6 +54,8 @@ void TFairRoom::SetBell(int Frame) {
 
 void TFairRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
+    // After a look at the puzzle the vendor goes on where he was, his words shown.
+    if (Resumes()) return;
     VendorStep = 0;
     VendorPresent = FrameSets.FindOrRaise("VENDOR")->CurrentFrame < kGoneFrame;
     HitBoxes.GetBox("SPEECH")->SetEnabled(false);
@@ -136,11 +138,25 @@ void TFairRoom::Animate() {
                 break;
         }
     }
-    if (!text.empty())
-        ShowBalloon(Work(), text, kBalloonTip, kTailOffset + widthAdd,
-                    int16_t(kBalloonWidth + widthAdd), false, true);
+    if (!text.empty()) {
+        words_ = text;
+        wordsWidthAdd_ = widthAdd;
+        ShowWords(Work());
+    }
     VendorStep = VendorStep >= 10 ? 0 : VendorStep + 1;
     if (delay != kNoTimer && !HasFlag(kRedeemedBit)) StartTimer(kAnimateTimer, delay);
+}
+
+void TFairRoom::ShowWords(TXB7ImageData* Target) {
+    ShowBalloon(Target, words_, kBalloonTip, kTailOffset + wordsWidthAdd_,
+                int16_t(kBalloonWidth + wordsWidthAdd_), false, true);
+}
+
+void TFairRoom::DrawOverlay(TXB7ImageData* Target) {
+    RestoreUnder(Target);
+    FreeSaveUnder();
+    TRoom::DrawOverlay(Target);
+    if (Target && !words_.empty() && !HitBoxes.GetBox("SPEECH")->Disabled) ShowWords(Target);
 }
 
 void TFairRoom::RunScript(const std::string& Script, const std::string& Sender) {

@@ -22,6 +22,8 @@ class TFairRoom : public TRoom {
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void GameLoaded() override { ReplyIndex = 0; }
     void Enter(const std::string& FromRoomID) override;
+    // The vendor's words, while they are shown, over the room.
+    void DrawOverlay(TXB7ImageData* Target) override;
 
     // One step of the vendor's routine (timer ANIMATE).
     void Animate();
@@ -33,6 +35,11 @@ class TFairRoom : public TRoom {
   private:
     void SetFrame(const std::string& FrameSet, int Frame);
     void SetBell(int Frame);
+    void ShowWords(TXB7ImageData* Target);
+
+    // The vendor's last words and how much wider than usual their balloon is (not saved).
+    std::string words_;
+    int32_t wordsWidthAdd_ = 0;
 };
 
 // Makes the type word FAIR known to the world script.

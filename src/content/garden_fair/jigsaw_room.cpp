@@ -191,14 +191,17 @@ void TJigsawRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TJigsawRoom::Enter(const std::string& FromRoomID) {
     if (World && World->HasFlag(wfJigsawSolved)) {
-        HintNumber = 0;
+        // The help goes once the jigsaw is solved, from the next entry on (a look at the puzzle
+        // comes back to the room as it was).
+        if (!Resumes()) HintNumber = 0;
     } else if (World && World->HasFlag(wfTelescopeViewed) && HintNumber >= 0 && HintNumber <= 31) {
         World->HintsGiven |= uint32_t(1) << HintNumber;
     }
     TAuxGfxRoom::Enter(FromRoomID);
     if (!Dealt()) Setup();
     const bool solved = Solved();
-    TrayRise = solved ? kTrayHeight : 0;
+    // The tray rising as the board was solved goes on rising after a look at the puzzle.
+    if (!Resumes()) TrayRise = solved ? kTrayHeight : 0;
     EnableBoard(!solved);
 }
 

@@ -27,6 +27,8 @@ constexpr int32_t kLettersY = 134;
 constexpr TPoint kPanelPos{98, 31};
 constexpr int kWinSound = 56;
 constexpr int kSwapSound = 55;
+// The ticks from the win to the booth's closing.
+constexpr int32_t kCloseDelay = 50;
 
 TXB7ImageData* Work() {
     return World ? World->WorkData : nullptr;
@@ -104,7 +106,7 @@ void TMidwayRoom::Win() {
     auto curio = std::make_unique<TCurio>("", "C", "clock_i", TRect{0, 0, 43, 55});
     curio->SetDescription("This is the handsome cuckoo clock you won at the fair.");
     if (World) curio.release()->Click();
-    StartTimer(kDelayTimer, 50);
+    StartTimer(kDelayTimer, kCloseDelay);
 }
 
 void TMidwayRoom::Close() {
@@ -112,9 +114,18 @@ void TMidwayRoom::Close() {
     SetFlag(kClosedBit);
 }
 
+void TMidwayRoom::Enter(const std::string& FromRoomID) {
+    TAuxGfxRoom::Enter(FromRoomID);
+    // A booth solved but still open (left for a look at the puzzle, and a game saved then
+    // loaded) closes a while after the player comes back, as after the win; a look at the
+    // puzzle itself only pauses the booth's closing.
+    if (Solved() && !HasFlag(kClosedBit) && !Resumes()) StartTimer(kDelayTimer, kCloseDelay);
+}
+
 void TMidwayRoom::Leave(const std::string& ToRoomID) {
-    // Leaving the solved booth closes it as its own closing does, closed entry text and all.
-    if (Solved()) Close();
+    // Leaving the solved booth closes it as its own closing does, closed entry text and all;
+    // a look at the puzzle does not leave it.
+    if (Solved() && !Paused()) Close();
     TAuxGfxRoom::Leave(ToRoomID);
 }
 

@@ -23,6 +23,7 @@ class TMidwayRoom : public TAuxGfxRoom {
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

@@ -91,6 +91,9 @@ int32_t TCabinRoom::StepDelay(int S) {
 void TCabinRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
     Sleigh = std::make_unique<THotImage>("sleigh", &GameLibrary());
+    // The scene starts at its beginning on every entry, and goes on from where a look at the
+    // puzzle paused it.
+    if (Resumes()) return;
     SleighShown = false;
     Wave = PrevWave = 0;
     SetStep(0);

@@ -61,6 +61,9 @@ void TEndRoom::Enter(const std::string& FromRoomID) {
     TSkyRoom::Enter(FromRoomID);
     ShowForeground = false;
     Credits = std::make_unique<THotImage>("credits", &GameLibrary());
+    // The flight and the credits start afresh on every entry, and go on from where a look at
+    // the puzzle paused them.
+    if (Resumes()) return;
     PathStep = 0;
     CreditStep = 0;
     StartTimer(kAnimateTimer, 10);
@@ -117,8 +120,12 @@ void TEndRoom::DrawCredits(TXB7ImageData* Target) {
 void TEndRoom::DrawOverlay(TXB7ImageData* Target) {
     TSkyRoom::DrawOverlay(Target);
     if (Target && GfxData) Target->CopyRect(kMoonAt, *GfxData, kMoonCell);
-    DrawPath(Target);
-    DrawCredits(Target);
+    // The sprite of the part that runs: each of the two first puts back what lies under the
+    // last one, which would take the other away.
+    if (PathStep <= kLastPathStep - 1)
+        DrawPath(Target);
+    else
+        DrawCredits(Target);
 }
 
 void TEndRoom::ReleaseGraphics(bool Destroying) {

@@ -48,7 +48,8 @@ void THansomRoom::Enter(const std::string& FromRoomID) {
                 boots->SetFlags(uint8_t(boots->Flags | TBoots::kFlagLocked));
         }
     }
-    Bounce = 0;
+    // The ride goes on from where a look at the puzzle paused it, jolt and all.
+    if (!Resumes()) Bounce = 0;
     StartTimer(kTickTimer, 3);
     StartTimer(kAnimateTimer, 5);
 }
@@ -73,21 +74,23 @@ void THansomRoom::RunScript(const std::string& Script, const std::string& Sender
     }
 }
 
+// The view is drawn once the ride's step is made, and again with each jolt, so that the window
+// always shows where the ride stands.
 void THansomRoom::Tick() {
     ScrollX = int16_t(std::max(ScrollX - kScrollStep, 0));
-    if (HasFlag(rfShown)) DrawScene(Work());
     if (ScrollX == 0)
         StartTimer(kDelayTimer, 8);
     else
         StartTimer(kTickTimer, 1);
     const int32_t span = SceneW - SheetW;
-    if (span <= 0) return;
-    const int32_t q = int32_t(ScrollX) * ScrollY / span;
-    if (q == ScrollY) return;
-    ScrollY = int16_t(q);
-    const int32_t top = SceneH - SheetH;
-    if (ScrollY + Bounce < 0) Bounce = int16_t(-ScrollY);
-    if (ScrollY + Bounce > top) Bounce = int16_t(top - ScrollY);
+    const int32_t q = span > 0 ? int32_t(ScrollX) * ScrollY / span : ScrollY;
+    if (q != ScrollY) {
+        ScrollY = int16_t(q);
+        const int32_t top = SceneH - SheetH;
+        if (ScrollY + Bounce < 0) Bounce = int16_t(-ScrollY);
+        if (ScrollY + Bounce > top) Bounce = int16_t(top - ScrollY);
+    }
+    if (HasFlag(rfShown)) DrawScene(Work());
 }
 
 void THansomRoom::Animate() {
@@ -98,6 +101,7 @@ void THansomRoom::Animate() {
     } else if (y + SheetH < SceneH) {
         Bounce = int16_t(Bounce + a);
     }
+    if (HasFlag(rfShown)) DrawScene(Work());
     StartTimer(kAnimateTimer, (5 - a) * 2);
 }
 

@@ -222,6 +222,7 @@ void TSkyRoom::SceneBoxes(const std::function<void(std::unique_ptr<THitBox>)>& E
 
 void TSkyRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
+    if (!Resumes()) RandomFieldAround.reset();  // new random stars for each flight through
     if (!Built) BuildScene();
     Built = true;
     if (PlaysFlightSong()) PlayMusic(kFlightSong);
@@ -256,7 +257,7 @@ void TSkyRoom::DrawStar(TXB7ImageData* Target, int Kind, int32_t X, int32_t Y) {
     Target->CopyRect(TPoint{X, Y}, *GfxData, cell);
 }
 
-int32_t TSkyRoom::RandomStars(TXB7ImageData* Target, const TRect& Rect) {
+int32_t TSkyRoom::RandomStars(const TRect& Rect) {
     const int32_t col0 = Rect.Left / kCell;
     const int32_t row0 = Rect.Top / kCell;
     const int32_t cols = Rect.Right / kCell - col0;
@@ -274,7 +275,7 @@ int32_t TSkyRoom::RandomStars(TXB7ImageData* Target, const TRect& Rect) {
         const int kind = r < 13 ? 3 : r < 28 ? 2 : 1;
         const int32_t dy = Random(11);
         const int32_t dx = Random(11);
-        if (Target && GfxData) DrawStar(Target, kind, col * kCell + dx, row * kCell + dy);
+        RandomField.push_back({kind, col * kCell + dx, row * kCell + dy});
     }
     return count;
 }
@@ -282,19 +283,24 @@ int32_t TSkyRoom::RandomStars(TXB7ImageData* Target, const TRect& Rect) {
 void TSkyRoom::DrawStars(TXB7ImageData* Target) {
     const int32_t x = NorthStar.X;
     const int32_t y = NorthStar.Y;
-    int32_t left = 0;
-    int32_t right = TWorld::kViewWidth;
-    if (x > 315) {
-        left = std::min(x - 315, TWorld::kViewWidth);
-        RandomStars(Target, TRect{0, 0, left, TWorld::kViewHeight});
+    if (!RandomFieldAround || RandomFieldAround->X != x || RandomFieldAround->Y != y) {
+        RandomField.clear();
+        RandomFieldAround = NorthStar;
+        int32_t left = 0;
+        int32_t right = TWorld::kViewWidth;
+        if (x > 315) {
+            left = std::min(x - 315, TWorld::kViewWidth);
+            RandomStars(TRect{0, 0, left, TWorld::kViewHeight});
+        }
+        if (x < 187) {
+            right = std::max(x + 325, 0);
+            RandomStars(TRect{right, 0, TWorld::kViewWidth, TWorld::kViewHeight});
+        }
+        if (y > 185) RandomStars(TRect{left, 0, right, std::min(y - 185, TWorld::kViewHeight)});
+        if (y < 105) RandomStars(TRect{left, std::max(y + 215, 0), right, TWorld::kViewHeight});
     }
-    if (x < 187) {
-        right = std::max(x + 325, 0);
-        RandomStars(Target, TRect{right, 0, TWorld::kViewWidth, TWorld::kViewHeight});
-    }
-    if (y > 185) RandomStars(Target, TRect{left, 0, right, std::min(y - 185, TWorld::kViewHeight)});
-    if (y < 105) RandomStars(Target, TRect{left, std::max(y + 215, 0), right, TWorld::kViewHeight});
     if (!Target || !GfxData) return;
+    for (const TRandomStar& star : RandomField) DrawStar(Target, star.Kind, star.X, star.Y);
     for (const TStar& star : kFixedStars)
         DrawStar(Target, star.Kind, x - 315 + star.DX, y - 185 + star.DY);
 }

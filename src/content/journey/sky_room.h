@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/room.h"
 #include "platform/geometry.h"
@@ -48,10 +50,13 @@ class TSkyRoom : public TAuxGfxRoom {
     static TSceneKind SceneKind(const std::string& ID, int& N);
     // The scene's hot spots and entry text, from the room's ID.
     void BuildScene();
+    // The random stars where the fixed star map leaves the view free, then the map. The random
+    // stars are drawn at the first draw after the player comes in, and stay so while the scene
+    // is shown and while a look at the puzzle pauses it.
     void DrawStars(TXB7ImageData* Target);
-    // Stars of random sizes in random cells of Rect, at most one a cell; gives the number of
-    // tries (cells x rows div 20).
-    int32_t RandomStars(TXB7ImageData* Target, const TRect& Rect);
+    // Adds stars of random sizes in random cells of Rect to the random stars, at most one a
+    // cell; gives the number of tries (cells x rows div 20).
+    int32_t RandomStars(const TRect& Rect);
     void DrawStar(TXB7ImageData* Target, int Kind, int32_t X, int32_t Y);
 
     std::unique_ptr<THotImage> Image2;
@@ -65,6 +70,16 @@ class TSkyRoom : public TAuxGfxRoom {
     bool Built = false;
 
   protected:
+    // A random star: its size kind and its top-left corner.
+    struct TRandomStar {
+        int Kind;
+        int32_t X;
+        int32_t Y;
+    };
+    std::vector<TRandomStar> RandomField;
+    // The North Star the random stars were drawn around; none before they are drawn.
+    std::optional<TPoint> RandomFieldAround;
+
     // False for the end room, which plays no song of its own.
     virtual bool PlaysFlightSong() const { return true; }
 

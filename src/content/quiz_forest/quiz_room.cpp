@@ -598,9 +598,10 @@ void TQuizRoom::SaveState(platform::Stream& Stream) {
 
 void TQuizRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    Questions.clear();
     if (World && World->HasFlag(wfFromUtilityRoom)) {
-        Init(true);
+        // Back from a look at the puzzle the questions are those of the match as it was (a deal
+        // recorded as 0 would be dealt anew); from the load/save room they are read again.
+        if (!Resumes() || Questions.empty()) Init(true);
         // Before the welcome nothing of the match has been said yet.
         if (Step == 0 && PendingStep == 0 && !SpeechText) StartTimer(kDelayTimer, 5);
         return;
@@ -625,7 +626,7 @@ void TQuizRoom::DrawOverlay(TXB7ImageData* Target) {
 }
 
 void TQuizRoom::ReleaseGraphics(bool Destroying) {
-    Questions.clear();
+    if (Destroying || !Paused()) Questions.clear();
     Balloon.reset();
     if (Destroying) SpeechText.reset();
     TAuxGfxRoom::ReleaseGraphics(Destroying);

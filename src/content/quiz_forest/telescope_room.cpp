@@ -111,7 +111,9 @@ void TTelescopeRoom::RunScript(const std::string& Script, const std::string& Sen
         RestartTimer(kAnimateTimer, 4);
         PlaySoundNow(kTurnSound);
         Turning = true;
-        DrawView(Work());
+        // The whole room: the picture around the view turns with it, and the arrows show where
+        // the telescope now points.
+        if (TXB7ImageData* work = Work()) Display(work);
     } else if (Sender == "ANIMATE") {
         Turning = false;
         Display(Work());
@@ -160,7 +162,7 @@ void TTelescopeRoom::SaveState(platform::Stream& Stream) {
 void TTelescopeRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
     RingImage = std::make_unique<THotImage>("telering", &GameLibrary());
-    Turning = false;
+    if (!Resumes()) Turning = false;  // a turn goes on over a look at the puzzle
     if (Paid()) {
         World->SetFlag(wfTelescopeViewed);
         SceneImage = std::make_unique<THotImage>("telscene", &GameLibrary());

@@ -240,7 +240,9 @@ void TPlatformRoom::Arrival() {
         PlayLoop(kHumSound);
         ++Step;
         Period = 80;
+        // Out of view where it left and where it comes from: nothing of it to draw away.
         TrainX = int16_t(Direction ? HiddenX : kViewWidth);
+        PrevX = TrainX;
     } else if (Step < kGoneStep) {
         const bool away = Direction ? TrainX < stop : TrainX >= stop;
         if (away) {

@@ -40,7 +40,8 @@ TCabRoom::TCabRoom(std::string_view ID) : TAuxGfxRoom(ID) {
 
 void TCabRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    ChatIndex = -1;
+    // The driver's word stays up while the player looks at the puzzle.
+    if (!Resumes()) ChatIndex = -1;
     UpdateCab();
 }
 

@@ -33,6 +33,7 @@ TLibraryRoom::TLibraryRoom(std::string_view ID) : TAuxGfxRoom(ID) {
 void TLibraryRoom::Enter(const std::string& FromRoomID) {
     if (World && World->HasFlag(wfBoxKeyTaken)) HintNumber = 0;
     TAuxGfxRoom::Enter(FromRoomID);
+    if (Resumes()) return;  // a book on its way out comes out after a look at the puzzle
     const uint8_t taken = TakenBook();
     FrameSets.FindOrRaise("OPENBOOK")->CurrentFrame = taken != 0 ? 1 : 0;
     HitBoxes.GetBox("OPENBOOK")->SetEnabled(taken != 0);
@@ -88,7 +89,8 @@ void TLibraryRoom::RunScript(const std::string& Script, const std::string& Sende
 
 void TLibraryRoom::DrawOverlay(TXB7ImageData* Target) {
     TAuxGfxRoom::DrawOverlay(Target);
-    DrawShelf(Target, TakenBook());
+    // The gap of the book taken shows once the book is out.
+    DrawShelf(Target, FindTimer(kDelayTimer) ? 0 : TakenBook());
 }
 
 void TLibraryRoom::DrawShelf(TXB7ImageData* Target, int Book) {

@@ -50,7 +50,8 @@ void TMainRoom::Enter(const std::string& FromRoomID) {
 
 void TOfficeRoom::Enter(const std::string& FromRoomID) {
     TRoom::Enter(FromRoomID);
-    HitBoxes.GetBox("SPEECH")->SetEnabled(false);
+    // The manager's words stay over a look at the puzzle.
+    if (!Resumes()) HitBoxes.GetBox("SPEECH")->SetEnabled(false);
     StartTimer(kAnimateTimer, Random(100));
 }
 
@@ -131,8 +132,8 @@ void TMuseumRoom::RunScript(const std::string& Script, const std::string& Sender
             if (World) World->GoRoom("CHEST");
             return;
         }
-        boots->SetFrame(Work(), World && World->HasFlag(wfBootsFound) ? 3 : 2);
-        DrawOpenLid(Work());
+        boots->SetFrameMaybeDraw(nullptr, World && World->HasFlag(wfBootsFound) ? 3 : 2, false);
+        RedrawChest();
         UpdateHotSpots();
     } else if (Sender == "CHALT") {
         boots->SetFrame(Work(), 1);
@@ -142,7 +143,8 @@ void TMuseumRoom::RunScript(const std::string& Script, const std::string& Sender
         auto item = std::make_unique<TBoots>("", "BOOTS", "boots_i", TRect{0, 0, 59, 47});
         item.release()->Click();
         if (World) World->SetFlag(wfBootsFound);
-        boots->SetFrame(Work(), 3);
+        boots->SetFrameMaybeDraw(nullptr, 3, false);
+        RedrawChest();
         UpdateHotSpots();
     } else {
         TAuxGfxRoom::RunScript(Script, Sender);
@@ -181,6 +183,14 @@ void TMuseumRoom::DrawWeights(TXB7ImageData* Target) {
         if (Weights[n])
             Target->CopyRect(TopLeft(HitBoxes.GetBox("WT" + std::to_string(n) + "A")), *GfxData,
                              kWeightSecond[n]);
+}
+
+void TMuseumRoom::RedrawChest() {
+    // The open chest's frames do not cover all of the shut one's, nor the one with the boots
+    // all of the empty one's: the chest and its lid are drawn anew.
+    if (Work() && HasFlag(rfShown))
+        RedrawRect(Work(),
+                   UnionRects(HitBoxes.GetBox("CHEST")->Bounds, HitBoxes.GetBox("CHALT")->Bounds));
 }
 
 void TMuseumRoom::DrawOpenLid(TXB7ImageData* Target) {

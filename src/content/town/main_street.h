@@ -48,6 +48,7 @@ class TMuseumRoom : public TAuxGfxRoom {
     void UpdateHotSpots();
     void DrawWeights(TXB7ImageData* Target);
     void DrawOpenLid(TXB7ImageData* Target);
+    void RedrawChest();
     int WeightCount() const;
     int ChestFrame() const;
 

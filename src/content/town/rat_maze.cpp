@@ -497,6 +497,7 @@ void TRatRoom::Enter(const std::string& FromRoomID) {
     }
     StartTimer(kDelayTimer, kRatDelay);
     StartTimer(kAnimateTimer, 10);
+    if (Resumes()) return;  // the rat as it was: its blink and twitch end on their timers
     RatBlink = false;
     RatPose = 0;
     RatTwitch = false;

@@ -69,16 +69,19 @@ void TElevatorRoom::UpdateHotSpots() {
 
 void TElevatorRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    const uint8_t floor = World ? World->CarFloor : 1;
-    FrameSets.FindOrRaise("INDICATOR")->CurrentFrame = uint16_t((floor - 1) * 2);
-    FrameSets.FindOrRaise("SELECTOR")->CurrentFrame = uint16_t(floor - 1);
-    FrameSets.FindOrRaise("BUTTON")->CurrentFrame = 0;
-    FrameSets.FindOrRaise("DOOR")->CurrentFrame = 0;
+    // A ride goes on over a look at the puzzle, the car's doors and lamps as they were.
+    if (!Resumes()) {
+        const uint8_t floor = World ? World->CarFloor : 1;
+        FrameSets.FindOrRaise("INDICATOR")->CurrentFrame = uint16_t((floor - 1) * 2);
+        FrameSets.FindOrRaise("SELECTOR")->CurrentFrame = uint16_t(floor - 1);
+        FrameSets.FindOrRaise("BUTTON")->CurrentFrame = 0;
+        FrameSets.FindOrRaise("DOOR")->CurrentFrame = 0;
+    }
     UpdateHotSpots();
 }
 
 void TElevatorRoom::Leave(const std::string& ToRoomID) {
-    if (World) World->CarFloor = World->TargetFloor;
+    if (World && !Paused()) World->CarFloor = World->TargetFloor;
     TAuxGfxRoom::Leave(ToRoomID);
 }
 

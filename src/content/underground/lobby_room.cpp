@@ -72,18 +72,21 @@ void TLobbyRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
     HotImage.reset();
     if (!HotImageName.empty()) HotImage = std::make_unique<THotImage>(HotImageName, &GameLibrary());
-    const bool here = CarFloor() == Floor;
-    FrameSets.FindOrRaise("BUTTON")->CurrentFrame = 0;
-    FrameSets.FindOrRaise("INDICATOR")->CurrentFrame = uint16_t(CarFloor() - 1);
-    FrameSets.FindOrRaise("ELEVATOR")->CurrentFrame = here ? 2 : 0;
-    HitBoxes.GetBox("ELEVATOR")->SetEnabled(here);
-    HitBoxes.GetBox("BUTTON")->SetEnabled(!here);
+    // The car called goes on coming over a look at the puzzle.
+    if (!Resumes()) {
+        const bool here = CarFloor() == Floor;
+        FrameSets.FindOrRaise("BUTTON")->CurrentFrame = 0;
+        FrameSets.FindOrRaise("INDICATOR")->CurrentFrame = uint16_t(CarFloor() - 1);
+        FrameSets.FindOrRaise("ELEVATOR")->CurrentFrame = here ? 2 : 0;
+        HitBoxes.GetBox("ELEVATOR")->SetEnabled(here);
+        HitBoxes.GetBox("BUTTON")->SetEnabled(!here);
+    }
     if (Floor == 3 && World && World->HasFlag(wfSackFound) && !World->HasFlag(wfBarTaken))
         World->PutInSack(16);
 }
 
 void TLobbyRoom::Leave(const std::string& ToRoomID) {
-    if (World) World->CarFloor = World->TargetFloor;
+    if (World && !Paused()) World->CarFloor = World->TargetFloor;
     TAuxGfxRoom::Leave(ToRoomID);
 }
 

@@ -58,6 +58,8 @@ constexpr int32_t kCounterH = 18;
 constexpr int32_t kCounterY = 12;
 constexpr TPoint kCounterPos[3] = {{79, 132}, {99, 132}, {120, 132}};
 
+const char* const kTranslocating = "Translocating... stand by...";
+
 constexpr int kSoundSwitch = 23;
 constexpr int kSoundHum = 24;
 constexpr int kSoundStage = 25;
@@ -143,7 +145,12 @@ void TTDILRoom::Customize(int16_t Step, const std::string& Text) {
 
 void TTDILRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
-    Reset();
+    // Every entry starts the panel afresh, but a look at the puzzle: the panel goes on where it
+    // stood, humming again when powered.
+    if (!Resumes())
+        Reset();
+    else if (Powered)
+        PlayLoop(kSoundHum);
 }
 
 void TTDILRoom::Leave(const std::string& ToRoomID) {
@@ -156,6 +163,7 @@ void TTDILRoom::ReleaseGraphics(bool Destroying) {
 
 void TTDILRoom::InstallBar() {
     FrameSets.FindOrRaise("BAR")->SetFrameMaybeDraw(Work(), 2, HasFlag(rfShown));
+    RedrawPanel();
 }
 
 uint8_t TTDILRoom::BarState() const {
@@ -310,6 +318,19 @@ void TTDILRoom::Shutdown() {
 }
 
 void TTDILRoom::RunScript(const std::string& Script, const std::string& Sender) {
+    Operate(Script, Sender);
+    RedrawPanel();
+}
+
+void TTDILRoom::RedrawPanel() {
+    // The panel's parts overlap (the switches and balls reach under lights, a ball under the
+    // bar), and a light that takes its turn to flash waits for its flash: after each change the
+    // whole room is drawn as on entering.
+    TXB7ImageData* work = Work();
+    if (work && HasFlag(rfShown) && World && World->CurrentRoom == this) Display(work);
+}
+
+void TTDILRoom::Operate(const std::string& Script, const std::string& Sender) {
     if (Script == "TDIL") {
         if (Sender.size() >= 3) {
             if (const auto n = TryTextToInt(Sender.substr(1, 2))) Control(*n);
@@ -429,7 +450,7 @@ void TTDILRoom::Control(int N) {
         TFrameSet* sw = FrameSets.FindOrRaise("SWITCH2");
         sw->SetFrameMaybeDraw(work, 1 - sw->CurrentFrame, shown);
         if (sw->CurrentFrame == 1 && Stage == 6 && BarState() == 2) {
-            if (World) World->ShowInfo("Translocating... stand by...");
+            if (World) World->ShowInfo(kTranslocating);
             StartTimer(kTLSoundTimer, 25);
             StartTimer(kTranslocateTimer, 45);
         } else {
@@ -450,6 +471,8 @@ void TTDILRoom::Control(int N) {
 
 void TTDILRoom::DrawOverlay(TXB7ImageData* Target) {
     TAuxGfxRoom::DrawOverlay(Target);
+    // The word of a translocation under way stays over the place's words.
+    if (World && FindTimer(kTranslocateTimer)) World->ShowInfo(kTranslocating);
     DrawLights(Target);
     DrawSlider(Target);
     DrawDial(Target);

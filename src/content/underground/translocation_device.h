@@ -78,6 +78,8 @@ class TTDILRoom : public TAuxGfxRoom {
     uint8_t StartValue[3] = {};
 
   private:
+    void Operate(const std::string& Script, const std::string& Sender);
+    void RedrawPanel();
     void Control(int N);
     bool StageHolds() const;
 };

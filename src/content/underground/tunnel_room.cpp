@@ -292,8 +292,18 @@ void TTunnelRoom::Enter(const std::string& FromRoomID) {
     if (IsVisible(vbGlow)) StartTimer(kFastTimer, 5);
     if (IsVisible(vbDripLeft) || IsVisible(vbDripAhead) || IsVisible(vbDripRight))
         StartTimer(kSlowTimer, 20);
-    if (ID == "OBBO63" || ID == "WELK62")
+    // The words said stay over a look at the puzzle.
+    if ((ID == "OBBO63" || ID == "WELK62") && !Resumes())
         if (THitBox* speech = FindHitBox("SPEECH")) speech->SetEnabled(false);
+}
+
+void TTunnelRoom::Speak(TXB7ImageData* Target) {
+    if (ID == "OBBO63")
+        ShowBalloon(Target, "Hail to thee, blithe spirit! Bird thou never wert!", TPoint{205, 194},
+                    0, 200, false, true);
+    else if (ID == "WELK62")
+        ShowBalloon(Target, "For the moment, I have nothing to say!", TPoint{183, 244}, 0, 178,
+                    false, true);
 }
 
 void TTunnelRoom::RunScript(const std::string& Script, const std::string& Sender) {
@@ -301,12 +311,7 @@ void TTunnelRoom::RunScript(const std::string& Script, const std::string& Sender
     if (Sender == "WORLD" && Script == "LIGHT") {
         if (see) {
             Display(Work());
-            if (ID == "OBBO63")
-                ShowBalloon(Work(), "Hail to thee, blithe spirit! Bird thou never wert!",
-                            TPoint{205, 194}, 0, 200, false, true);
-            else if (ID == "WELK62")
-                ShowBalloon(Work(), "For the moment, I have nothing to say!", TPoint{183, 244}, 0,
-                            178, false, true);
+            Speak(Work());
         } else {
             DrawVeil(Work());
             // A balloon shown in the light is gone under the veil, and so is what it covered.
@@ -363,6 +368,8 @@ TXB7ImageData* TTunnelRoom::ImageMore() {
 }
 
 void TTunnelRoom::DrawOverlay(TXB7ImageData* Target) {
+    RestoreUnder(Target);
+    FreeSaveUnder();
     TRoom::DrawOverlay(Target);
     if (!Target) return;
     DrawPassages(Target);
@@ -376,7 +383,11 @@ void TTunnelRoom::DrawOverlay(TXB7ImageData* Target) {
     DrawFixed(Target);
     DrawTrap(Target);
     DrawTimbers(Target);
-    if (!CanSeeIn(*this)) DrawVeil(Target);
+    if (!CanSeeIn(*this)) {
+        DrawVeil(Target);
+    } else if (const THitBox* speech = FindHitBox("SPEECH"); speech && !speech->Disabled) {
+        Speak(Target);
+    }
 }
 
 void TTunnelRoom::DrawPassages(TXB7ImageData* Target) {

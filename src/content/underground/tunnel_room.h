@@ -29,6 +29,7 @@ class TTunnelRoom : public TRoom {
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    // With the words of the cell's dweller while they are shown.
     void DrawOverlay(TXB7ImageData* Target) override;
     void ReleaseGraphics(bool Destroying) override;
 
@@ -43,6 +44,8 @@ class TTunnelRoom : public TRoom {
     void UpdateHotSpots();
     // Dark: disables the enabled say boxes; light: enables again those that the dark disabled.
     void VeilWalls(bool Dark);
+    // The balloon of the one who lives in the cell, where someone does.
+    void Speak(TXB7ImageData* Target);
     bool HasFeature(int F) const { return F >= 0 && F < 64 && ((Features >> F) & 1); }
     bool IsVisible(int Bit) const { return (Visible >> Bit) & 1; }
 

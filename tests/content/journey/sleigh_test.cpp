@@ -194,10 +194,10 @@ TEST_F(SleighTest, ALoadedSceneIsNotBuiltTwice) {
 // RandomStars draws nothing but random numbers when the star map fills the view.
 TEST_F(SleighTest, RandomStarsFillOnlyWhatTheStarMapLeavesFree) {
     TSkyRoom* sky = Sky("SKY1");
-    EXPECT_EQ(sky->RandomStars(nullptr, TRect{0, 0, 40, 320}), 2);
-    EXPECT_EQ(sky->RandomStars(nullptr, TRect{0, 0, 512, 320}), 32);
-    EXPECT_EQ(sky->RandomStars(nullptr, TRect{0, 0, 15, 320}), 0);
-    EXPECT_EQ(sky->RandomStars(nullptr, TRect{100, 0, 100, 320}), 0);
+    EXPECT_EQ(sky->RandomStars(TRect{0, 0, 40, 320}), 2);
+    EXPECT_EQ(sky->RandomStars(TRect{0, 0, 512, 320}), 32);
+    EXPECT_EQ(sky->RandomStars(TRect{0, 0, 15, 320}), 0);
+    EXPECT_EQ(sky->RandomStars(TRect{100, 0, 100, 320}), 0);
 
     auto nextNumber = [](TSkyRoom* Room, TPoint NorthStar) {
         platform::SetRandSeed(77);

@@ -130,7 +130,7 @@ class QuizRoomTest : public contenttest::ScriptWorldTest {
                     "FRAMESET OPPONENT quiz_opp 120 4 210 150",
                     "ROOMSCRIPTBOX SPEECH 0 0 0 0 SPEECH", "CONTROLBOX ANS1 0 0 0 0 ANSWER",
                     "CONTROLBOX ANS2 0 0 0 0 ANSWER", "CONTROLBOX ANS3 0 0 0 0 ANSWER",
-                    "CONTROLBOX ANS4 0 0 0 0 ANSWER", "ROOM DISK Options", "ROOMFLAG 2"});
+                    "CONTROLBOX ANS4 0 0 0 0 ANSWER", "QUIETDISKROOM DISK Options"});
         world->GoRoom("HALL");
         quiz = dynamic_cast<TQuizRoom*>(world->FindRoom("HALL"));
         quiz->RunScript("", "DELAY");
