@@ -1,8 +1,8 @@
 // Drives the game's main window as a player would: a fresh copy of the install folder, the real
 // start-up on the Qt back end (offscreen), clicks and mouse moves on the window, real timer
 // ticks (counted, and with the game's millisecond clock moving one tick's length with each, so
-// a busy machine makes a walk slower, never different), answered message boxes, and what the
-// game shows: room, flags, pack and pixels.
+// a busy machine makes a walk slower, never different), answered message boxes, the lines of
+// the game's log, and what the game shows: room, flags, pack and pixels.
 #pragma once
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "platform/files.h"
 #include "platform/headless_midi_device.h"
 #include "platform/headless_wave_device.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
 #include "platform/palette.h"
@@ -95,6 +97,11 @@ class GameDriver {
             return request.Buttons == platform::MsgDlgButtons::Ok ? platform::ModalResult::Ok
                                                                   : platform::ModalResult::No;
         });
+        // Kept for the test, and written on standard error as the game does.
+        platform::SetLogSink([this](const std::string& Line) {
+            Logged.push_back(Line);
+            std::fprintf(stderr, "%s\n", Line.c_str());
+        });
     }
     // The process is left as the run found it: no game, no classes registered, the folder and
     // the environment as they were.
@@ -103,6 +110,7 @@ class GameDriver {
         if (--drivers_ == 0) platform::SetTickCountSource(nullptr);
         ForgetClasses();
         platform::SetMessageBoxResponder(nullptr);
+        platform::SetLogSink(nullptr);
         platform::SetCurrentDir(oldDir_);
         for (size_t i = 0; i < std::size(kEnvironment); ++i) {
             if (oldEnvironment_[i]) {
@@ -292,6 +300,8 @@ class GameDriver {
     int ExitCode = -1;
     std::vector<std::string> Messages;
     std::deque<platform::ModalResult> Answers;
+    // The lines the game wrote to its log.
+    std::vector<std::string> Logged;
 
   private:
     // The environment a run sets for the game.
