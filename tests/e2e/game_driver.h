@@ -137,8 +137,8 @@ class GameDriver {
             };
             // The game's clocks move one tick's length with each tick, whatever time passes
             // between two: the walks need not wait the whole 55 ms of each.
-            Form->tmrTick.SetInterval(kTickMilliseconds);
-            Wait(100);
+            Form->tmrTick.SetInterval(TickMilliseconds);
+            Wait(10 * TickMilliseconds);
         }
         return Form.get();
     }
@@ -172,7 +172,7 @@ class GameDriver {
         QElapsedTimer waited;
         waited.start();
         while (ticksDone_ < target && Form && Form->tmrTick.Enabled() && waited.elapsed() < 60000)
-            Wait(5);
+            Wait(std::min(5, TickMilliseconds));
     }
 
     // Lets N ticks' worth of time pass at once for every clock of the game (the world's and the
@@ -296,6 +296,10 @@ class GameDriver {
     // The sound device the game plays on: the test ends sounds and delivers their "done".
     platform::HeadlessWaveDevice& Wave() { return wave_; }
 
+    // How often the form's timer ticks the world in the games started from now on (real
+    // milliseconds); a sweep that plays for long ticks faster.
+    static inline int TickMilliseconds = 10;
+
     std::unique_ptr<TFormTLM> Form;
     int ExitCode = -1;
     std::vector<std::string> Messages;
@@ -316,8 +320,6 @@ class GameDriver {
 
     std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
-    // How often the form's timer ticks the world in a walk.
-    static constexpr int kTickMilliseconds = 10;
     // The game's millisecond clock while a driver lives: it stands still between the form's
     // ticks and moves one tick's length with each, so that what the game times in milliseconds
     // (a tile's slide, the telescope's turn) lasts as many ticks however long a tick takes on a
