@@ -60,7 +60,8 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
     struct TSaved {
         std::vector<uint8_t> Bytes;
         std::string Room;
-        std::string Steps;
+        std::string Steps;  // what a failure says
+        size_t StepsDone;   // the steps up to the save
     };
 
     // The story's saves, in the order of their names.
@@ -124,6 +125,12 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
             if (box->Disabled || (script && (script->Script == 1 || script->Script == 2))) continue;
             if (!Empty(InView(box->Bounds))) boxes.push_back(box);
         }
+        // A player walks on more often than any one hot spot would have it.
+        std::vector<const THitBox*> ways;
+        for (const THitBox* box : boxes)
+            if (dynamic_cast<const TGoBox*>(box) || dynamic_cast<const TReturnBox*>(box))
+                ways.push_back(box);
+        if (!ways.empty() && Roll(3) == 0) boxes = ways;
         TPoint p = PointIn(TRect{0, 0, 512, 320});
         std::string what = "a click";
         if (!boxes.empty()) {
@@ -207,11 +214,12 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
         Did("saved in " + room + " through the load/save room");
         const ::testing::ScopedTrace trace(__FILE__, __LINE__, Steps());
         std::vector<uint8_t> bytes = Sweep.Visit(room, "at step " + std::to_string(steps_.size()));
-        if (!bytes.empty()) Saved.push_back(TSaved{std::move(bytes), room, Steps()});
+        if (!bytes.empty()) Saved.push_back(TSaved{std::move(bytes), room, Steps(), steps_.size()});
     }
 
-    // Plays from the story's game Story until a few games are saved, and loads each into a
-    // fresh game.
+    // Plays from the story's game Story in a few legs. Each leg plays until a few games are
+    // saved, and each of them is loaded into a fresh game; the next leg goes on from the fresh
+    // game of the last, as a player who loads that game goes on.
     void PlayFrom(const std::string& Story) {
         story_ = Story;
         steps_.clear();
@@ -223,43 +231,60 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
         FromStory(Story);
         if (Failures() != failures) return;
         ++storyGames_;
-        std::vector<TSaved> saved;
-        {
-            e2e::SaveLoadSweep sweep(*game);
-            const uint32_t wanted = 1 + Roll(6);
-            for (int step = 0; step < kMostSteps && saved.size() < wanted && GameGoesOn(); ++step) {
-                const size_t logged = game->Logged.size();
-                const uint32_t kind = Roll(100);
-                if (kind < 60)
-                    ClickInTheRoom(false);
-                else if (kind < 64)
-                    ClickInTheRoom(true);
-                else if (kind < 79)
-                    ClickInThePack();
-                else if (kind < 97)
-                    Pause();
-                else
-                    LoadAnotherStoryGame();
-                NoMessage(logged);
-                if (GameGoesOn() && Roll(10) == 0) Save(sweep, saved);
-            }
-        }
-        Tally();
-        for (const TSaved& save : saved) {
-            LoadsInAFreshGame(save.Bytes, save.Room,
-                              "the game saved in " + save.Room + "\n" + save.Steps);
-            tallied_ = 0;
+        const uint32_t legs = 1 + Roll(kMostLegs);
+        for (uint32_t leg = 0; leg < legs && GameGoesOn(); ++leg) {
+            const std::vector<TSaved> saved = PlayALeg();
             Tally();
-            ++saves_;
+            bool loaded = false;
+            for (const TSaved& save : saved) {
+                const int before = Failures();
+                LoadsInAFreshGame(save.Bytes, save.Room,
+                                  "the game saved in " + save.Room + "\n" + save.Steps);
+                tallied_ = 0;
+                Tally();
+                ++saves_;
+                loaded = Failures() == before;
+            }
+            if (saved.empty() || !loaded) return;
+            steps_.resize(saved.back().StepsDone);
+            Did("the game saved last, loaded into a fresh game, goes on");
+            platform::SetRandSeed(uint32_t(rng_()));
         }
     }
+    static constexpr uint32_t kMostLegs = 3;
+    // One leg: random steps, and now and then a save, until a few games are saved (or the leg
+    // is long enough, or the game ended). The games saved.
+    std::vector<TSaved> PlayALeg() {
+        std::vector<TSaved> saved;
+        e2e::SaveLoadSweep sweep(*game);
+        const uint32_t wanted = 1 + Roll(kMostSaves);
+        for (int step = 0; step < kMostSteps && saved.size() < wanted && GameGoesOn(); ++step) {
+            const size_t logged = game->Logged.size();
+            const uint32_t kind = Roll(100);
+            if (kind < 60)
+                ClickInTheRoom(false);
+            else if (kind < 64)
+                ClickInTheRoom(true);
+            else if (kind < 79)
+                ClickInThePack();
+            else if (kind < 97)
+                Pause();
+            else
+                LoadAnotherStoryGame();
+            NoMessage(logged);
+            if (GameGoesOn() && Roll(kSaveOdds) == 0) Save(sweep, saved);
+        }
+        return saved;
+    }
+    static constexpr uint32_t kMostSaves = 4;
+    static constexpr uint32_t kSaveOdds = 16;
+    static constexpr int kMostSteps = 300;
     // Counts the loads the game refused since the last count, by the lines of its log.
     void Tally() {
         if (!game) return;
         for (; tallied_ < game->Logged.size(); ++tallied_)
             refused_ += game->Logged[tallied_].rfind("Saved game not loaded", 0) == 0;
     }
-    static constexpr int kMostSteps = 300;
     static int Failures() {
         return ::testing::UnitTest::GetInstance()
             ->current_test_info()
