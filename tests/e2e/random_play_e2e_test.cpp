@@ -83,10 +83,12 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
             text += "  " + std::to_string(i + 1) + ". " + steps_[i] + "\n";
         return text;
     }
+    // A step of play, and what else the trace tells.
     void Did(const std::string& What) {
         steps_.push_back(What);
         ++stepCount_;
     }
+    void Note(const std::string& What) { steps_.push_back(What); }
     // The lines the game's log got since Since.
     std::string LoggedSince(size_t Since) const {
         std::string text;
@@ -211,7 +213,7 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
     void Save(e2e::SaveLoadSweep& Sweep, std::vector<TSaved>& Saved) {
         if (World->IsBusy()) return;
         const std::string room = game->RoomID();
-        Did("saved in " + room + " through the load/save room");
+        Note("saved in " + room + " through the load/save room");
         const ::testing::ScopedTrace trace(__FILE__, __LINE__, Steps());
         std::vector<uint8_t> bytes = Sweep.Visit(room, "at step " + std::to_string(steps_.size()));
         if (!bytes.empty()) Saved.push_back(TSaved{std::move(bytes), room, Steps(), steps_.size()});
@@ -247,7 +249,7 @@ class RandomPlaySweepTest : public e2e::StoryGameTest, public ::testing::WithPar
             }
             if (saved.empty() || !loaded) return;
             steps_.resize(saved.back().StepsDone);
-            Did("the game saved last, loaded into a fresh game, goes on");
+            Note("the game saved last, loaded into a fresh game, goes on");
             platform::SetRandSeed(uint32_t(rng_()));
         }
     }
