@@ -56,6 +56,13 @@ class TRoom : public TIDNode {
     virtual void DrawOverlay(TXB7ImageData* Target);
     virtual void ReleaseGraphics(bool Destroying);
     virtual void PlaceBalloon(TSpeechBalloon* Balloon, TPoint& Pos);
+    // After a load that the world took (its check passed), for every room the saved game holds:
+    // what the room keeps beside its saved state, and keeps through a visit to the load/save room
+    // or a close-up, becomes what the loaded state implies (what a first entry makes, unless the
+    // saved state tells more), so that the loaded game is the same whatever game ran before it.
+    // A refused load does not call it: its roll-back leaves the game in progress as it was.
+    // Nothing by default.
+    virtual void GameLoaded() {}
     // States what the class's code looks up in this room and the world: hot spots of the
     // classes it uses them as, frame sets, room IDs (the world check, world_check.h). The rooms
     // that go boxes lead to are checked for every room. Nothing by default.

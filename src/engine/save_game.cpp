@@ -91,11 +91,17 @@ bool IsDiskRoom(TRoom* Room) {
     return dynamic_cast<TDiskOpsRoom*>(Room) != nullptr;
 }
 
-void LoadBody(TWorld& World, platform::Stream& Stream) {
+// Each room whose state a file holds, in the world's order: all but the load/save rooms.
+template <class Each>
+void ForEachLoadedRoom(TWorld& World, Each Do) {
     for (TQemNode* node = World.Rooms.Next(nullptr); node; node = World.Rooms.Next(node)) {
         auto* room = static_cast<TRoom*>(node);
-        if (!IsDiskRoom(room)) room->LoadState(Stream);
+        if (!IsDiskRoom(room)) Do(*room);
     }
+}
+
+void LoadBody(TWorld& World, platform::Stream& Stream) {
+    ForEachLoadedRoom(World, [&Stream](TRoom& Room) { Room.LoadState(Stream); });
     World.RoomStack.Load(Stream);
     LoadPack(World, Stream);
     TWorldFlags story;
@@ -304,6 +310,8 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
         unstored.PutBack(World);
         throw platform::StreamException(LoadStr(kLoadFailed));
     }
+    // Taken: what the rooms keep beside the file follows the game loaded, not the one before.
+    ForEachLoadedRoom(World, [](TRoom& Room) { Room.GameLoaded(); });
     return true;
 }
 

@@ -37,7 +37,8 @@ bool CheckSaveHeader(TRoom* DiskRoom, platform::Stream& Stream, bool KeepThumbna
 //   pack, flags, world fields and hints.
 // - LoadGame: a header that does not check returns false and changes nothing. A file that is
 //   damaged, ends early, runs on past its end or does not fit this world's rooms raises
-//   StreamException after the state from before the call has been put back.
+//   StreamException after the state from before the call has been put back. A game taken ends
+//   with TRoom::GameLoaded of every room it holds.
 // - The slot routines SaveGameSlot and LoadGameSlot do nothing while another save or load runs
 //   and keep the world busy while working: no click, close or other input reaches a room or
 //   the world until they end (TWorld::IsBusy, the view's mouse, the main window's close). A save

@@ -2,6 +2,7 @@
 // a step machine, with the way the player starts each of its sequences.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/pack.h"
 #include "engine/room.h"
 #include "engine/world.h"
+#include "platform/random.h"
 #include "story_state.h"
 
 namespace seams {
@@ -45,10 +47,27 @@ struct TimedSequence {
     // A frame that steps covers part of a frame set drawn after it until the next full redraw
     // (the device's right ball and the bar's end).
     bool Overlaps;
+    // The saved game does not hold how far it has come: a load in the middle puts the room back
+    // where its start left it, so its visits save without loading (the drawbridge's bugle, the
+    // gramophone's tune).
+    bool LoadRestartsIt = false;
 };
+
+inline TimedSequence LoadRestartsIt(TimedSequence Sequence) {
+    Sequence.LoadRestartsIt = true;
+    return Sequence;
+}
 
 inline void PrintTo(const TimedSequence& Sequence, std::ostream* Out) {
     *Out << Sequence.Name;
+}
+
+// Seeds chance from a room's saved state: a room that follows chance takes the same way from the
+// same state.
+inline void SeedFromState(const std::vector<uint8_t>& State) {
+    uint32_t hash = 2166136261u;
+    for (uint8_t b : State) hash = (hash ^ b) * 16777619u;
+    platform::SetRandSeed(hash);
 }
 
 inline void GiveDucats(int16_t N) {
@@ -120,13 +139,14 @@ inline std::vector<TimedSequence> TimedSequences() {
     // The levers set to the outer gate's code: the gate rises three ticks after the last pull.
     add({"CastleGate", "CASTLEGATE", "F35", {"L2", "L6", "L3", "L3", "L5", "L5"}});
     add({"InnerGateBirds", "INNERGATE", "CASTLEGATE", {}, 200, true});
-    add({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
-             World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
-         }});
+    add(LoadRestartsIt({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
+                            World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
+                        }}));
     add({"GreatHallSwitch", "GREAT_HALL1", "DRAWBRIDGE", {"SWITCH"}});
     add({"UtilityRoom", "UTILITY", "GREAT_HALL1"});
     add({"YuleTreeLights", "YULETREE", "GREAT_HALL2", {"1", "2", "3", "4"}});
-    add({"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false});
+    add(LoadRestartsIt(
+        {"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false}));
     add({"TwelveDaysExitInView", "12DAYS", "MUSIC", {"T180L"}});
     add({"JigsawTray", "JIGSAW", "MUSIC", {"B1", "D1"}});
     add({"GardenBirds", "GARDEN", "12DAYS", {"PUZZLE"}, 200, true});

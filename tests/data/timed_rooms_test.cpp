@@ -1,10 +1,11 @@
 // Every timed sequence of the shipped world's rooms, walked tick by tick: a visit to the
-// load/save room at any step (with a save and a load there) leaves the sequence to end as it
-// does without the visit, and every room's saved state comes back from the saved game byte for
-// byte; at every state reached, the end of any sound changes nothing, and the room's state read
-// back into the room is written out again byte for byte. Chance is seeded before every tick
-// from the room's saved state at that moment, so that a room that follows chance takes the same way
-// from the same state, with or without a visit.
+// load/save room at any step (with a save and a load there, a save only for a sequence that a
+// load restarts) leaves the sequence to end as it does without the visit, and every room's saved
+// state comes back from the saved game byte for byte; at every state reached, the end of any
+// sound changes nothing, and the room's state read back into the room is written out again byte
+// for byte. Chance is seeded before every tick from the room's saved state at that moment, so
+// that a room that follows chance takes the same way from the same state, with or without a
+// visit.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -49,7 +50,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         std::string lastRoom;
         for (int tick = 0; tick <= seq.Ticks; ++tick) {
             if (tick > 0) {
-                Seed(last);  // the room's state after the last tick
+                SeedFromState(last);  // the room's state after the last tick
                 Ticks(1);
             }
             std::vector<uint8_t> now = SavedState(*Current());
@@ -72,13 +73,6 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
             steps.push_back(tick);
         }
         return steps;
-    }
-
-    // Seeds chance from a room's saved state.
-    static void Seed(const std::vector<uint8_t>& State) {
-        uint32_t hash = 2166136261u;
-        for (uint8_t b : State) hash = (hash ^ b) * 16777619u;
-        platform::SetRandSeed(hash);
     }
 
     // Every state that the last run reached, read back into its room (which is not the current
@@ -110,7 +104,7 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
     }
 
     // To the load/save room; a save and a load of the whole game there give back every room's
-    // state byte for byte; back to the room.
+    // state byte for byte (a sequence that a load restarts is saved only); back to the room.
     void VisitWithSaveAndLoad() {
         const std::string room = RoomID();
         World->DiskButton();
@@ -118,12 +112,12 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
         Ticks(1);
         const std::vector<std::vector<uint8_t>> states = AllRoomStates();
         const std::vector<uint8_t> game = SavedGame();
-        LoadGame(game);
+        if (!GetParam().LoadRestartsIt) LoadGame(game);
         const std::vector<std::vector<uint8_t>> loaded = AllRoomStates();
         for (size_t i = 0; i < states.size(); ++i)
             ASSERT_TRUE(loaded[i] == states[i]) << "room " << i << " of the world after a save "
                                                 << "and a load in " << room;
-        Seed(SavedState(*World->FindRoom(room)));
+        SeedFromState(SavedState(*World->FindRoom(room)));
         World->DiskButton();
         ASSERT_EQ(RoomID(), room);
     }

@@ -441,15 +441,18 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("POSTOFFICE", "POSTOFFICE");
     auto* po = dynamic_cast<TPORoom*>(World->CurrentRoom);
     ASSERT_NE(po, nullptr);
+    // The clerk answers the bell 80 ticks after it, or 120 while she is away, counted from the
+    // tick after the click (or after the return from the load/save room, which starts her wait
+    // again): the player waits a little longer.
     ClickBox("BELL");
-    Later(80);
+    Later(85);
     ClickBox("BELL");
     ClickBox("SPEECH");
     ClickBox("BELL");
-    Later(120);
+    Later(125);
     ASSERT_EQ(po->State, 8);
     ClickBox("LADY");
-    Later(120);
+    Later(125);
     ASSERT_EQ(po->State, 12);
     ClickBox("LETTER");
     ASSERT_TRUE(World->PackHas("LETTER"));
@@ -503,9 +506,12 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("GATE", "DRAWBRIDGE");
     auto* bridge = dynamic_cast<TBridgeRoom*>(World->CurrentRoom);
     ASSERT_NE(bridge, nullptr);
-    ClickInPack("BUGLE");
-    Later(6);
-    Later(6);
+    // A saved game does not hold the bridge on its way down: one loaded meanwhile has it up.
+    WithoutVisits([&] {
+        ClickInPack("BUGLE");
+        Later(6);
+        Later(6);
+    });
     ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDown);
     ClickBox("BRIDGE");
     ASSERT_EQ(bridge->BridgeState, TBridgeRoom::bsDoorOpen);
@@ -554,11 +560,14 @@ void PlaythroughGameTest::PlayTheStory() {
     Shot("play_jigsaw");
     const int fishCode = World->FishCode;
     Walk("BACK", "MUSIC");
-    ClickBox("CRANK");
-    ClickBox("BUTTON");
-    Later(6);
-    Later(4);
-    Later(4);
+    // Nor the crank wound and the tune playing: a game loaded meanwhile winds and plays anew.
+    WithoutVisits([&] {
+        ClickBox("CRANK");
+        ClickBox("BUTTON");
+        Later(6);
+        Later(4);
+        Later(4);
+    });
     Walk("DOOR", "12DAYS");
 
     // ---- The twelve-days maze to the garden: the puzzle, the shed and the file.

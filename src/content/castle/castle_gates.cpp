@@ -1,6 +1,7 @@
 #include "content/castle/castle_gates.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/load_save.h"
 #include "core/qem_lib.h"
@@ -142,7 +143,6 @@ void TPCRoom::LoadState(platform::Stream& Stream) {
     for (int i = 0; i < kLevers; ++i) {
         ReadByte(Stream, Lever[i]);
         ReadByte(Stream, Code[i]);
-        PrevLever[i] = Lever[i];
     }
     ReadSmallInt(Stream, GatePercent);
     ReadBool(Stream, GateOpen);
@@ -158,6 +158,12 @@ void TPCRoom::SaveState(platform::Stream& Stream) {
     WriteSmallInt(Stream, GatePercent);
     WriteBool(Stream, GateOpen);
     WriteBool(Stream, LeversBuilt);
+}
+
+void TPCRoom::GameLoaded() {
+    // Where a lever came from is not saved: one resting in the middle swings on as if it came
+    // from 0 (PullLever).
+    std::copy(std::begin(Lever), std::end(Lever), std::begin(PrevLever));
 }
 
 void TPCRoom::Enter(const std::string& FromRoomID) {
@@ -419,6 +425,21 @@ void TBridgeRoom::RunScript(const std::string& Script, const std::string& Sender
     } else {
         TAuxGfxRoom::RunScript(Script, Sender);
     }
+}
+
+void TBridgeRoom::GameLoaded() {
+    // Only the bugle brings the bridge down, and it takes the room's hint; the door's box then
+    // shows the action cursor while the bridge is down and the door shut, and leads in, enabled
+    // with the go cursor, once the door stands open.
+    const THitBox* door = FindHitBox("BRIDGE");
+    BridgeState = bsUp;
+    if (door && HintNumber == 0) {
+        if (door->Cursor == crAction)
+            BridgeState = bsDown;
+        else if (!door->Disabled && World && World->HasFlag(wfCastlePassWon))
+            BridgeState = bsDoorOpen;
+    }
+    BugleHeard = false;
 }
 
 void TBridgeRoom::Enter(const std::string& FromRoomID) {

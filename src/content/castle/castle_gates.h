@@ -32,6 +32,7 @@ class TPCRoom : public TRoom {
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void ReleaseGraphics(bool Destroying) override;
@@ -55,7 +56,7 @@ class TPCRoom : public TRoom {
 
     bool LeversBuilt = false;
     int32_t MotionStartMs = 0;
-    uint8_t PrevLever[kLevers] = {2, 2, 2, 2, 2, 2};
+    uint8_t PrevLever[kLevers] = {2, 2, 2, 2, 2, 2};  // not saved; after a load, Lever
     uint8_t Lever[kLevers] = {2, 2, 2, 2, 2, 2};
     uint8_t Code[kLevers] = {};
     bool GateOpen = false;
@@ -139,14 +140,16 @@ class TBridgeRoom : public TAuxGfxRoom {
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Needs(TWorldCheck& Check) const override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 
     void UpdateBridgeBox();
     void DrawBridge(TXB7ImageData* Target);
 
+    // Not saved; after a load as the door's box tells (GameLoaded).
     uint8_t BridgeState = bsUp;
-    // The bugle was blown and the bridge has not begun to move (not saved).
+    // The bugle was blown and the bridge has not begun to move.
     bool BugleHeard = false;
 };
 

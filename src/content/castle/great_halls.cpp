@@ -3,6 +3,7 @@
 #include "core/load_save.h"
 #include "core/util.h"
 #include "engine/music.h"
+#include "engine/room_stack.h"
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
@@ -303,6 +304,24 @@ void TMusicRoom::Enter(const std::string& FromRoomID) {
     }
     if (auto* hall = dynamic_cast<TGreatHallRoom*>(World ? World->FindRoom(FromRoomID) : nullptr))
         ReturnHall = hall->HallNumber;
+}
+
+void TMusicRoom::GameLoaded() {
+    // The tune has played when its door stands open after the button took the room's hint (a
+    // first visit shuts the door); else the crank is to be wound and the tune starts anew.
+    const THitBox* door = FindHitBox("DOOR");
+    PlayStep = door && !door->Disabled && HintNumber == 0 ? 3 : 0;
+    CrankWound = false;
+    Started = false;
+    // The way back leads to the hall the room was last entered from, as the room stack has it.
+    ReturnHall = 1;
+    const TRoom* before = nullptr;
+    for (const TQemNode* n = World ? World->RoomStack.Head : nullptr; n; n = n->Next) {
+        const TRoom* room = static_cast<const TRoomStackNode*>(n)->Room;
+        if (const auto* hall = dynamic_cast<const TGreatHallRoom*>(before); hall && room == this)
+            ReturnHall = hall->HallNumber;
+        before = room;
+    }
 }
 
 void TMusicRoom::DrawOverlay(TXB7ImageData* Target) {

@@ -97,15 +97,17 @@ class TMusicRoom : public TAuxGfxRoom {
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Needs(TWorldCheck& Check) const override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 
     void DrawGramophone(TXB7ImageData* Target);
 
+    // Not saved; after a load as the loaded game implies (GameLoaded).
     uint8_t PlayStep = 0;
     bool CrankWound = false;
     uint8_t ReturnHall = 1;
-    bool Started = false;  // the button started the tune and its animation (not saved)
+    bool Started = false;  // the button started the tune and its animation
 };
 
 // Makes the type words GREATHALL1, GREATHALL2, YULE and MUSIC known to the world script.

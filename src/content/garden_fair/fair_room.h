@@ -20,6 +20,7 @@ class TFairRoom : public TRoom {
         return uint16_t(TRoom::PlayFlags() | 1u << kRedeemedBit);
     }
     void RunScript(const std::string& Script, const std::string& Sender) override;
+    void GameLoaded() override { ReplyIndex = 0; }
     void Enter(const std::string& FromRoomID) override;
 
     // One step of the vendor's routine (timer ANIMATE).
@@ -27,7 +28,7 @@ class TFairRoom : public TRoom {
 
     int32_t VendorStep = 0;
     bool VendorPresent = false;
-    uint8_t ReplyIndex = 0;
+    uint8_t ReplyIndex = 0;  // the next reply: not saved, the first after a load
 
   private:
     void SetFrame(const std::string& FrameSet, int Frame);

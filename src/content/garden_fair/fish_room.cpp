@@ -290,7 +290,10 @@ void TFishRoom::LoadState(platform::Stream& Stream) {
         PrizeTaken[i] = ReadByte(Stream) != 0;
         Prize[i] = ReadByte(Stream);
     }
-    for (int j = 1; j <= kFish; ++j) FishPos[j] = 0;  // the fish are not saved
+}
+
+void TFishRoom::GameLoaded() {
+    for (int j = 1; j <= kFish; ++j) FishFrom[j] = FishPos[j] = 0;
 }
 
 void TFishRoom::SaveState(platform::Stream& Stream) {

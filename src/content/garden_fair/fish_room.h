@@ -29,6 +29,7 @@ class TFishRoom : public TRoom {
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
@@ -48,7 +49,7 @@ class TFishRoom : public TRoom {
     std::unique_ptr<THotImage> Gfx2;       // "fishgfx2": the prizes
     std::unique_ptr<THotImage> FishImage;  // "fairfish": the fish
     // Arrays are indexed from 1, as the fish, balls and shelf places are numbered.
-    uint8_t FishFrom[kFish + 1] = {};
+    uint8_t FishFrom[kFish + 1] = {};  // the fish: not saved, all down after a load
     uint8_t FishPos[kFish + 1] = {};
     uint8_t CurrentBall = 0;
     bool BallUsed[kBalls + 1] = {};

@@ -46,6 +46,11 @@ void TButtonLockRoom::Enter(const std::string& FromRoomID) {
     Progress = 0;
 }
 
+void TButtonLockRoom::GameLoaded() {
+    for (bool& down : ButtonDown) down = false;
+    Progress = 0;
+}
+
 void TButtonLockRoom::RunScript(const std::string& Script, const std::string& Sender) {
     if (Sender == "DOOR") {
         if (DoorState == 0) {

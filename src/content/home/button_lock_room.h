@@ -22,6 +22,7 @@ class TButtonLockRoom : public TAuxGfxRoom {
     }
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 
@@ -29,6 +30,7 @@ class TButtonLockRoom : public TAuxGfxRoom {
     void DrawButtons(TXB7ImageData* Target);
     bool Unlocked() const { return HasFlag(kUnlockedFlag); }
 
+    // Not saved: after a load every button is up and no run begun.
     bool ButtonDown[5] = {};
     char Progress = 0;      // 0 none, else the digit of the last button of a correct run
     uint8_t DoorState = 0;  // 0 closed, 1 opening, 2 open

@@ -220,11 +220,6 @@ void TSkyRoom::SceneBoxes(const std::function<void(std::unique_ptr<THitBox>)>& E
     }
 }
 
-void TSkyRoom::LoadState(platform::Stream& Stream) {
-    TAuxGfxRoom::LoadState(Stream);
-    Built = false;
-}
-
 void TSkyRoom::Enter(const std::string& FromRoomID) {
     TAuxGfxRoom::Enter(FromRoomID);
     if (!Built) BuildScene();

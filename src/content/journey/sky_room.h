@@ -37,7 +37,8 @@ class TSkyRoom : public TAuxGfxRoom {
     void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
     void Customize(int16_t Step, const std::string& Text) override;
-    void LoadState(platform::Stream& Stream) override;
+    // The scene is built again on the next entry (its boxes come with the loaded game).
+    void GameLoaded() override { Built = false; }
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void DrawOverlay(TXB7ImageData* Target) override;

@@ -230,7 +230,6 @@ void TPuzzleRoom::LoadState(platform::Stream& Stream) {
     Solved = solved != 0;
     // Once solved, no tile moves again.
     CheckStreamValue(!Solved || PuzzleDistance() == 0);
-    PrefixMark = 0;
 }
 
 void TPuzzleRoom::SaveState(platform::Stream& Stream) {

@@ -29,6 +29,8 @@ class TPuzzleRoom : public TAuxGfxRoom {
     int16_t GetDynamicCursor(const std::string& BoxID, int32_t X, int32_t Y) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    // The solver's mark is not saved: after a load it starts from the board.
+    void GameLoaded() override { PrefixMark = 0; }
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;

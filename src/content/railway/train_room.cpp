@@ -60,7 +60,8 @@ void TTrainRoom::Enter(const std::string& FromRoomID) {
     StartTimer(kScrollTimer, 5);
     StartTimer(kJoltTimer, 10 + int32_t(Random(20)));
     StartTimer(kDelayTimer, 300);
-    if (World && World->HasFlag(wfFromUtilityRoom)) return;
+    if (World && World->HasFlag(wfFromUtilityRoom) && !RideLoaded) return;
+    RideLoaded = false;
     ScrollX = 0;
     TXB7ImageData* view = ViewImage->Image();
     TXB7ImageData* window = WindowImage->Image();

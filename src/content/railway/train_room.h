@@ -27,6 +27,8 @@ class TTrainRoom : public TRoom {
     // The ride is boarded from a platform, which names where it ends.
     void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
 
+    // The ride is not saved: after a load the next entry starts it as a first entry does.
+    void GameLoaded() override { RideLoaded = true; }
     void Enter(const std::string& FromRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void DrawOverlay(TXB7ImageData* Target) override;
@@ -43,6 +45,7 @@ class TTrainRoom : public TRoom {
     int32_t ViewY = 0;
     int32_t Speed = 0;
     bool Running = false;
+    bool RideLoaded = false;
     // The see-through parts of the window frame, in the frame's own co-ordinates.
     std::vector<TRect> Panes;
 

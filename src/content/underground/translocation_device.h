@@ -35,6 +35,8 @@ class TTDILRoom : public TAuxGfxRoom {
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Customize(int16_t Step, const std::string& Text) override;
+    // The panel's targets are not saved: a loaded game draws its own, as a new game does.
+    void GameLoaded() override { DrawTargets(); }
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;

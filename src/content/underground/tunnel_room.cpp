@@ -162,6 +162,11 @@ void TTunnelRoom::SaveState(platform::Stream& Stream) {
     WriteByte(Stream, Facing);
 }
 
+void TTunnelRoom::GameLoaded() {
+    SlowPhase = 0;
+    FastPhase = 0;
+}
+
 void TTunnelRoom::UpdateHint() {
     const bool done = World && World->HasFlag(wfSackFound) && World->HasFlag(wfTunnelEvent);
     HintNumber = done ? 0 : 1;

@@ -25,6 +25,7 @@ class TTunnelRoom : public TRoom {
     void Customize(int16_t Step, const std::string& Text) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;
+    void GameLoaded() override;
     void Enter(const std::string& FromRoomID) override;
     void Leave(const std::string& ToRoomID) override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
@@ -66,7 +67,7 @@ class TTunnelRoom : public TRoom {
     std::unique_ptr<THotImage> MoreSheet;
     uint32_t Visible = 0;
     uint64_t Features = 0;
-    uint8_t SlowPhase = 0;
+    uint8_t SlowPhase = 0;  // the animations' phases: not saved, 0 after a load
     uint8_t FastPhase = 0;
     uint8_t Facing = 0;
     std::string Exits[4];

@@ -377,6 +377,7 @@ TEST_F(FishRoomTest, ReenteringResetsTheBoothButALoadedGameKeepsItsBallsHitsAndP
     fish->FishPos[3] = 2;
     stream.SetPosition(0);
     fish->LoadState(stream);
+    fish->GameLoaded();
     EXPECT_EQ(fish->Hits[1], 5);
     EXPECT_TRUE(fish->BallUsed[1]);
     EXPECT_EQ(fish->Prize[2], 3);

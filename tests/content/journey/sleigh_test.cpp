@@ -183,6 +183,7 @@ TEST_F(SleighTest, ALoadedSceneIsNotBuiltTwice) {
     sky->SaveState(out);
     platform::MemoryStream in(out.Bytes());
     sky->LoadState(in);
+    sky->GameLoaded();
     EXPECT_FALSE(sky->Built);
     Go("HALL");
     Go("SKY1");

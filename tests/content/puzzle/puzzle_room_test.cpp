@@ -312,6 +312,7 @@ TEST_F(PuzzleRoomTest, SavedStateHoldsBoardGapAndSolvedAfterTheRoomPart) {
     room->PrefixMark = 9;
     s.SetPosition(0);
     room->LoadState(s);
+    room->GameLoaded();
     EXPECT_EQ(std::vector<uint8_t>(room->Board, room->Board + 16), saved);
     EXPECT_EQ(room->GapCol, 0);
     EXPECT_EQ(room->GapRow, 3);
