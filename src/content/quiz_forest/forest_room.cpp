@@ -254,4 +254,7 @@ void TForestRoom::Needs(TWorldCheck& Check) const {
     if (ExitCount == 2) Check.Box<TGoBox>("GO");
     if (ExitCount == 3) Check.Boxes<TGoBox>({"LEFT", "RIGHT"});
     for (int k = 1; k <= ExitCount; ++k) Check.Room(Exits[k], "a path leads to");
+    // A path walked into shows the view of the way it was walked in by.
+    if (ExitCount == 2)
+        Check.Pictures({PathView(ExitView[1]).Picture, PathView(ExitView[2]).Picture});
 }
