@@ -242,6 +242,11 @@ void TForestRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
 
 void TForestRoom::Needs(TWorldCheck& Check) const {
     Check.Changes({"FUSE"});
+    // The fuse lies here until it is taken, and then is carried or installed.
+    const TWorld& world = Check.World;
+    if (world.Pack)
+        Check.GivesOnce("FUSE", world.PackHas("FUSE") || world.HasFlag(wfFuseInstalled),
+                        "the fuse");
     if (ExitCount == 0) return;
     // Enter points the ways at the room's exits: "BACK" at the way the player came in, a path's
     // "GO" at the other one, with the bounds of the view of the way in, and a fork's "LEFT" and
