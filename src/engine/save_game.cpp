@@ -14,6 +14,7 @@
 #include "media/xb7_image_data.h"
 #include "platform/data_file.h"
 #include "platform/exception.h"
+#include "platform/log.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -39,6 +40,11 @@ constexpr TWorldFlags kUnusedFlags = [] {
     for (int f = wfLanternUsed + 1; f < WorldFlagCount; ++f) set.Set(TWorldFlag(f));
     return set;
 }();
+
+// Writes why a saved game is not loaded to the log, for the developer.
+void LogRefusal(const std::string& Reason) {
+    platform::Log("Saved game not loaded: " + Reason);
+}
 
 // The pack's part: the carried things, the ducats and the things set aside.
 void SavePack(TWorld& World, platform::Stream& Stream) {
@@ -264,7 +270,10 @@ void TWorld::SaveGame(platform::Stream& Stream) {
 bool TWorld::LoadGame(platform::Stream& Stream) {
     TWorld& World = *this;
     std::unique_ptr<TXB7Image> unused;
-    if (!CheckSaveHeader(World.FindRoom("DISK"), Stream, false, unused)) return false;
+    if (!CheckSaveHeader(World.FindRoom("DISK"), Stream, false, unused)) {
+        LogRefusal("its signature, version or picture does not check");
+        return false;
+    }
 
     // What the game holds now, in the form the reader reads, to put back if the file fails;
     // beside it what reading that back would not give exactly.
@@ -277,15 +286,17 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
     try {
         LoadBody(World, Stream);
         if (Stream.Position() != Stream.Size())
-            throw platform::StreamException("Saved game: data after the end");
+            throw platform::StreamException("data after the end");
         // A game that names a room, or lacks a box, that the world's code relies on.
         const std::vector<std::string> faults =
             World.OnlySomeRooms ? std::vector<std::string>{} : CheckWorld(World);
-        if (!faults.empty()) throw platform::StreamException("Saved game: " + faults.front());
+        if (!faults.empty()) throw platform::StreamException(faults.front());
         if (const TRoom* room = pictures.Lost(World))
-            throw platform::StreamException("Saved game: Room \"" + room->ID +
+            throw platform::StreamException("Room \"" + room->ID +
                                             "\" draws its picture, but names none");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The player hears only that the game could not be loaded; the log says why.
+        LogRefusal(e.what());
         // The busy state first, so that no input reaches the rooms while they are read back.
         World.Flags = flags;
         before.SetPosition(0);
@@ -312,6 +323,13 @@ void TWorld::LoadGameSlot(char Slot) {
     if (World.HasFlag(wfDiskBusy)) return;
     TDiskBusyGuard busy(World);
     // The whole file is read first, so a load never depends on the file staying as it was.
-    platform::MemoryStream content(ReadSaveGameFile(Slot));
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = ReadSaveGameFile(Slot);
+    } catch (const std::exception& e) {
+        LogRefusal(e.what());
+        throw;
+    }
+    platform::MemoryStream content(std::move(bytes));
     if (!World.LoadGame(content)) throw platform::StreamException(LoadStr(kLoadFailed));
 }

@@ -1,8 +1,8 @@
 // Drives the game's main window as a player would: a fresh copy of the install folder, the real
 // start-up on the Qt back end (offscreen), clicks and mouse moves on the window, real timer
 // ticks (counted, and with the game's millisecond clock moving one tick's length with each, so
-// a busy machine makes a walk slower, never different), answered message boxes, and what the
-// game shows: room, flags, pack and pixels.
+// a busy machine makes a walk slower, never different), answered message boxes, the lines of
+// the game's log, and what the game shows: room, flags, pack and pixels.
 #pragma once
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "platform/files.h"
 #include "platform/headless_midi_device.h"
 #include "platform/headless_wave_device.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
 #include "platform/palette.h"
@@ -95,6 +97,11 @@ class GameDriver {
             return request.Buttons == platform::MsgDlgButtons::Ok ? platform::ModalResult::Ok
                                                                   : platform::ModalResult::No;
         });
+        // Kept for the test, and written on standard error as the game does.
+        platform::SetLogSink([this](const std::string& Line) {
+            Logged.push_back(Line);
+            std::fprintf(stderr, "%s\n", Line.c_str());
+        });
     }
     // The process is left as the run found it: no game, no classes registered, the folder and
     // the environment as they were.
@@ -103,6 +110,7 @@ class GameDriver {
         if (--drivers_ == 0) platform::SetTickCountSource(nullptr);
         ForgetClasses();
         platform::SetMessageBoxResponder(nullptr);
+        platform::SetLogSink(nullptr);
         platform::SetCurrentDir(oldDir_);
         for (size_t i = 0; i < std::size(kEnvironment); ++i) {
             if (oldEnvironment_[i]) {
@@ -129,8 +137,8 @@ class GameDriver {
             };
             // The game's clocks move one tick's length with each tick, whatever time passes
             // between two: the walks need not wait the whole 55 ms of each.
-            Form->tmrTick.SetInterval(kTickMilliseconds);
-            Wait(100);
+            Form->tmrTick.SetInterval(TickMilliseconds);
+            Wait(10 * TickMilliseconds);
         }
         return Form.get();
     }
@@ -164,7 +172,7 @@ class GameDriver {
         QElapsedTimer waited;
         waited.start();
         while (ticksDone_ < target && Form && Form->tmrTick.Enabled() && waited.elapsed() < 60000)
-            Wait(5);
+            Wait(std::min(5, TickMilliseconds));
     }
 
     // Lets N ticks' worth of time pass at once for every clock of the game (the world's and the
@@ -288,10 +296,16 @@ class GameDriver {
     // The sound device the game plays on: the test ends sounds and delivers their "done".
     platform::HeadlessWaveDevice& Wave() { return wave_; }
 
+    // How often the form's timer ticks the world in the games started from now on (real
+    // milliseconds); a sweep that plays for long ticks faster.
+    static inline int TickMilliseconds = 10;
+
     std::unique_ptr<TFormTLM> Form;
     int ExitCode = -1;
     std::vector<std::string> Messages;
     std::deque<platform::ModalResult> Answers;
+    // The lines the game wrote to its log.
+    std::vector<std::string> Logged;
 
   private:
     // The environment a run sets for the game.
@@ -306,8 +320,6 @@ class GameDriver {
 
     std::vector<std::optional<std::string>> oldEnvironment_;
     long ticksDone_ = 0;
-    // How often the form's timer ticks the world in a walk.
-    static constexpr int kTickMilliseconds = 10;
     // The game's millisecond clock while a driver lives: it stands still between the form's
     // ticks and moves one tick's length with each, so that what the game times in milliseconds
     // (a tile's slide, the telescope's turn) lasts as many ticks however long a tick takes on a

@@ -23,17 +23,6 @@ namespace {
 
 class HintPageFairTest : public e2e::HintWalkTest {
   protected:
-    // From the spelled Yule tree through the second hall's door into the music room, and to its
-    // desk's jigsaw: the first click on the desk opens it, the second shows the jigsaw.
-    void ToTheJigsaw() {
-        Walk("BACK", "GREAT_HALL2");
-        ClickBox("DOOR");
-        game->Ticks(2);
-        Walk("DOOR", "MUSIC");
-        ClickBox("DESK");
-        ASSERT_EQ(game->RoomID(), "MUSIC") << "the first click opens the desk";
-        Walk("DESK", "JIGSAW");
-    }
     // Clicks the train of the platform shown after a wait of Pace ticks (at machine speed when
     // 0), then, as a player who watches for its doors to open, again every few ticks until the
     // ride starts.
@@ -525,31 +514,15 @@ TEST_F(HintPageFairTest, LookoutaThePictureTheTelescopeShowsNowSolvesTheJigsaw) 
     ClickBox("RIGHT");
     ClickBox("RIGHT");
     Later(5);
-    int seen[TTelescopeRoom::kStrips];
-    for (int s = 0; s < TTelescopeRoom::kStrips; ++s) {
-        seen[s] = Best(
-            "tele_gfx", TTelescopeRoom::kDirections,
-            [s](int v) { return TTelescopeRoom::StripCell(s, v).Cell; },
-            [s](int v) { return TTelescopeRoom::StripCell(s, v).Pos; });
-        ASSERT_GE(seen[s], 0) << "strip " << s;
-    }
+    const std::vector<int> seen = TelescopeView();
+    for (int s = 0; s < TTelescopeRoom::kStrips; ++s)
+        ASSERT_GE(seen[size_t(s)], 0) << "strip " << s;
     // The same game in the castle, with the Yule tree spelled.
     TearDown();
     SetUp();
     FromStory("play_yule");
     ASSERT_NO_FATAL_FAILURE(ToTheJigsaw());
-    for (int c = 0; c < TJigsawRoom::kCells; ++c) {
-        const std::string n = std::to_string(c + 1);
-        auto onTop = [&] {
-            return Best(
-                "jig_gfx", TJigsawRoom::kDeckSize,
-                [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Cell; },
-                [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Pos; });
-        };
-        for (int turns = 0; turns < 4 && onTop() != seen[c]; ++turns) ClickBox("D" + n);
-        ASSERT_EQ(onTop(), seen[c]) << "pile " << n;
-        ClickBox("B" + n);
-    }
+    ASSERT_NO_FATAL_FAILURE(LayTheJigsaw(seen));
     const QImage board = game->Grab();
     const TRect tray{186, 105, 329, 169};
     EXPECT_TRUE(WaitFor([&] { return Changed(board, game->Grab(), tray) > 2000; }, 200))

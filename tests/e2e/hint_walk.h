@@ -7,7 +7,10 @@
 #include <QImage>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "content/garden_fair/jigsaw_room.h"
+#include "content/quiz_forest/telescope_room.h"
 #include "engine/form_tlm.h"
 #include "engine/hit_box.h"
 #include "engine/world.h"
@@ -65,6 +68,46 @@ class HintWalkTest : public StoryGameTest {
         ASSERT_TRUE(WaitFor([this] { return !Enabled("DOOR"); }, 40)) << "the door shuts";
         ASSERT_TRUE(Opens("DOOR", 300)) << "and opens again";
         Walk("DOOR", Lobby);
+    }
+
+    // From the spelled Yule tree through the second hall's door into the music room, and to its
+    // desk's jigsaw: the first click on the desk opens it, the second shows the jigsaw.
+    void ToTheJigsaw() {
+        Walk("BACK", "GREAT_HALL2");
+        ClickBox("DOOR");
+        game->Ticks(2);
+        Walk("DOOR", "MUSIC");
+        ClickBox("DESK");
+        ASSERT_EQ(game->RoomID(), "MUSIC") << "the first click opens the desk";
+        Walk("DESK", "JIGSAW");
+    }
+
+    // The variant each strip of the telescope's scene shows now, read off the window (-1 for a
+    // strip it does not show).
+    std::vector<int> TelescopeView() {
+        std::vector<int> view;
+        for (int s = 0; s < TTelescopeRoom::kStrips; ++s)
+            view.push_back(Best(
+                "tele_gfx", TTelescopeRoom::kDirections,
+                [s](int v) { return TTelescopeRoom::StripCell(s, v).Cell; },
+                [s](int v) { return TTelescopeRoom::StripCell(s, v).Pos; }));
+        return view;
+    }
+    // Lays the jigsaw shown as View shows the telescope's scene: each pile turned until the
+    // window shows the piece of its strip on top, and laid on its place.
+    void LayTheJigsaw(const std::vector<int>& View) {
+        for (int c = 0; c < TJigsawRoom::kCells; ++c) {
+            const std::string n = std::to_string(c + 1);
+            auto onTop = [&] {
+                return Best(
+                    "jig_gfx", TJigsawRoom::kDeckSize,
+                    [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Cell; },
+                    [c](int p) { return TJigsawRoom::PileCell(c, uint8_t(p)).Pos; });
+            };
+            for (int turns = 0; turns < 4 && onTop() != View[size_t(c)]; ++turns) ClickBox("D" + n);
+            ASSERT_EQ(onTop(), View[size_t(c)]) << "pile " << n;
+            ClickBox("B" + n);
+        }
     }
 
     // What the purse's label under the pack shows, e.g. "32 ducats".

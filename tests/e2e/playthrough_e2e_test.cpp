@@ -60,23 +60,6 @@ class PlaythroughGameTest : public e2e::StoryGameTest {
     }
     StopAtFatalFailure* stopper_ = nullptr;
 
-    // Takes the current room's go box that leads to To.
-    void GoVia(const std::string& To) {
-        for (TQemNode* n = World->CurrentRoom->HitBoxes.Head; n; n = n->Next) {
-            auto* go = dynamic_cast<TGoBox*>(n);
-            std::string target;
-            if (go && !go->Disabled) go->GetTarget(target);
-            if (target == To) {
-                Walk(go->ID, To);
-                return;
-            }
-        }
-        FAIL() << "no way from " << game->RoomID() << " to " << To;
-    }
-    void GoVia(const std::vector<std::string>& Rooms) {
-        for (const std::string& r : Rooms) GoVia(r);
-    }
-
     // Waits until the current platform's train stands with open doors, boards it, and rides it to
     // the next station's platform To.
     void RideTrain(const std::string& To) {

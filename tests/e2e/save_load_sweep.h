@@ -52,8 +52,9 @@ class SaveLoadSweep {
         lastClock_ = World->Clock;
     }
 
-    // The visit itself, in Room; Where says which step of the walk it follows.
-    void Visit(const std::string& Room, const std::string& Where) {
+    // The visit itself, in Room; Where says which step of the walk it follows. The game saved
+    // first, as the load/save room wrote it (none when the save failed).
+    std::vector<uint8_t> Visit(const std::string& Room, const std::string& Where) {
         const std::string at = Room + " " + Where;
         // The clock stands still during the visit, so that the flags of the moment (idle, the
         // cursor to be chosen again) are the same in both saves.
@@ -64,10 +65,11 @@ class SaveLoadSweep {
         still.Timer.SetEnabled(false);
         RemoveSlots();
         const size_t messages = game_.Messages.size();
+        logged_ = game_.Logged.size();
         ClickButton(*game_.Form->btnDisk);
         if (game_.RoomID() != "DISK") {
             ADD_FAILURE() << "the disk button does not lead to the load/save room from " << at;
-            return;
+            return {};
         }
         ClickDiskBox("S");
         const std::vector<uint8_t> saved = Slot('1');
@@ -86,6 +88,7 @@ class SaveLoadSweep {
         ClickButton(*game_.Form->btnDisk);
         RemoveSlots();
         EXPECT_EQ(game_.RoomID(), Room) << "the disk button does not lead back from " << at;
+        return saved;
     }
 
     // Rooms that start afresh on every entry, also from the load/save room (the device, the
@@ -119,17 +122,21 @@ class SaveLoadSweep {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, game_.OnScreen(P));
     }
 
-    // The messages shown since the visit began, as a failure that names the step and what the
-    // world check finds in the game as it stands; they are then taken off the list, so that the
-    // walk goes on. Whether there were any.
+    // The messages shown since the visit began, as a failure that names the step, what the
+    // game's log says since then (why a load was refused) and what the world check finds in the
+    // game as it stands; they are then taken off the list, so that the walk goes on. Whether
+    // there were any.
     bool NewMessages(size_t Before, const std::string& At, const char* Doing) {
         if (game_.Messages.size() == Before) return false;
         std::string shown;
         for (size_t i = Before; i < game_.Messages.size(); ++i) shown += game_.Messages[i] + "\n";
+        std::string logged;
+        for (size_t i = logged_; i < game_.Logged.size(); ++i) logged += game_.Logged[i] + "\n";
         std::string faults;
         for (const std::string& fault : CheckWorld(*World)) faults += fault + "\n";
         ADD_FAILURE() << Doing << " in " << At << " shows:\n"
-                      << shown << "the world check finds:\n"
+                      << shown << "the log says:\n"
+                      << (logged.empty() ? "nothing\n" : logged) << "the world check finds:\n"
                       << (faults.empty() ? "nothing\n" : faults);
         game_.Messages.resize(Before);
         return true;
@@ -181,6 +188,7 @@ class SaveLoadSweep {
     }
 
     GameDriver& game_;
+    size_t logged_ = 0;
     int step_ = 0;
     std::string lastRoom_;
     std::vector<uint8_t> lastState_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,25 @@ class StoryGameTest : public ::testing::Test {
         const TPoint p = Centre(box->Bounds);
         game->ClickView(p.X, p.Y);
         Stepped(SaveLoadSweep::Click, "a click on " + ID);
+    }
+    // Takes the current room's enabled go box that leads to To.
+    void GoVia(const std::string& To) {
+        for (TQemNode* n = World->CurrentRoom->HitBoxes.Head; n; n = n->Next) {
+            auto* go = dynamic_cast<TGoBox*>(n);
+            std::string target;
+            if (go && !go->Disabled) go->GetTarget(target);
+            if (target == To) {
+                Walk(go->ID, To);
+                return;
+            }
+        }
+        FAIL() << "no way from " << game->RoomID() << " to " << To;
+    }
+    void GoVia(const std::vector<std::string>& Rooms) {
+        for (const std::string& r : Rooms) {
+            GoVia(r);
+            if (HasFatalFailure()) return;
+        }
     }
     // Clicks a go box and checks where it led, with no message shown on the way.
     void Walk(const std::string& Box, const std::string& To) {
@@ -166,19 +186,49 @@ class StoryGameTest : public ::testing::Test {
         const std::filesystem::path save = std::filesystem::path(TLM_STORY_SAVES) / Name;
         ASSERT_TRUE(std::filesystem::is_regular_file(save))
             << save << " is missing: ctest's e2e.story_saves writes it";
+        FromTitle(save, Name);
+    }
+    // The same for the saved game Save (Name in what a failure says).
+    void FromTitle(const std::filesystem::path& Save, const std::string& Name) {
         ASSERT_EQ(game->RoomID(), "TITLE");
         std::string slot;
         SaveGameFileName('1', slot);
-        std::filesystem::copy_file(save, std::filesystem::path(game->GameDir()) / slot,
+        std::filesystem::copy_file(Save, std::filesystem::path(game->GameDir()) / slot,
                                    std::filesystem::copy_options::overwrite_existing);
         World->DiskButton();
         game->Ticks(1);
         ASSERT_EQ(game->RoomID(), "DISK");
         game->ClickView(70, 70);    // slot 1
         game->ClickView(430, 280);  // Return
-        ASSERT_TRUE(game->Messages.empty()) << Name << ": " << game->Messages.front();
+        ASSERT_TRUE(game->Messages.empty())
+            << Name << ": " << game->Messages.front() << "\nthe log says:\n"
+            << Lines(game->Logged);
         ASSERT_NE(game->RoomID(), "DISK") << Name << " did not load";
         game->Ticks(1);
+    }
+    // Ends the game and starts the program afresh, at its title page.
+    void Restart() {
+        StoryGameTest::TearDown();
+        StoryGameTest::SetUp();
+    }
+    // Loads the game Saved, saved in Room, into a fresh game from its title page, as FromStory
+    // does: no message, and the game comes back in Room. The fresh game goes on.
+    void LoadsInAFreshGame(const std::vector<uint8_t>& Saved, const std::string& Room,
+                           const std::string& Name) {
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        const std::filesystem::path file = game->Root() / "fresh.dat";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(Saved.data()), std::streamsize(Saved.size()));
+            ASSERT_TRUE(out.good()) << file;
+        }
+        ASSERT_NO_FATAL_FAILURE(FromTitle(file, Name));
+        EXPECT_EQ(game->RoomID(), Room) << Name << " comes back in another room";
+    }
+    static std::string Lines(const std::vector<std::string>& Lines) {
+        std::string text;
+        for (const std::string& line : Lines) text += line + "\n";
+        return text;
     }
     // Saves the game into the last slot from the load/save room, as the player does, and copies
     // the file to Copy; then back to the room.

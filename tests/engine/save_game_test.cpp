@@ -8,6 +8,7 @@
 #include "engine/world_check.h"
 #include "media/xb7_image.h"
 #include "platform/exception.h"
+#include "platform/log.h"
 #include "save_game_fixture.h"
 
 namespace enginetest {
@@ -385,6 +386,57 @@ TEST_F(SaveGameFileTest, MissingSlotFileIsAnError) {
     StartInKitchen();
     EXPECT_THROW(world->LoadGameSlot('7'), platform::FileException);
     EXPECT_FALSE(world->HasFlag(wfDiskBusy));
+}
+
+// The player is told only that the game could not be loaded; the log says why, in the words of
+// the check that refused it or of the read that failed.
+TEST_F(SaveGameFileTest, ARefusedLoadWritesWhyToTheLog) {
+    StartInKitchen();
+    world->SaveGameSlot('1');
+    const std::vector<uint8_t> good = ReadFile("TLM_sg1.dat");
+    world->TrainDestination = "ATTIC";
+    world->SaveGameSlot('2');
+    world->TrainDestination = "";
+    std::vector<uint8_t> newer = good;
+    newer[3] = 12;
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        std::string Reason;
+    } cases[] = {
+        {"a rule of the world check", ReadFile("TLM_sg2.dat"),
+         "the train's destination is \"ATTIC\", which names no room"},
+        {"a file cut short", std::vector<uint8_t>(good.begin(), good.end() - 1),
+         "Stream read error"},
+        {"a byte after the end",
+         [&] {
+             auto b = good;
+             b.push_back(0);
+             return b;
+         }(),
+         "data after the end"},
+        {"another version", newer, "its signature, version or picture does not check"},
+    };
+    std::vector<std::string> logged;
+    platform::SetLogSink([&logged](const std::string& Line) { logged.push_back(Line); });
+    struct SinkBack {
+        ~SinkBack() { platform::SetLogSink(nullptr); }
+    } sinkBack;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        logged.clear();
+        WriteFile("TLM_sg3.dat", c.Bytes);
+        EXPECT_THROW(world->LoadGameSlot('3'), platform::StreamException);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0], "Saved game not loaded: " + c.Reason);
+    }
+    logged.clear();
+    EXPECT_THROW(world->LoadGameSlot('7'), platform::FileException);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("TLM_sg7.dat"), std::string::npos) << logged[0];
+    logged.clear();
+    world->LoadGameSlot('1');
+    EXPECT_TRUE(logged.empty());
 }
 
 }  // namespace

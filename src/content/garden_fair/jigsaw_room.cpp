@@ -139,14 +139,18 @@ void TJigsawRoom::ToggleCell(int C) {
     }
 }
 
-bool TJigsawRoom::CellSolved(int C) const {
+bool TJigsawRoom::CellMatches(int C) const {
     return Placed[C] == StripVariant(Telescope(), C);
 }
 
-bool TJigsawRoom::Solved() const {
+bool TJigsawRoom::Matches() const {
     for (int c = 0; c < kCells; ++c)
-        if (!CellSolved(c)) return false;
+        if (!CellMatches(c)) return false;
     return true;
+}
+
+bool TJigsawRoom::Solved() {
+    return World && World->HasFlag(wfJigsawSolved);
 }
 
 void TJigsawRoom::EnableBoard(bool On) {
@@ -163,7 +167,7 @@ void TJigsawRoom::RunScript(const std::string& Script, const std::string& Sender
         const int c = CellOf(Sender);
         ToggleCell(c);
         if (shown) DrawDeck(Work(), c);
-        if (Solved()) {
+        if (Matches()) {
             if (World) World->SetFlag(wfJigsawSolved);
             EnableBoard(false);
             TrayStartMs = NowMs();
@@ -184,7 +188,7 @@ void TJigsawRoom::RunScript(const std::string& Script, const std::string& Sender
 }
 
 void TJigsawRoom::Enter(const std::string& FromRoomID) {
-    if (World && World->HasFlag(wfJigsawSolved)) {
+    if (Solved()) {
         HintNumber = 0;
     } else if (World && World->HasFlag(wfTelescopeViewed) && HintNumber >= 0 && HintNumber <= 31) {
         World->HintsGiven |= uint32_t(1) << HintNumber;
@@ -269,9 +273,8 @@ void TJigsawRoom::Needs(TWorldCheck& Check) const {
     const bool undealt =
         std::all_of(std::begin(Decks), std::end(Decks), [](uint8_t P) { return P == 0; }) &&
         std::all_of(std::begin(Placed), std::end(Placed), [](uint8_t P) { return P == kEmpty; });
-    const bool solvedFlag = Check.World.HasFlag(wfJigsawSolved);
     if (undealt) {
-        if (solvedFlag)
+        if (Check.World.HasFlag(wfJigsawSolved))
             Check.Fault("the story flag says the jigsaw is solved, but it was never dealt");
         return;
     }
@@ -291,9 +294,6 @@ void TJigsawRoom::Needs(TWorldCheck& Check) const {
         }
         if (!whole) Check.Fault("cell " + std::to_string(c + 1) + " does not hold its four pieces");
     }
-    // The last piece that fits solves it, and a solved board takes no more clicks.
-    if (World == &Check.World && dynamic_cast<const TTelescopeRoom*>(World->FindRoom("SCOPE")) &&
-        Solved() != solvedFlag)
-        Check.Fault(solvedFlag ? "the story flag says the jigsaw is solved, but its board is not"
-                               : "the board is solved, but its story flag is clear");
+    // The board says nothing of the story flag: the telescope turns to any view at any time, so
+    // a board laid as the telescope showed its scene then matches or not as it points now.
 }

@@ -1,5 +1,6 @@
 // The jigsaw close-up (type word JIGSAW): six board cells with a deck of four pieces each, to be
-// laid out as the coin telescope shows its scene now; when it matches, the board slides up and
+// laid out as the coin telescope shows its scene; when the last piece laid makes the board match
+// the telescope's view, the jigsaw is solved for good (the story flag), and the board slides up and
 // shows the fishing code.
 #pragma once
 
@@ -50,8 +51,12 @@ class TJigsawRoom : public TAuxGfxRoom {
     // Lays the deck's top piece on an empty cell, or takes the cell's piece back onto the deck.
     void ToggleCell(int C);
     // The piece on cell C is the variant that strip C of the telescope shows now.
-    bool CellSolved(int C) const;
-    bool Solved() const;
+    bool CellMatches(int C) const;
+    // Every cell holds the piece of the view the telescope shows now.
+    bool Matches() const;
+    // The jigsaw was solved: the story flag, set as the last piece laid made the board match and
+    // never cleared, whatever view the telescope turns to later.
+    static bool Solved();
 
     void DrawDeck(TXB7ImageData* Target, int C);
     void DrawBoardCell(TXB7ImageData* Target, int C);

@@ -201,24 +201,48 @@ TEST_F(JigsawRoomTest, CellsAndDecksDrawTheirSlotAndPiece) {
     EXPECT_NE(WorkPixel(13 + 13 + 1, 16 + 43 + 1), 50);
 }
 
-TEST_F(JigsawRoomTest, SolvedBoardCountsOnlyWhileItMatchesTheTelescopesDirection) {
+// Solved is decided as the last piece is laid: a solved jigsaw stays solved whatever view the
+// telescope turns to later, and a board laid from another view is not solved when the telescope
+// turns to that view, until a piece is laid again.
+TEST_F(JigsawRoomTest, SolvedIsDecidedAsThePieceIsLaidNotByTheTelescopesLaterView) {
     Enter();
     TopRightPieces();
     LayAll();
     ASSERT_TRUE(world->HasFlag(wfJigsawSolved));
-    world->GoRoom("hall");
+    for (uint8_t direction : {0, 1}) {
+        SCOPED_TRACE(int(direction));
+        world->GoRoom("hall");
+        scope->Direction = direction;  // every strip shows another variant in direction 1
+        Enter();
+        EXPECT_EQ(jigsaw->Matches(), direction == 0);
+        EXPECT_EQ(jigsaw->TrayRise, 119);
+        for (int c = 1; c <= 6; ++c) EXPECT_FALSE(BoardEnabled(c));
+        EXPECT_EQ(jigsaw->HintNumber, 0);
+        EXPECT_TRUE(world->HasFlag(wfJigsawSolved));
+    }
+}
+
+TEST_F(JigsawRoomTest, ABoardLaidFromAnEarlierViewIsSolvedOnlyByAPieceLaidWhileItMatches) {
     Enter();
-    EXPECT_EQ(jigsaw->TrayRise, 119);
-    EXPECT_FALSE(BoardEnabled(1));
-    EXPECT_EQ(jigsaw->HintNumber, 0);
+    scope->Direction = 1;
+    TopRightPieces();  // the pieces of the view in direction 1 ...
+    scope->Direction = 0;
+    LayAll();  // ... laid while the telescope points in direction 0
+    ASSERT_FALSE(jigsaw->Matches());
+    EXPECT_FALSE(world->HasFlag(wfJigsawSolved));
 
     world->GoRoom("hall");
-    scope->Direction = 1;  // every strip shows another variant now
+    scope->Direction = 1;  // back to the view the board shows
     Enter();
-    EXPECT_FALSE(jigsaw->Solved());
+    EXPECT_TRUE(jigsaw->Matches());
+    EXPECT_FALSE(world->HasFlag(wfJigsawSolved));
     EXPECT_EQ(jigsaw->TrayRise, 0);
     for (int c = 1; c <= 6; ++c) EXPECT_TRUE(BoardEnabled(c));
-    EXPECT_TRUE(world->HasFlag(wfJigsawSolved));  // the flag stays
+    // Taken back and laid again, the piece that makes the board match solves it.
+    jigsaw->RunScript("BOARD", "B6");
+    jigsaw->RunScript("BOARD", "B6");
+    EXPECT_TRUE(world->HasFlag(wfJigsawSolved));
+    EXPECT_FALSE(BoardEnabled(1));
 }
 
 TEST_F(JigsawRoomTest, ViewingTheTelescopeMakesTheJigsawsHintFree) {
