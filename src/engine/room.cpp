@@ -128,8 +128,12 @@ void TRoom::LoadState(platform::Stream& Stream) {
     }
     uint16_t flags = 0;
     ReadWord(Stream, flags);
-    CheckStreamValue(((flags ^ Flags) & ~PlayFlags()) == 0);
-    Flags = flags;
+    // Whether a room is a utility room is the world's to say: a game saved before the world made
+    // the room one still loads, and the room stays one. No play makes any other room one.
+    constexpr uint16_t kUtility = uint16_t(1u << rfUtility);
+    const uint16_t older = uint16_t(Flags & kUtility & ~flags);
+    CheckStreamValue(((flags ^ Flags) & ~PlayFlags() & ~older) == 0);
+    Flags = uint16_t(flags | older);
     ProcessPendingMessages();
 }
 

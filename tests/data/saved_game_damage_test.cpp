@@ -314,6 +314,22 @@ TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNoth
     });
 }
 
+// The world says which rooms are utility rooms: a game saved before the picture puzzle became
+// one loads, and the puzzle stays one.
+TEST_F(SavedGameDamageTest, AGameSavedBeforeARoomBecameAUtilityRoomLoadsAndTheRoomStaysOne) {
+    Go("DISK");
+    TRoom* puzzle = world->FindRoom("PUZZLE");
+    ASSERT_NE(puzzle, nullptr);
+    ASSERT_TRUE(puzzle->HasFlag(rfUtility));
+    const Bytes now = Saved();
+    puzzle->ClearFlag(rfUtility);
+    const Bytes older = Saved();
+    puzzle->SetFlag(rfUtility);
+    ASSERT_EQ(Load(older), Loads);
+    EXPECT_TRUE(puzzle->HasFlag(rfUtility));
+    EXPECT_EQ(Saved(), now);
+}
+
 TEST_F(SavedGameDamageTest, ALoadKeepsTheFlagsOfTheMomentAndTakesTheStorysFromTheFile) {
     world->GoRoom("DISK");
     world->Tick(1);

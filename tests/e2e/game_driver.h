@@ -37,6 +37,7 @@
 #include "engine/world.h"
 #include "engine/world_check.h"
 #include "media/xb7_library.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/headless_midi_device.h"
 #include "platform/headless_wave_device.h"
@@ -175,12 +176,26 @@ class GameDriver {
             Wait(std::min(5, TickMilliseconds));
     }
 
-    // Lets N ticks' worth of time pass at once for every clock of the game (the world's and the
-    // tick count the rooms read), as when the machine stalls: the next tick of the form's timer
-    // gives the world all of them, and the one after fires what fell due by then.
+    // Lets exactly n ticks pass as while a player waits, without waiting for the form's timer:
+    // the form's tick runs n times in a row, with the event loop run after each, so every clock of
+    // the game (the world's and the tick count the rooms read) moves n ticks and each tick fires
+    // the room's timers that fell due, a chain of them one step a tick. The form's timer rests
+    // meanwhile, so that it adds no tick of its own. Without a running timer (no game, or one that
+    // has closed) the event loop runs as long as n ticks take.
     void Pass(int n) {
-        clockMs_ += uint32_t(std::max(n - 1, 0)) * TTickCounter::kInterval;
-        Ticks(2);
+        if (!Form || !Form->tmrTick.Enabled()) {
+            Ticks(n);
+            return;
+        }
+        Form->tmrTick.SetEnabled(false);
+        for (int i = 0; i < n && Form->GameWorld; ++i) {
+            Form->tmrTick.OnTimer(Form->tmrTick);
+            platform::AfterEvent();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // A game that closed on the way keeps its timer off.
+        if (Form && Form->GameWorld) Form->tmrTick.SetEnabled(true);
     }
 
     // The view's top-left corner in window coordinates.

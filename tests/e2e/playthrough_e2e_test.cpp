@@ -441,15 +441,18 @@ void PlaythroughGameTest::PlayTheStory() {
     Walk("POSTOFFICE", "POSTOFFICE");
     auto* po = dynamic_cast<TPORoom*>(World->CurrentRoom);
     ASSERT_NE(po, nullptr);
+    // The clerk answers the bell 80 ticks after it, or 120 while she is away, counted from the
+    // tick after the click (or after the return from the load/save room, which starts her wait
+    // again): the player waits a little longer.
     ClickBox("BELL");
-    Later(80);
+    Later(85);
     ClickBox("BELL");
     ClickBox("SPEECH");
     ClickBox("BELL");
-    Later(120);
+    Later(125);
     ASSERT_EQ(po->State, 8);
     ClickBox("LADY");
-    Later(120);
+    Later(125);
     ASSERT_EQ(po->State, 12);
     ClickBox("LETTER");
     ASSERT_TRUE(World->PackHas("LETTER"));

@@ -120,21 +120,13 @@ class StoryGameTest : public ::testing::Test {
         EXPECT_NE(inPack, nullptr) << ID;
         return inPack;
     }
-    // Lets time pass without waiting for it: every clock of the game jumps, the next ticks fire
-    // what fell due. A long time passes in jumps of at most three seconds, each with its ticks,
-    // so that a room's repeating clock (a rat's step, a clerk's wait) fires about as often as it
-    // does while a player waits that long; one jump over several of its periods would fire it
-    // once.
+    // Lets Ticks ticks pass as while the player waits, without waiting for them: each has its own
+    // tick of the world, which fires the room's timers that fell due, and every clock of the game
+    // moves with them (GameDriver::Pass).
     void Later(int Ticks) {
-        int left = Ticks;
-        do {
-            const int jump = std::min(left, kLongestJump);
-            game->Pass(jump);
-            left -= jump;
-        } while (left > 0);
+        game->Pass(Ticks);
         Stepped(SaveLoadSweep::Time, std::to_string(Ticks) + " ticks later");
     }
-    static constexpr int kLongestJump = 55;
     // Lets the game run until Done holds, at most Limit ticks; whether it came to hold.
     bool WaitFor(const std::function<bool()>& Done, int Limit) {
         for (int waited = 0; waited < Limit; waited += 2) {

@@ -230,6 +230,41 @@ TEST_F(FormTLMHintTest, GiveawayWarningCoversThePageUntilYes) {
     Screenshot(*form, "giveaway_page");
 }
 
+// Every page of the shipped hint file, built in the window: each label shows all its text inside
+// its box (wrapped within its width, its lines within its height), each field caption on its one
+// line, and every box inside the page's group box.
+TEST_F(FormTLMHintTest, EveryPageOfTheShippedHintsShowsAllItsTextInsideItsBoxes) {
+    fs::copy_file(fs::path(TLM_SOURCE_DIR) / "data" / "wizard.txt", dir / "dat" / "wizard.txt");
+    for (const auto& picture : fs::directory_iterator(fs::path(TLM_GAME_DIR) / "img"))
+        fs::copy_file(picture.path(), dir / "img" / picture.path().filename());
+    Open();
+    ASSERT_TRUE(messages.empty()) << messages.front().text;
+    const int end = form->Book.PageIndex("EOH");
+    ASSERT_GT(end, 1);
+    const QRect group(QPoint(0, 0), form->GroupBox1->size());
+    for (int page = 1; page <= end; ++page) {
+        const std::string name = form->Book.PageName[page];
+        SCOPED_TRACE("page " + name);
+        form->Wizard->CurrentPage = page;
+        form->ShowPage();
+        ASSERT_TRUE(messages.empty()) << messages.front().text;
+        for (QLabel* label : form->Labels) {
+            if (label->isHidden()) continue;
+            const std::string text = label->text().toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text;
+            EXPECT_TRUE(group.contains(label->geometry())) << text;
+        }
+        for (QLabel* caption : form->Captions) {
+            if (caption->isHidden()) continue;
+            const std::string text = caption->text().toStdString();
+            EXPECT_LE(caption->sizeHint().width(), caption->width()) << text;
+            EXPECT_LE(caption->sizeHint().height(), caption->height()) << text;
+            EXPECT_TRUE(group.contains(caption->geometry())) << text;
+        }
+        if (name == "THINGFILE") Screenshot(*form, "thingfile_page");
+    }
+}
+
 TEST_F(FormTLMHintTest, WarnsWhenTheEndOfHintsIsMissing) {
     Write("#INTRODUCTION\nL only\n@\n");
     Open();

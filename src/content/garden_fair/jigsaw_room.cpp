@@ -82,10 +82,16 @@ int CellOf(const std::string& Name) {
 
 }  // namespace
 
+TJigsawRoom::TPileCell TJigsawRoom::PieceAt(int C, uint8_t Piece, TPoint At) {
+    C %= kCells;
+    if (Piece >= kDeckSize) return TPileCell{kSlotEmpty[C], At, TRect{}, At};
+    const TPieceCell& piece = kPieces[C][Piece];
+    return TPileCell{kSlotPresent[C], At, piece.Source,
+                     TPoint{At.X + piece.Offset.X, At.Y + piece.Offset.Y}};
+}
+
 TJigsawRoom::TPileCell TJigsawRoom::PileCell(int C, uint8_t Piece) {
-    const TPoint at = kDeckPos[C % kCells];
-    const TPieceCell& piece = kPieces[C % kCells][Piece % kDeckSize];
-    return TPileCell{piece.Source, TPoint{at.X + piece.Offset.X, at.Y + piece.Offset.Y}};
+    return PieceAt(C, Piece, kDeckPos[C % kCells]);
 }
 
 TJigsawRoom::TJigsawRoom(std::string_view ID) : TAuxGfxRoom(ID) {
@@ -216,25 +222,22 @@ void TJigsawRoom::SaveState(platform::Stream& Stream) {
     }
 }
 
-void TJigsawRoom::DrawPiece(TXB7ImageData* Target, int C, uint8_t Piece, TPoint At,
-                            const TRect& Clip) {
+void TJigsawRoom::DrawPiece(TXB7ImageData* Target, const TPileCell& Piece, const TRect& Clip) {
     if (!Target || !GfxData) return;
-    const bool present = Piece < kDeckSize;
-    Target->CopyRectClipped(At, *GfxData, Clip, present ? kSlotPresent[C] : kSlotEmpty[C]);
-    if (!present) return;
-    const TPieceCell& piece = kPieces[C][Piece];
-    Target->CopyRectClipped(TPoint{At.X + piece.Offset.X, At.Y + piece.Offset.Y}, *GfxData, Clip,
-                            piece.Source);
+    Target->CopyRectClipped(Piece.SlotPos, *GfxData, Clip, Piece.Slot);
+    if (!platform::RectIsEmpty(Piece.Cell))
+        Target->CopyRectClipped(Piece.Pos, *GfxData, Clip, Piece.Cell);
 }
 
 void TJigsawRoom::DrawDeck(TXB7ImageData* Target, int C) {
-    if (Target) DrawPiece(Target, C, Deck(C, 0), kDeckPos[C], Target->Clip);
+    if (Target) DrawPiece(Target, PileCell(C, Deck(C, 0)), Target->Clip);
 }
 
 void TJigsawRoom::DrawBoardCell(TXB7ImageData* Target, int C) {
     if (!Target) return;
     const TPoint at{kCellPos[C].X, kCellPos[C].Y - TrayRise};
-    DrawPiece(Target, C, Placed[C], at, platform::IntersectRects(Target->Clip, kBoardClip));
+    DrawPiece(Target, PieceAt(C, Placed[C], at),
+              platform::IntersectRects(Target->Clip, kBoardClip));
 }
 
 void TJigsawRoom::DrawTray(TXB7ImageData* Target) {

@@ -22,13 +22,17 @@ class TJigsawRoom : public TAuxGfxRoom {
     static constexpr int32_t kTrayHeight = 119;
     static constexpr int32_t kSlideMs = 1000;
 
-    // A piece's picture: its cell of the sheet "jig_gfx" and where its top-left corner shows in
-    // the view while it tops cell C's pile.
+    // What a place of cell C shows, in rectangles of the sheet "jig_gfx" and the view's points
+    // where their top-left corners show: the cell's slot (its background with a piece, or empty)
+    // and the piece over it (an empty Cell when there is none).
     struct TPileCell {
+        TRect Slot;
+        TPoint SlotPos;
         TRect Cell;
         TPoint Pos;
     };
-    // Where cell C's pile (0 to kCells - 1) shows its piece Piece (0 to kDeckSize - 1).
+    // What cell C's pile (0 to kCells - 1) shows with Piece on top (0 to kDeckSize - 1; any other
+    // value shows the empty slot): what the deck draws.
     static TPileCell PileCell(int C, uint8_t Piece);
 
     explicit TJigsawRoom(std::string_view ID);
@@ -69,7 +73,9 @@ class TJigsawRoom : public TAuxGfxRoom {
 
   private:
     TTelescopeRoom& Telescope() const;
-    void DrawPiece(TXB7ImageData* Target, int C, uint8_t Piece, TPoint At, const TRect& Clip);
+    // What cell C's slot shows with Piece in it, the slot's top-left corner at At.
+    static TPileCell PieceAt(int C, uint8_t Piece, TPoint At);
+    void DrawPiece(TXB7ImageData* Target, const TPileCell& Piece, const TRect& Clip);
     void EnableBoard(bool On);
 };
 

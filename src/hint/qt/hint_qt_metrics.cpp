@@ -16,10 +16,22 @@ THintSize THintQtMetrics::LabelExtent(const std::string& text, bool bold, int wr
     const QFontMetrics metrics(font);
     // An empty label still takes the height of one line.
     const QString shown = text.empty() ? QStringLiteral(" ") : HintQt(text);
-    const QRect bounds =
-        metrics.boundingRect(QRect(0, 0, std::max(wrapWidth, 1), 1 << 20),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
-    return {bounds.width(), bounds.height()};
+    const auto wrapped = [&](int width) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20),
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    };
+    const int wrap = std::max(wrapWidth, 1);
+    const QRect bounds = wrapped(wrap);
+    // The label is as wide as its widest line, but wrapped again within that width its text can
+    // break a line one word earlier (a blank that ends a line counts against the width) and need
+    // a line more than its height: it takes the least width, up to the one it was measured in, at
+    // which its text shows in the lines measured.
+    int width = bounds.width();
+    for (; width < wrap; ++width) {
+        const QRect again = wrapped(width);
+        if (again.height() <= bounds.height() && again.width() <= width) break;
+    }
+    return {width, bounds.height()};
 }
 
 THintSize THintQtMetrics::CaptionExtent(const std::string& text) {

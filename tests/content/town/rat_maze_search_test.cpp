@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -275,64 +276,206 @@ TEST_F(RatMazeSearchTest, FromEveryReachableStateAWayLeadsOut) {
     for (uint32_t id : Trapped()) ADD_FAILURE() << "shut in: " << Describe(states[id]);
 }
 
-// The puzzle stands: without cheese the rat keeps the player from the way to the study.
-TEST_F(RatMazeSearchTest, WithoutCheeseTheWayToTheStudyStaysShut) {
-    Explore(0, 0);
-    EXPECT_GT(states.size(), 10u);
+// The puzzle stands: with fewer than the three balls of a bag, the rat keeps the player from the
+// way to the study, whatever they do (the pages: begin again with three balls).
+TEST_F(RatMazeSearchTest, WithFewerThanThreeBallsTheWayToTheStudyStaysShut) {
+    Explore(0, 2);
+    EXPECT_GT(states.size(), 100u);
     EXPECT_FALSE(toStudy);
     EXPECT_TRUE(Trapped().empty());
 }
 
-// The answer's clicks from the way in, with the rat's clock running: at machine speed, at a click
-// a second and every three seconds, and with half a minute's pause before each click in turn.
-// Each leads out to the study, or the rat blocks the way once no ball is left in the pack, where
-// the answer says to load the game saved at the way in (which the machine-speed walk then leads
-// out from).
-TEST_F(RatMazeSearchTest, TheAnswersClicksLeadOutOrToWhereTheAnswerSaysToLoad) {
-    const std::vector<std::string> clicks = {
-        "DROP",  "AHEAD", "AHEAD",  "AHEAD", "DROP",  "RLEVER", "BACK",   "AHEAD", "LEFT", "AHEAD",
-        "RIGHT", "LEFT",  "LLEVER", "BACK",  "AHEAD", "DROP",   "RLEVER", "BACK",  "LEFT", "AHEAD",
-        "RIGHT", "RIGHT", "RLEVER", "BACK",  "LEFT",  "RIGHT",  "RIGHT",  "LEFT"};
-    // Walks the clicks with Gap(i) ticks before click i; true when the player reached the study.
-    auto walk = [&](auto Gap, bool& BlockedWithoutBalls) {
+// The pages' clicks, played as the window plays them: each click, then the two ticks the window
+// takes, and the player's pauses as ticks of the rat's clock in between.
+class RatMazePagesTest : public RatMazeSearchTest {
+  protected:
+    enum TResult { rDone, rBlocked, rShut, rStudy, rHole };
+
+    // The maze from the way in, as a visit from Main Street finds it, with Balls in the pack.
+    void FromTheWayIn(int Balls) {
         maze->Reset();
-        maze->Enter("HOLE_CU");
         world->CurrentRoom = maze;
-        int pack = 3;
-        BlockedWithoutBalls = false;
-        for (size_t i = 0; i < clicks.size(); ++i) {
-            Advance(maze, Gap(i));
-            const std::string& click = clicks[i];
-            world->Say("");
-            if (click == "DROP") {
-                if (!maze->CheeseSlotFree() || pack == 0) return false;
-                maze->RunScript("DROP_CHEESE", "");
-                --pack;
-            } else if (click.find("LEVER") != std::string::npos) {
-                if (!Enabled(click.c_str())) return false;
-                maze->RunScript("LEVER", click);
-            } else {
-                if (!Enabled(click.c_str())) return false;
-                maze->RunScript("GO", click);
-                if (world->CurrentRoom != maze) return world->CurrentRoom->ID == "BLUR";
-                if (Said() == "Your way is blocked by a rat!") {
-                    BlockedWithoutBalls = pack == 0;
-                    return false;
+        maze->ClearTimers();
+        maze->Enter("HOLE_CU");
+        pack = Balls;
+    }
+    void Wait(int Ticks) { Advance(maze, Ticks); }
+    // One click in the words of the pages: an arrow, "DROP" (a ball from the pack), "LEVER" (the
+    // one lever the view shows), "RLEVER" (the right one of two), "TAKE" (a ball lying in view).
+    TResult Click(const std::string& What) {
+        world->Say("");
+        TResult result = rDone;
+        if (What == "DROP") {
+            if (pack == 0 || !maze->CheeseSlotFree()) return rShut;
+            maze->RunScript("DROP_CHEESE", "");
+            --pack;
+        } else if (What == "TAKE") {
+            std::string lying;
+            for (const char* box : {"1CHEESE", "2CHEESE", "3CHEESE"})
+                if (lying.empty() && Enabled(box)) lying = box;
+            if (lying.empty()) return rShut;
+            maze->RunScript("CHEESE", lying);
+            world->Pack->Clear();
+            ++pack;
+        } else if (What == "LEVER" || What == "RLEVER") {
+            const bool left = Enabled("LLEVER"), right = Enabled("RLEVER");
+            if (What == "LEVER" ? left == right : !(left && right)) return rShut;
+            maze->RunScript("LEVER", left && What == "LEVER" ? "LLEVER" : "RLEVER");
+        } else {
+            if (!Enabled(What.c_str())) return rShut;
+            maze->RunScript("GO", What);
+            if (world->CurrentRoom != maze) {
+                result = world->CurrentRoom->ID == "BLUR" ? rStudy : rHole;
+                world->CurrentRoom = maze;
+                maze->ClearTimers();
+                return result;
+            }
+            if (Said() == "Your way is blocked by a rat!") result = rBlocked;
+        }
+        Wait(2);
+        return result;
+    }
+    // The clicks of List with Gap(i) ticks before click i. A walk the rat blocks is clicked again
+    // after a count to ten (182 ticks) when Patient, as the way back says; else the walk ends
+    // there. The result of the last click, and in At the index of the click that ended the walk.
+    TResult Play(const std::vector<std::string>& List, const std::function<int(size_t)>& Gap,
+                 bool Patient, size_t& At) {
+        TResult result = rDone;
+        for (At = 0; At < List.size(); ++At) {
+            Wait(Gap(At));
+            result = Click(List[At]);
+            for (int tries = 0; Patient && result == rBlocked && tries < 10; ++tries) {
+                Wait(182);
+                result = Click(List[At]);
+            }
+            if (result != rDone) return result;
+        }
+        return result;
+    }
+    TResult Play(const std::vector<std::string>& List, int Gap, bool Patient = true) {
+        size_t at = 0;
+        return Play(
+            List, [Gap](size_t) { return Gap; }, Patient, at);
+    }
+    // At the way in, walked back to from the tunnel: every ball in the pack dropped, and out on
+    // the right.
+    TResult OutFromTheWayIn(int Gap) {
+        EXPECT_EQ(maze->PlayerX * 10 + maze->PlayerY, 33) << "not at the way in";
+        while (pack > 0)
+            if (Play({"DROP"}, Gap) != rDone) return rShut;
+        return Play({"RIGHT"}, Gap);
+    }
+
+    // The rat's answer (HOLEA), from the view at the way in.
+    const std::vector<std::string> kAnswer = {
+        "DROP",  "AHEAD", "AHEAD",  "AHEAD", "DROP",  "LEVER", "BACK",  "AHEAD", "LEFT", "AHEAD",
+        "RIGHT", "LEFT",  "LEVER",  "BACK",  "AHEAD", "DROP",  "LEVER", "BACK",  "LEFT", "AHEAD",
+        "RIGHT", "RIGHT", "RLEVER", "BACK",  "LEFT",  "RIGHT", "RIGHT", "LEFT"};
+    static constexpr size_t kFirstLever = 5, kRightLeverOfTwo = 22;
+    // Where the rat can block the answer, and HOLED's way back to the way in from there.
+    static constexpr size_t kAfterTheLastBall = 18, kAfterTheTwoLevers = 25;
+    const std::vector<std::string> kBackAfterTheLastBall = {"BACK", "TAKE",  "BACK", "LEFT",
+                                                            "LEFT", "AHEAD", "LEFT"};
+    const std::vector<std::string> kBackAfterTheTwoLevers = {
+        "BACK", "RIGHT", "RLEVER", "BACK", "LEFT", "LEFT", "RIGHT", "AHEAD", "LEFT"};
+    int pack = 0;
+};
+
+// HOLEA at a steady pace: a click every eight seconds (145 ticks) or sooner leads to the study,
+// so the page's "before you can count to five" does; at the rat's own period (150 ticks, 8.25
+// seconds) or slower the rat blocks the way right after the last ball, where HOLED's first way
+// back starts.
+TEST_F(RatMazePagesTest, TheAnswerAtAClickEveryEightSecondsOrSoonerLeadsToTheStudy) {
+    for (int period : {2, 20, 57, 93, 145, 150}) {
+        FromTheWayIn(3);
+        EXPECT_EQ(Play(kAnswer, period - 2, false), rStudy) << "a click every " << period;
+    }
+    for (int period : {151, 200, 300, 547}) {
+        FromTheWayIn(3);
+        size_t at = 0;
+        EXPECT_EQ(Play(
+                      kAnswer, [period](size_t) { return period - 2; }, false, at),
+                  rBlocked);
+        EXPECT_EQ(at, kAfterTheLastBall) << "a click every " << period;
+    }
+}
+
+// HOLEA with one long pause (half a minute, a minute) before each click in turn, the others at a
+// click a second or every three seconds: a pause before the first lever or after the right lever
+// of two never hurts, as the page says; one in between leads to the study or has the rat block
+// the way at one of the two places HOLED names, and HOLED's way back from there, with a count to
+// ten where the rat is in the way, leads to the way in and out, at every pace.
+TEST_F(RatMazePagesTest, AfterAPauseTheAnswerLeadsOnOrHoledLeadsBackOut) {
+    int afterTheLastBall = 0, afterTheTwoLevers = 0;
+    for (int gap : {16, 53})
+        for (int pause : {545, 1100})
+            for (size_t paused = 0; paused < kAnswer.size(); ++paused) {
+                SCOPED_TRACE("a pause of " + std::to_string(pause) + " before click " +
+                             std::to_string(paused) + ", else " + std::to_string(gap));
+                FromTheWayIn(3);
+                size_t at = 0;
+                auto pace = [&](size_t I) { return I == paused ? pause : gap; };
+                const TResult result = Play(kAnswer, pace, false, at);
+                if (result == rStudy) continue;
+                ASSERT_EQ(result, rBlocked) << "click " << at;
+                EXPECT_GT(paused, kFirstLever);
+                EXPECT_LE(paused, kRightLeverOfTwo);
+                ASSERT_TRUE(at == kAfterTheLastBall || at == kAfterTheTwoLevers) << at;
+                EXPECT_EQ(pack, 0);
+                ++(at == kAfterTheLastBall ? afterTheLastBall : afterTheTwoLevers);
+                const TMazeState blocked = Read(uint8_t(pack));
+                for (int back : {0, 16, 53, 148}) {
+                    SCOPED_TRACE("back at " + std::to_string(back));
+                    Write(blocked);
+                    maze->ClearTimers();
+                    maze->StartTimer(TRatRoom::kDelayTimer, TRatRoom::kRatDelay);
+                    pack = 0;
+                    EXPECT_EQ(Play(at == kAfterTheLastBall ? kBackAfterTheLastBall
+                                                           : kBackAfterTheTwoLevers,
+                                   back),
+                              rDone);
+                    EXPECT_EQ(OutFromTheWayIn(back), rHole);
                 }
             }
-        }
-        return false;
+    EXPECT_GT(afterTheLastBall, 20);
+    EXPECT_GT(afterTheTwoLevers, 0);
+}
+
+// HOLED's way back from the end of the first tunnel, after the wrong tries a player makes there
+// (the lever pulled without a ball, balls dropped in the wrong places), at every pace and after a
+// wait: back, ahead, ahead; where the rat sits at the way in just ahead, left, a count to ten,
+// back, left.
+TEST_F(RatMazePagesTest, FromTheFirstTunnelHoledLeadsBackOut) {
+    const std::vector<std::vector<std::string>> tries = {
+        {"AHEAD", "AHEAD", "AHEAD", "LEVER"},
+        {"AHEAD", "AHEAD", "AHEAD", "DROP", "LEVER"},
+        {"AHEAD", "AHEAD", "AHEAD", "DROP", "DROP", "DROP", "LEVER"},
+        {"DROP", "AHEAD", "AHEAD", "AHEAD", "LEVER"},
+        {"DROP", "DROP", "AHEAD", "AHEAD", "AHEAD", "LEVER"},
+        {"DROP", "AHEAD", "AHEAD", "AHEAD", "DROP", "LEVER"},
     };
-    bool blockedWithoutBalls = false;
-    for (int gap : {0, 18, 55})
-        EXPECT_TRUE(walk([gap](size_t) { return gap; }, blockedWithoutBalls)) << "pace " << gap;
-    for (size_t paused = 0; paused < clicks.size(); ++paused)
-        for (int gap : {0, 55}) {
-            auto pace = [&](size_t I) { return I == paused ? 545 : gap; };
-            if (!walk(pace, blockedWithoutBalls)) {
-                EXPECT_TRUE(blockedWithoutBalls) << "a pause before click " << paused;
-            }
-        }
+    int asides = 0;
+    for (const auto& wrong : tries)
+        for (int gap : {0, 16, 53, 148})
+            for (int wait : {0, 545, 1100})
+                for (int count : {182, 300}) {
+                    SCOPED_TRACE(::testing::PrintToString(wrong) + " at " + std::to_string(gap) +
+                                 ", " + std::to_string(wait) + " ticks later, a count of " +
+                                 std::to_string(count));
+                    FromTheWayIn(3);
+                    ASSERT_EQ(Play(wrong, gap, false), rDone);
+                    Wait(wait);
+                    ASSERT_EQ(Play({"BACK", "AHEAD"}, gap), rDone);
+                    Wait(gap);
+                    if (Click("AHEAD") == rBlocked) {
+                        ++asides;
+                        ASSERT_EQ(Play({"LEFT"}, gap), rDone);
+                        Wait(count);
+                        ASSERT_EQ(Play({"BACK", "LEFT"}, gap), rDone);
+                    }
+                    EXPECT_EQ(OutFromTheWayIn(gap), rHole);
+                }
+    EXPECT_GT(asides, 0);
 }
 
 }  // namespace
