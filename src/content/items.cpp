@@ -1,5 +1,9 @@
 #include "content/items.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "content/castle/castle_gates.h"
 #include "content/garden_fair/fair_room.h"
 #include "content/puzzle/puzzle_room.h"
@@ -100,6 +104,69 @@ constexpr TTakenThing kTakenThings[] = {
     {wfCastlePassWon, "CPASS"}, {wfShoehornWon, "SHOEHORN"}, {wfTunnelEvent, "RAILPASS"},
 };
 
+// Every carried thing that play makes, by its ID, and the class of the item made with that ID:
+// the cheese balls are copies of one thing, the curios are the shop's letters (the midway's prize
+// is the shop's clock).
+struct TItemID {
+    const char* ID;
+    uint8_t Kind;
+};
+constexpr TItemID kItemIDs[] = {
+    {"KEY", cidKey},           {"LANTERN", cidLantern},
+    {"RAILPASS", cidRailPass}, {"SANTASACK", cidSantaSack},
+    {"BAR", cidBar},           {"BUGLE", cidBugle},
+    {"CHEESE", cidCheese},     {"FUSE", cidFuse},
+    {"BOOTS", cidBoots},       {"FILE", cidFile},
+    {"BOXKEY", cidBoxKey},     {"A", cidCurio},
+    {"B", cidCurio},           {"C", cidCurio},
+    {"D", cidCurio},           {"CPASS", cidCastlePass},
+    {"PUZZLE", cidPuzzle},     {"COUPON", cidCoupon},
+    {"BELL", cidBell},         {"LETTER", cidLetter},
+    {"SHOEHORN", cidShoehorn},
+};
+
+// Each thing of the pack (carried or set aside) is an item that play makes, of the class that its
+// ID is made with: a thing of another class keeps the name and the picture and acts as the other.
+void ItemClassNeeds(TWorldCheck& Check) {
+    const TWorld& world = Check.World;
+    if (!world.Pack) return;
+    const TStdPack& pack = *world.Pack;
+    for (const THitBoxList* list : {static_cast<const THitBoxList*>(&pack),
+                                    static_cast<const THitBoxList*>(&pack.SetAsideList)})
+        for (const TQemNode* node = list->Head; node; node = node->Next) {
+            const auto& thing = static_cast<const THitBox&>(*node);
+            const auto* item =
+                std::find_if(std::begin(kItemIDs), std::end(kItemIDs),
+                             [&thing](const TItemID& I) { return thing.ID == I.ID; });
+            if (item == std::end(kItemIDs))
+                Check.Fault("the pack holds \"" + thing.ID + "\", which no play gives");
+            else if (thing.Kind != item->Kind)
+                Check.Fault("the pack holds \"" + thing.ID + "\" as a thing of class " +
+                            std::to_string(thing.Kind) + ", not of its own class " +
+                            std::to_string(item->Kind));
+        }
+}
+
+// The rooms that play enters only with what leads out of them, which it then keeps: the boots
+// (with the shoehorn to put them on) out of the huge view, the hole close up and the rat maze,
+// whose ways out lead to the other two, until the cab locks them, after which no way leads back
+// there; the puzzle's own room, which opens from the carried puzzle.
+void ItemRoomNeeds(TWorldCheck& Check) {
+    const TWorld& world = Check.World;
+    if (!world.Pack) return;
+    const auto bootsRoom = [](const TRoom& Room) {
+        return Room.ID == "BLUR" || Room.ID == "HOLE_CU" || dynamic_cast<const TRatRoom*>(&Room);
+    };
+    const auto* boots = dynamic_cast<const TBoots*>(world.Pack->Find("BOOTS"));
+    Check.EnteredOnlyWith(bootsRoom, boots && world.HasFlag(wfShoehornWon),
+                          "the boots and the shoehorn that lead out of it are not carried");
+    Check.EnteredOnlyWith(bootsRoom, !boots || !(boots->Flags & TBoots::kFlagLocked),
+                          "the cab has locked the boots that lead out of it", true);
+    Check.EnteredOnlyWith([](const TRoom& Room) { return Room.ID == "PUZZLE"; },
+                          world.Pack->Find("PUZZLE") || world.Pack->SetAsideList.Find("PUZZLE"),
+                          "the puzzle it opens from is not carried");
+}
+
 // The story flags of what play lights and installs, against the pack and the rooms: the light is
 // on only with the lantern, which has then been lit once; the fuse is in the fuse box exactly
 // when the flag says so, and then no longer in the pack; the bar, taken out of the sack, is in
@@ -129,6 +196,9 @@ void StoryFlagNeeds(TWorldCheck& Check) {
                        bar && (bar->CurrentFrame == 1 || bar->CurrentFrame == 2));
     const auto* study = dynamic_cast<const TStudyRoom*>(world.FindRoom("STUDY"));
     Check.TakenAndUsed(wfBoxKeyTaken, "BOXKEY", study && study->BoxOpened());
+    // Filing the padlock uses the file up.
+    if (world.HasFlag(wfPadlockFiled) && world.PackHas("FILE"))
+        Check.Fault("the padlock is filed, yet the pack holds the file");
 }
 
 }  // namespace
@@ -606,5 +676,7 @@ void RegisterItemClasses() {
         CarriedItemNeeds(Check);
         for (const TTakenThing& taken : kTakenThings) Check.TakenWith(taken.Flag, taken.ID, true);
         StoryFlagNeeds(Check);
+        ItemClassNeeds(Check);
+        ItemRoomNeeds(Check);
     });
 }

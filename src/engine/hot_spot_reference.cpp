@@ -28,8 +28,10 @@ THotSpotState::THotSpotState(const THitBox& Box)
 
 void THotSpotReference::Take(const TWorld& World) {
     rooms_.clear();
+    pictures_.clear();
     for (TQemNode* node = World.Rooms.Head; node; node = node->Next) {
         auto* room = static_cast<const TRoom*>(node);
+        pictures_[room] = room->PicName;
         std::vector<THotSpotState>& boxes = rooms_[room];
         for (TQemNode* box = room->HitBoxes.Head; box; box = box->Next)
             if (!dynamic_cast<const TThing*>(box))
@@ -40,4 +42,9 @@ void THotSpotReference::Take(const TWorld& World) {
 const std::vector<THotSpotState>* THotSpotReference::Of(const TRoom& Room) const {
     const auto found = rooms_.find(&Room);
     return found == rooms_.end() ? nullptr : &found->second;
+}
+
+const std::optional<std::string>* THotSpotReference::PictureOf(const TRoom& Room) const {
+    const auto found = pictures_.find(&Room);
+    return found == pictures_.end() ? nullptr : &found->second;
 }

@@ -1,4 +1,5 @@
-// The hot spots of every room as the world script and the rooms' own set-up made them.
+// The hot spots and the picture of every room as the world script and the rooms' own set-up made
+// them.
 #pragma once
 
 #include <cstdint>
@@ -37,15 +38,18 @@ struct THotSpotState {
     std::optional<std::string> Argument;
 };
 
-// The hot spots (not the things) of every room of a world, taken once the world is built and
-// before play: a saved game's rooms hold these boxes, each with these fields where no code of the
-// game changes them.
+// The hot spots (not the things) and the picture of every room of a world, taken once the world
+// is built and before play: a saved game's rooms hold these boxes, each with these fields where no
+// code of the game changes them, and this picture unless their code names another.
 class THotSpotReference {
   public:
     void Take(const TWorld& World);
     // The room's boxes as taken; nil for a room that was not there (or nothing taken yet).
     const std::vector<THotSpotState>* Of(const TRoom& Room) const;
+    // The room's picture name as taken; nil for a room that was not there.
+    const std::optional<std::string>* PictureOf(const TRoom& Room) const;
 
   private:
     std::map<const TRoom*, std::vector<THotSpotState>> rooms_;
+    std::map<const TRoom*, std::optional<std::string>> pictures_;
 };

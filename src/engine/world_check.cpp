@@ -225,6 +225,17 @@ void HotSpotNeeds(const TRoom& Room, TWorldCheck& Check) {
     }
 }
 
+// A room's picture is the one the world built it with, or one that its code names
+// (TWorldCheck::Pictures); a room built without one names none.
+void PictureNeeds(const TRoom& Room, TWorldCheck& Check) {
+    const std::optional<std::string>* made = Check.World.HotSpotReference.PictureOf(Room);
+    if (!made || Room.PicName == *made) return;
+    const std::set<std::string>* named = Check.PicturesOf(Room);
+    if (Room.PicName && named && named->count(*Room.PicName)) return;
+    Check.Fault(Room.PicName ? "the picture " + Quoted(*Room.PicName) + " is not one the room shows"
+                             : "the room names no picture, but was built with one");
+}
+
 }  // namespace
 
 TWorldCheck& TWorldCheck::Changes(std::initializer_list<std::string_view> IDs) {
@@ -337,7 +348,10 @@ TWorldCheck& TWorldCheck::Rooms(std::initializer_list<std::string_view> IDs) {
 }
 
 bool TWorldCheck::Room(std::string_view ID, const std::string& What) {
-    if (FindRoom(ID)) return true;
+    if (const TRoom* room = FindRoom(ID)) {
+        if (room_) named_[room_].insert(room->ID);
+        return true;
+    }
     if (What.empty())
         Fault("the world has no room " + Quoted(ID));
     else
@@ -401,6 +415,63 @@ TWorldCheck& TWorldCheck::Within(int64_t Value, int64_t Low, int64_t High,
     return *this;
 }
 
+TWorldCheck& TWorldCheck::Pictures(const std::vector<std::string>& Names) {
+    if (room_) pictures_[room_].insert(Names.begin(), Names.end());
+    return *this;
+}
+
+const std::set<std::string>* TWorldCheck::PicturesOf(const TRoom& Room) const {
+    const auto found = pictures_.find(&Room);
+    return found == pictures_.end() ? nullptr : &found->second;
+}
+
+TWorldCheck& TWorldCheck::GivesOnce(std::string_view ID, bool Given, const std::string& What) {
+    if (!room_) return *this;
+    const std::string given = Given ? " was taken" : " was never taken";
+    if (const THitBox* box = room_->FindHitBox(ID); box && box->Disabled != Given)
+        Fault("the hot spot " + Quoted(ID) + " is " + (box->Disabled ? "disabled" : "enabled") +
+              ", but " + What + given);
+    const auto* frames = dynamic_cast<const TFrameSet*>(room_->FrameSets.Find(ID));
+    if (frames && (frames->CurrentFrame == 1) != Given)
+        Fault("the frame set " + Quoted(ID) + " shows the frame " +
+              std::to_string(frames->CurrentFrame) + ", but " + What + given);
+    return *this;
+}
+
+std::vector<const TRoom*> TWorldCheck::StackRooms() const {
+    std::vector<const TRoom*> rooms;
+    for (TQemNode* node = World.RoomStack.Head; node; node = node->Next)
+        if (const TRoom* room = static_cast<const TRoomStackNode*>(node)->Room)
+            rooms.push_back(room);
+    return rooms;
+}
+
+std::vector<const TRoom*> TWorldCheck::StandingRooms() const {
+    std::vector<const TRoom*> rooms;
+    for (TQemNode* node = World.RoomStack.Tail; node; node = node->Prev) {
+        const TRoom* room = static_cast<const TRoomStackNode*>(node)->Room;
+        if (!room) break;
+        rooms.push_back(room);
+        if (!room->HasFlag(rfUtility)) break;
+    }
+    return rooms;
+}
+
+TWorldCheck& TWorldCheck::EnteredOnlyWith(const std::function<bool(const TRoom&)>& Among, bool Has,
+                                          const std::string& Lacking, bool Standing) {
+    if (Has) return *this;
+    std::set<const TRoom*> told;
+    for (const TRoom* room : Standing ? StandingRooms() : StackRooms())
+        if (Among(*room) && told.insert(room).second)
+            Fault("the room stack holds " + Quoted(room->ID) + ", but " + Lacking);
+    return *this;
+}
+
+const std::set<std::string>* TWorldCheck::NamedBy(const TRoom& Room) const {
+    const auto found = named_.find(&Room);
+    return found == named_.end() ? nullptr : &found->second;
+}
+
 const TRoom* TWorldCheck::FindRoom(std::string_view ID) const {
     return World.FindRoom(ID);
 }
@@ -438,6 +509,7 @@ std::vector<std::string> CheckWorld(const TWorld& World) {
         auto* room = static_cast<const TRoom*>(node);
         check.BeginRoom(room);
         HotSpotNeeds(*room, check);
+        PictureNeeds(*room, check);
     }
     check.BeginRoom(nullptr);
 

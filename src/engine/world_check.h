@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -115,6 +116,27 @@ class TWorldCheck {
     TWorldCheck& LightOrLantern();
     // A number taken from the world script or a saved game lies in Low..High, what play can make.
     TWorldCheck& Within(int64_t Value, int64_t Low, int64_t High, const std::string& What);
+    // Pictures that the room's code names as its own, beside the one the world made it with: a
+    // saved game's room names one of these.
+    TWorldCheck& Pictures(const std::vector<std::string>& Names);
+    // A thing that the room gives once, through its hot spot ID, which is then disabled for good
+    // and its frame set of that name, if it has one, shows frame 1: so exactly while Given, which
+    // says that the player took it (it is in the pack, or was used up), What naming it.
+    TWorldCheck& GivesOnce(std::string_view ID, bool Given, const std::string& What);
+
+    // The rooms of the room stack, oldest first, leaving out any the world lacks.
+    std::vector<const TRoom*> StackRooms() const;
+    // The rooms the player stands in as the stack leaves them, top first: the top and, while the
+    // room taken is a utility room (which goes back where it was opened), the room below it.
+    std::vector<const TRoom*> StandingRooms() const;
+    // Rooms that play enters only once Has holds, and which it never loses: while Has is false,
+    // each room of the stack (with Standing, each room the player stands in) that Among picks is
+    // a fault, Lacking saying what is missing.
+    TWorldCheck& EnteredOnlyWith(const std::function<bool(const TRoom&)>& Among, bool Has,
+                                 const std::string& Lacking, bool Standing = false);
+    // The rooms that Room's hot spots and code name (their IDs), as its go boxes and its Needs
+    // stated them; nil for a room that names none.
+    const std::set<std::string>* NamedBy(const TRoom& Room) const;
 
     void Fault(const std::string& Text);
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -132,6 +154,8 @@ class TWorldCheck {
     const TChange* ChangesOf(const TRoom& Room, const std::string& ID) const;
     // The hot spot ID of Room as the code makes it in play; nil when it makes none.
     const THotSpotState* MadeOf(const TRoom& Room, const std::string& ID) const;
+    // The pictures Room's code was said to name; nil when none.
+    const std::set<std::string>* PicturesOf(const TRoom& Room) const;
 
     // The names Format gives the numbers From to To ("B%d", 1, 6: B1 to B6).
     static std::vector<std::string> Numbered(const char* Format, int From, int To);
@@ -168,6 +192,8 @@ class TWorldCheck {
     std::vector<std::string> faults_;
     std::map<const TRoom*, std::map<std::string, TChange>> changes_;
     std::map<const TRoom*, std::map<std::string, THotSpotState>> made_;
+    std::map<const TRoom*, std::set<std::string>> named_;
+    std::map<const TRoom*, std::set<std::string>> pictures_;
 };
 
 // Needs of the world beyond its rooms' own (the carried items' code, say), checked with every
@@ -177,8 +203,9 @@ void RegisterWorldNeeds(const std::string& Name, std::function<void(TWorldCheck&
 void ClearWorldNeeds();
 
 // The faults of the world as it stands: its start room and the rooms the world looks up, every
-// room's Needs, hot spots of one name in a room, hot spots that are not as the world was built
-// with (TWorld::HotSpotReference) where no code changes them, or hold a value no code gives them,
-// the room stack, the train's destination and what the story flags say the pack holds. Empty when
-// the world is whole. Run after the world script is read and after a saved game is read.
+// room's Needs, hot spots of one name in a room, hot spots and pictures that are not as the world
+// was built with (TWorld::HotSpotReference) where no code changes them, or hold a value no code
+// gives them, the room stack, the train's destination and what the story flags say the pack
+// holds. Empty when the world is whole. Run after the world script is read and after a saved
+// game is read.
 std::vector<std::string> CheckWorld(const TWorld& World);

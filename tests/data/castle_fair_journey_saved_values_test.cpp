@@ -23,6 +23,11 @@ namespace {
 
 class CastleFairJourneyValuesTest : public gamedata::SavedValuesFixture {
   protected:
+    // The rooms beyond the turnstiles and inside the castle, as play comes to them.
+    void SetUp() override {
+        SavedValuesFixture::SetUp();
+        gamedata::InsideTheCastle();
+    }
     void Ticks(int N) {
         for (int i = 0; i < N; ++i) world->Tick(1);
     }

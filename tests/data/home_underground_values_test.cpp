@@ -27,7 +27,7 @@ class HomeUndergroundValuesTest : public gamedata::SavedValuesFixture {
     // A game under way in the load/save room, carrying the lantern (unlit) and the sack (empty).
     void SetUp() override {
         SavedValuesFixture::SetUp();
-        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+        gamedata::CarryLantern();
         (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
         world->SetFlag(wfSackFound);
         Go("DISK");
@@ -130,9 +130,8 @@ TEST_F(HomeUndergroundValuesTest, AGameHoldingAValuePlayCannotMakeIsRefusedWhole
          "\"BOOTS\", but the story flag 9"},
         {"boots and bell carried and found",
          [&] {
-             Take<TBoots>("BOOTS", "boots_i");
+             gamedata::FoundTheBoots(false);
              Take<TBell>("BELL", "bell_i");
-             world->SetFlag(wfBootsFound);
              world->SetFlag(wfBellFound);
          },
          Loads},

@@ -38,8 +38,11 @@ class RoomHotSpotsTest : public gamedata::SavedValuesFixture {
   protected:
     void SetUp() override {
         SavedValuesFixture::SetUp();
-        // The castle gates make their lever boxes on the first visit.
+        // The castle gates make their lever boxes on the first visit; the player walks on
+        // through the outer gate opened.
+        gamedata::FoundTheRailPass();
         Go("CASTLEGATE");
+        gamedata::InsideTheCastle();
         Go("INNERGATE");
         Go("DISK");
     }

@@ -20,9 +20,11 @@ namespace {
 
 class RoomStackStoryFlagsTest : public gamedata::SavedValuesFixture {
   protected:
-    // A game under way in the load/save room, come from the living room.
+    // A game under way in the load/save room, come from the living room, with the rail pass
+    // that the rooms beyond the turnstiles need.
     void SetUp() override {
         SavedValuesFixture::SetUp();
+        gamedata::FoundTheRailPass();
         Go("LIVINGROOM");
         Go("DISK");
     }
@@ -62,7 +64,7 @@ TEST_F(RoomStackStoryFlagsTest, AStackRoomThatPlayCouldNotHaveLeftSoIsRefused) {
     for (TQemNode* node = world->Rooms.Head; node && !platform; node = node->Next)
         platform = dynamic_cast<const TPlatformRoom*>(node);
     ASSERT_NE(platform, nullptr);
-    auto lantern = [] { Take<TLantern>("LANTERN", "lantern"); };
+    auto lantern = [] { gamedata::CarryLantern(); };
 
     Check({
         // The train: boarded from a platform, which names where it ends.
@@ -163,6 +165,7 @@ TEST_F(RoomStackStoryFlagsTest, AStoryFlagThatThePackAndTheRoomsDoNotBearOutIsRe
         yule.Word = "YULE";
     };
     auto lantern = [](bool Lit) {
+        gamedata::TakenFrom("CELLAR", "LAMP");
         auto* thing = new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46});
         thing->Click();
         if (Lit) thing->Click();
@@ -223,17 +226,19 @@ TEST_F(RoomStackStoryFlagsTest, AStoryFlagThatThePackAndTheRoomsDoNotBearOutIsRe
          Refused},
         {"fuse installed and in the box",
          [&] {
+             gamedata::TakenFrom("F36", "FUSE");
              world->SetFlag(wfFuseInstalled);
              FrameSet("UTILITY", "FUSE").CurrentFrame = 1;
          },
          Loads},
         {"fuse installed, yet carried",
          [&] {
+             gamedata::TakenFrom("F36", "FUSE");
              Take<TFuse>("FUSE", "fuse_i");
              world->SetFlag(wfFuseInstalled);
              FrameSet("UTILITY", "FUSE").CurrentFrame = 1;
          },
-         Refused},
+         Refused, "the fuse is installed, yet the pack holds it"},
         // The light: the lantern's, lit once at least.
         {"light on, no lantern", [&] { world->SetFlag(wfLightOn); }, Refused},
         {"light on, the lantern never lit",

@@ -50,7 +50,11 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
             world->GoRoom(id);
             world->Tick(1);
         }
-        (new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
+        // The rooms last entered lie beyond the turnstiles, the puzzle's among them.
+        gamedata::FoundTheRailPass();
+        gamedata::TakenFrom("GARDEN", "PUZZLE");
+        (new TPuzzle("", "PUZZLE", "", TRect{0, 0, 96, 96}))->Click();
+        gamedata::CarryLantern();
         (new TKey("", "KEY", "key", TRect{0, 0, 47, 12}))->Click();
         (new TSantaSack("", "SANTASACK", "sack_i", TRect{0, 0, 60, 67}))->Click();
         world->SetFlag(wfSackFound);
@@ -130,6 +134,7 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
         const Bytes good = Saved();
         const Bytes state = State();
         ASSERT_GT(good.size(), 1000u);
+        ASSERT_EQ(Load(good), SavedValuesFixture::Loads) << "the game as it stands";
 
         const size_t stride = std::max<size_t>(1, good.size() / size_t(Loads / 3));
         for (size_t at = 0; at < good.size(); at += stride) {
@@ -194,6 +199,7 @@ class SavedGameDamageTest : public gamedata::SavedValuesFixture {
 };
 
 TEST_F(SavedGameDamageTest, AGameWithAValuePlayCannotMakeIsRefusedAndChangesNothing) {
+    gamedata::TakenFrom("CELLAR", "LAMP");
     (new TLantern("LIVINGROOM", "LANTERN", "lantern", TRect{0, 0, 26, 46}))->Click();
     (new TKey("CAVE", "KEY", "key", TRect{0, 0, 47, 12}))->Click();
     auto* vase = new TThing("LIVINGROOM", "VASE", "key", TRect{40, 40, 87, 52});

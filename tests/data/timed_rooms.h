@@ -120,15 +120,20 @@ inline std::vector<TimedSequence> TimedSequences() {
         add({cell, cell, "T48", {}, 150, true, gamedata::CarryLantern});
     add({"OfficeManager", "OFFICE", "MAINSTREET", {}, 300, true});
     add({"Museum", "MUSEUM", "MAINSTREET"});
-    add({"ChestOpens", "CHEST", "MUSEUM", {}, 100, false, nullptr, [] {
+    const auto file = [] {
+        gamedata::TakenFrom("SHED", "FILE");
+        (new TFile("", "FILE", "file_i", TRect{0, 0, 42, 47}))->Click();
+    };
+    add({"ChestOpens", "CHEST", "MUSEUM", {}, 100, false, file, [] {
              World->SetFlag(wfFileMode);
              World->UseFileOn(World->CurrentRoom->FindHitBox("PADLOCK"));
          }});
-    add({"RatMazeLevers", "RATMAZE", "HOLE_CU", {"RLEVER", "LLEVER"}, 400, true});
+    const auto boots = [] { gamedata::FoundTheBoots(true); };
+    add({"RatMazeLevers", "RATMAZE", "HOLE_CU", {"RLEVER", "LLEVER"}, 400, true, boots});
     add({"LibraryBook", "LIBRARY", "MAINSTREET", {"BOOK1"}});
     add({"CurioCase", "CURIO", "MAINSTREET", {"ACASE"}, 200, false, [] { GiveDucats(50); }});
     add({"Hole", "HOLE", "MAINSTREET", {}, 200, true});
-    add({"HoleCloseUp", "HOLE_CU", "HOLE", {}, 200, true});
+    add({"HoleCloseUp", "HOLE_CU", "HOLE", {}, 200, true, boots});
     add({"StudyCode", "STUDY", "HOUSE", {"1", "2", "BOX"}});
     add({"PostOfficeBell", "POSTOFFICE", "MAINSTREET", {"BELL"}});
     add({"LookoutCoin", "LOOKOUT", "FOREST", {"COINBOX"}, 100, false, [] { GiveDucats(3); }});
@@ -138,19 +143,22 @@ inline std::vector<TimedSequence> TimedSequences() {
     add({"QuizShow", "HALL", "STUDIO", {}, 400, true});
     // The levers set to the outer gate's code: the gate rises three ticks after the last pull.
     add({"CastleGate", "CASTLEGATE", "F35", {"L2", "L6", "L3", "L3", "L5", "L5"}});
-    add({"InnerGateBirds", "INNERGATE", "CASTLEGATE", {}, 200, true});
-    add(LoadRestartsIt({"DrawbridgeLowers", "DRAWBRIDGE", "INNERGATE", {}, 200, false, nullptr, [] {
-                            World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
-                        }}));
-    add({"GreatHallSwitch", "GREAT_HALL1", "DRAWBRIDGE", {"SWITCH"}});
-    add({"UtilityRoom", "UTILITY", "GREAT_HALL1"});
-    add({"YuleTreeLights", "YULETREE", "GREAT_HALL2", {"1", "2", "3", "4"}});
+    // Past the gates the player comes back from further in: the way in shuts the gate behind.
+    const auto castle = gamedata::InsideTheCastle;
+    add({"InnerGateBirds", "INNERGATE", "DRAWBRIDGE", {}, 200, true, castle});
     add(LoadRestartsIt(
-        {"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false}));
-    add({"TwelveDaysExitInView", "12DAYS", "MUSIC", {"T180L"}});
-    add({"JigsawTray", "JIGSAW", "MUSIC", {"B1", "D1"}});
-    add({"GardenBirds", "GARDEN", "12DAYS", {"PUZZLE"}, 200, true});
-    add({"ShedFile", "SHED", "GARDEN", {"FILE"}});
+        {"DrawbridgeLowers", "DRAWBRIDGE", "GREAT_HALL1", {}, 200, false, castle, [] {
+             World->CurrentRoom->RunScript("LOWER_DRAWBRIDGE", "");
+         }}));
+    add({"GreatHallSwitch", "GREAT_HALL1", "DRAWBRIDGE", {"SWITCH"}, 300, false, castle});
+    add({"UtilityRoom", "UTILITY", "GREAT_HALL1", {}, 300, false, castle});
+    add({"YuleTreeLights", "YULETREE", "GREAT_HALL2", {"1", "2", "3", "4"}, 300, false, castle});
+    add(LoadRestartsIt(
+        {"GramophonePlays", "MUSIC", "GREAT_HALL1", {"CRANK", "BUTTON"}, 300, false, castle}));
+    add({"TwelveDaysExitInView", "12DAYS", "MUSIC", {"T180L"}, 300, false, castle});
+    add({"JigsawTray", "JIGSAW", "MUSIC", {"B1", "D1"}, 300, false, castle});
+    add({"GardenBirds", "GARDEN", "12DAYS", {"PUZZLE"}, 200, true, castle});
+    add({"ShedFile", "SHED", "GARDEN", {"FILE"}, 300, false, castle});
     add({"FairVendor", "FAIR", "FAIR_STATION", {}, 300, true});
     add({"FairCouponRedeemed", "FAIR", "FAIR_STATION", {}, 100, false, nullptr, [] {
              World->CurrentRoom->RunScript("USE_COUPON", "");
@@ -187,7 +195,19 @@ inline std::vector<TimedSequence> TimedSequences() {
              World->TrainDestination = "FAIR_PFM";
              World->TrainDirection = 1;
          }});
-    add({"PuzzleSolves", "PUZZLE", "GARDEN", {"SOLVE"}, 300, false, nullptr, nullptr, true});
+    add({"PuzzleSolves",
+         "PUZZLE",
+         "GARDEN",
+         {"SOLVE"},
+         300,
+         false,
+         [] {
+             gamedata::InsideTheCastle();
+             gamedata::TakenFrom("GARDEN", "PUZZLE");
+             (new TPuzzle("", "PUZZLE", "", TRect{0, 0, 96, 96}))->Click();
+         },
+         nullptr,
+         true});
     return t;
 }
 

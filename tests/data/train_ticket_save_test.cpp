@@ -13,7 +13,14 @@ namespace {
 // used and the 21 hint bytes at the file's end.
 constexpr size_t kDirectionFromEnd = 1 + 1 + 2 + 1 + 1 + 2 + 21;
 
-class TrainTicketSaveTest : public gamedata::SavedValuesFixture {};
+class TrainTicketSaveTest : public gamedata::SavedValuesFixture {
+  protected:
+    // The platforms lie beyond the turnstiles, which the rail pass opens.
+    void SetUp() override {
+        SavedValuesFixture::SetUp();
+        gamedata::FoundTheRailPass();
+    }
+};
 
 TEST_F(TrainTicketSaveTest, ADirectionNoPlatformGaveTheTrainFailsTheLoad) {
     auto direction = [](uint8_t To) {

@@ -810,14 +810,17 @@ TEST_F(PlaythroughGameTest, EveryGameSavedOnTheWayLoadsAgain) {
 // The sliding tiles, which the story leaves to the player: saved and loaded in the middle of the
 // player's slide, with the solver started, in the middle of the solver's slide and solved. The
 // board starts two slides from home: tiles 8 and 12 moved down one cell each.
-TEST_F(PlaythroughGameTest, EveryGameSavedAtThePuzzleLoadsAgain) {
+// The puzzle is taken in the garden of the game the story saved there.
+using PuzzleFromStoryGameTest = PlaythroughGameTest;
+TEST_F(PuzzleFromStoryGameTest, EveryGameSavedAtThePuzzleLoadsAgain) {
+    FromStory("play_garden");
+    ASSERT_EQ(game->RoomID(), "GARDEN");
     e2e::SaveLoadSweep sweep(*game);
     auto* puzzle = dynamic_cast<TPuzzleRoom*>(World->FindRoom("PUZZLE"));
     ASSERT_NE(puzzle, nullptr);
     puzzle->InitBoard();
     puzzle->SlideLogical(3, 1);
     ASSERT_EQ(puzzle->PuzzleDistance(), 2);
-    GoTo("GARDEN");
     ClickBox("PUZZLE");
     ClickInPack("PUZZLE");
     ASSERT_EQ(game->RoomID(), "PUZZLE");

@@ -196,14 +196,17 @@ TEST_F(TownGameTest, TheWayWestOutOfTheMazeLeadsToTheBlur) {
     EXPECT_EQ(maze.PlayerY, 3);
 }
 
-TEST_F(TownGameTest, ALoadedGameFindsThePlayerWhereTheMazeWasSaved) {
-    GoTo("RATMAZE");
+// The maze as the game the story saved on its way in finds it.
+using TownFromStoryGameTest = TownGameTest;
+TEST_F(TownFromStoryGameTest, ALoadedGameFindsThePlayerWhereTheMazeWasSaved) {
+    FromStory("play_ratmaze");
+    ASSERT_EQ(game->RoomID(), "RATMAZE");
     ClickBox("AHEAD");  // (2,3)
     ClickBox("AHEAD");  // (1,3)
     World->DiskButton();
     game->Ticks(2);
     ASSERT_EQ(game->RoomID(), "DISK");
-    game->ClickView(70, 270);   // Save into slot 1
+    game->ClickView(70, 270);   // Save into slot 2 (the story's game is in slot 1)
     game->ClickView(430, 280);  // Return: the maze keeps the player's place
     ASSERT_EQ(game->RoomID(), "RATMAZE");
     EXPECT_EQ(Maze().PlayerX, 1);
@@ -214,7 +217,7 @@ TEST_F(TownGameTest, ALoadedGameFindsThePlayerWhereTheMazeWasSaved) {
     World->DiskButton();
     game->Ticks(2);
     game->Answers.push_back(platform::ModalResult::Yes);
-    game->ClickView(70, 70);  // slot 1: load
+    game->ClickView(195, 70);  // slot 2: load
     game->ClickView(430, 280);
     ASSERT_EQ(game->RoomID(), "RATMAZE");
     EXPECT_EQ(Maze().PlayerX, 1);

@@ -192,10 +192,10 @@ TEST_F(UndergroundGameTest, TheTunnelsBeginAtTheCaveAndTheLobbiesLeadHome) {
 }
 
 TEST_F(UndergroundGameTest, TheUndergroundRoomsKeepTheirStateInASavedGame) {
-    // The lantern carried and lit, as play comes into the tunnels.
-    auto* lantern = new TLantern("", "LANTERN", "lantern", TRect{0, 0, 26, 46});
-    lantern->Click();
-    lantern->Click();
+    // The lantern taken in the cellar and lit, as play comes into the tunnels.
+    GoTo("CELLAR");
+    ClickBox("LAMP");
+    ClickInPack("LANTERN");
     GoTo("T54");
     GoTo("T53");  // facing 2
     auto* trap = dynamic_cast<TTunnelRoom*>(World->FindRoom("T53"));

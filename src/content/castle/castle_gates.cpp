@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "core/load_save.h"
 #include "core/qem_lib.h"
@@ -32,6 +33,45 @@ int32_t NowMs() {
 
 std::string LeverID(int I) {
     return "L" + std::to_string(I);
+}
+
+// The rooms behind the castle door, which lead out again only through it.
+constexpr std::string_view kCastleRooms[] = {"GREAT_HALL1", "GREAT_HALL2", "UTILITY",
+                                             "YULETREE",    "MUSIC",       "12DAYS",
+                                             "JIGSAW",      "GARDEN",      "SHED"};
+
+bool InCastle(const TRoom& Room) {
+    return std::find(std::begin(kCastleRooms), std::end(kCastleRooms), Room.ID) !=
+           std::end(kCastleRooms);
+}
+
+template <class T>
+const T* FindRoomOf(const TWorld& World) {
+    for (const TQemNode* node = World.Rooms.Head; node; node = node->Next)
+        if (const auto* room = dynamic_cast<const T*>(node)) return room;
+    return nullptr;
+}
+
+// The way into the castle: the drawbridge's door opens for the holder of the castle pass once the
+// bugle, taken out of the sack, has lowered the bridge; both are kept. The player past a gate
+// walked through it open, and every entry into a gate shuts it, so the gates behind the player
+// stand open until the player comes back to them.
+void CastleNeeds(TWorldCheck& Check) {
+    const TWorld& world = Check.World;
+    Check.EnteredOnlyWith(InCastle, world.HasFlag(wfCastlePassWon) && world.HasFlag(wfBugleTaken),
+                          "the castle door opens only with the castle pass and the bugle");
+    const TOutGateRoom* outer = FindRoomOf<TOutGateRoom>(world);
+    const TInGateRoom* inner = FindRoomOf<TInGateRoom>(world);
+    const auto pastInner = [](const TRoom& Room) {
+        return dynamic_cast<const TBridgeRoom*>(&Room) || InCastle(Room);
+    };
+    const auto pastOuter = [&pastInner](const TRoom& Room) {
+        return dynamic_cast<const TInGateRoom*>(&Room) || pastInner(Room);
+    };
+    Check.EnteredOnlyWith(pastOuter, !outer || outer->GateOpen,
+                          "the outer gate it lies behind is shut", true);
+    Check.EnteredOnlyWith(pastInner, !inner || inner->GateOpen,
+                          "the inner gate it lies behind is shut", true);
 }
 
 }  // namespace
@@ -467,6 +507,7 @@ void RegisterCastleGatesClasses() {
                      [](const std::string& ID) { return std::make_unique<TInGateRoom>(ID); });
     RegisterRoomType("BRIDGE",
                      [](const std::string& ID) { return std::make_unique<TBridgeRoom>(ID); });
+    RegisterWorldNeeds("castle", CastleNeeds);
 }
 
 void TPCRoom::Needs(TWorldCheck& Check) const {

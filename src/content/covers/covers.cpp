@@ -179,6 +179,11 @@ void TTitleRoom::Needs(TWorldCheck& Check) const {
     Check.Rooms({"LIVINGROOM"});
 }
 
+void TStoryRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    if (!Above && Check.World.HasFlag(wfStorySeen))
+        Check.Fault("is gone back to, but the story was left by its game button");
+}
+
 void TStoryRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"GAME", "PREV", "NEXT"})
         .Changes({"PREV", "GAME", "NEXT"})

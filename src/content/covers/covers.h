@@ -36,6 +36,9 @@ class TStoryRoom : public TAuxGfxRoom, public TBookTextTarget {
     explicit TStoryRoom(std::string_view ID);
     ~TStoryRoom() override;
     void Needs(TWorldCheck& Check) const override;
+    // Play stands in the book only before the story is left by its game button, which does not
+    // come back after.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void LoadState(platform::Stream& Stream) override;
     void SaveState(platform::Stream& Stream) override;

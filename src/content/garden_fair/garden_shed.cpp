@@ -5,6 +5,7 @@
 #include "content/items.h"
 #include "core/qem_lib.h"
 #include "engine/music.h"
+#include "engine/pack.h"
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
@@ -65,8 +66,19 @@ void RegisterGardenShedClasses() {
 
 void TGardenRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"PUZZLE"}).FrameSets({"PUZZLE"}).Changes({"PUZZLE"});
+    // The puzzle lies here until it is taken, and is carried from then on (set aside while its
+    // room is open).
+    const TStdPack* pack = Check.World.Pack.get();
+    if (pack)
+        Check.GivesOnce("PUZZLE", pack->Find("PUZZLE") || pack->SetAsideList.Find("PUZZLE"),
+                        "the puzzle");
 }
 
 void TShedRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"FILE"}).FrameSets({"FILE"}).Changes({"FILE"});
+    // The file lies here until it is taken, and is carried from then on, until the padlock
+    // takes it.
+    const TWorld& world = Check.World;
+    if (world.Pack)
+        Check.GivesOnce("FILE", world.PackHas("FILE") || world.HasFlag(wfPadlockFiled), "the file");
 }

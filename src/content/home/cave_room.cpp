@@ -123,5 +123,6 @@ void TCaveRoom::Needs(TWorldCheck& Check) const {
         .Changes({"COIN", "KEY"})
         .Changes({"MAT"})
         .ChangesBounds({"MAT"}, {kMatInPlace, kMatMoved})
-        .Rooms({"T48"});
+        .Rooms({"T48"})
+        .Pictures({"cave", "cavedark"});
 }

@@ -20,4 +20,6 @@ void TCellarRoom::RunScript(const std::string& Script, const std::string& Sender
 
 void TCellarRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes({"LAMP"}).Changes({"LAMP"}).FrameSets({"LAMP"});
+    // The lantern hangs here until it is taken, and is carried from then on.
+    if (Check.World.Pack) Check.GivesOnce("LAMP", Check.World.PackHas("LANTERN"), "the lantern");
 }

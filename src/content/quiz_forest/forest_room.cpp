@@ -242,6 +242,11 @@ void TForestRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
 
 void TForestRoom::Needs(TWorldCheck& Check) const {
     Check.Changes({"FUSE"});
+    // The fuse lies here until it is taken, and then is carried or installed.
+    const TWorld& world = Check.World;
+    if (world.Pack)
+        Check.GivesOnce("FUSE", world.PackHas("FUSE") || world.HasFlag(wfFuseInstalled),
+                        "the fuse");
     if (ExitCount == 0) return;
     // Enter points the ways at the room's exits: "BACK" at the way the player came in, a path's
     // "GO" at the other one, with the bounds of the view of the way in, and a fork's "LEFT" and
@@ -254,4 +259,7 @@ void TForestRoom::Needs(TWorldCheck& Check) const {
     if (ExitCount == 2) Check.Box<TGoBox>("GO");
     if (ExitCount == 3) Check.Boxes<TGoBox>({"LEFT", "RIGHT"});
     for (int k = 1; k <= ExitCount; ++k) Check.Room(Exits[k], "a path leads to");
+    // A path walked into shows the view of the way it was walked in by.
+    if (ExitCount == 2)
+        Check.Pictures({PathView(ExitView[1]).Picture, PathView(ExitView[2]).Picture});
 }

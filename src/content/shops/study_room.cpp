@@ -98,6 +98,13 @@ void TStudyRoom::DrawPane(TXB7ImageData* Target, int N) {
     Target->CopyRect(TPoint{pane.Left, pane.Top}, *GfxData, source);
 }
 
+void TStudyRoom::StackNeeds(TWorldCheck& Check, const TRoom* Above) const {
+    (void)Above;
+    const TRoom* house = Check.World.FindRoom("HOUSE");
+    const THitBox* way = house ? house->FindHitBox("STUDY") : nullptr;
+    if (way && way->Disabled) Check.Fault("was entered, but the house's way into it is shut");
+}
+
 void TStudyRoom::Needs(TWorldCheck& Check) const {
     Check.Boxes(TWorldCheck::Numbered("%d", 1, 8))
         .Boxes({"BOX"})

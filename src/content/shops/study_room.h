@@ -18,6 +18,8 @@ class TStudyRoom : public TAuxGfxRoom {
 
     void RunScript(const std::string& Script, const std::string& Sender) override;
     void Needs(TWorldCheck& Check) const override;
+    // Every entry opens the house's way into the study, and it stays open.
+    void StackNeeds(TWorldCheck& Check, const TRoom* Above) const override;
     void Enter(const std::string& FromRoomID) override;
     void DrawOverlay(TXB7ImageData* Target) override;
 

@@ -9,6 +9,7 @@
 #include "core/recreate.h"
 #include "core/util.h"
 #include "engine/cursor_codes.h"
+#include "engine/frame_set.h"
 #include "engine/room_types.h"
 #include "engine/sound_services.h"
 #include "engine/world.h"
@@ -253,9 +254,30 @@ void TMuseumRoom::Needs(TWorldCheck& Check) const {
         .Changes(TWorldCheck::Numbered("WT%dA", 1, 3))
         .Changes({"CHEST"})
         .ChangesCursor({"CHEST"}, {crExamine, crTake});
+    // The chest opens once its padlock is filed (frame 1), shows the boots while they lie in it
+    // (2) and is empty once they are taken (3), until its lid is shut again (1).
+    const auto* chest = dynamic_cast<const TFrameSet*>(FrameSets.Find("BOOTS"));
+    if (!chest) return;
+    const TWorld& world = Check.World;
+    const int frame = chest->CurrentFrame;
+    if (frame > 0 && !world.HasFlag(wfPadlockFiled))
+        Check.Fault("the chest is open, but its padlock was never filed");
+    if (world.HasFlag(wfBootsFound) ? frame != 1 && frame != 3 : frame == 3)
+        Check.Fault("the chest shows the frame " + std::to_string(frame) + ", but the boots " +
+                    (world.HasFlag(wfBootsFound) ? "were taken" : "were never taken"));
 }
 
 void TChestRoom::Needs(TWorldCheck& Check) const {
     // The file cuts through the padlock (the world's UseFileOn).
     Check.FrameSets({"CHEST", "LOCK"}).Changes({"PADLOCK"});
+    // Filing disables the padlock, and the chest opens (frame 1 of both) a moment later.
+    const bool filed = Check.World.HasFlag(wfPadlockFiled);
+    if (const THitBox* padlock = FindHitBox("PADLOCK"); padlock && padlock->Disabled != filed)
+        Check.Fault(std::string("the padlock is ") + (padlock->Disabled ? "disabled" : "enabled") +
+                    ", but " + (filed ? "was filed" : "was never filed"));
+    for (const char* id : {"CHEST", "LOCK"})
+        if (const auto* frames = dynamic_cast<const TFrameSet*>(FrameSets.Find(id));
+            frames && frames->CurrentFrame == 1 && !filed)
+            Check.Fault(std::string("the frame set \"") + id +
+                        "\" shows the chest opened, but its padlock was never filed");
 }
