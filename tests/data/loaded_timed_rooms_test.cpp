@@ -34,10 +34,7 @@ class LoadedTimedRoomTest : public SeamWorldTest,
   protected:
     void SetUp() override {
         SeamWorldTest::SetUp();
-        // Every room is entered with the rail pass found, as play comes to those beyond the
-        // turnstiles.
-        gamedata::FoundTheRailPass();
-        if (GetParam().Prepare) GetParam().Prepare();
+        PrepareStory(GetParam());
         World->GoRoom("DISK");
         start_ = SavedGame();
     }

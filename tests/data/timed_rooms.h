@@ -53,6 +53,13 @@ struct TimedSequence {
     bool LoadRestartsIt = false;
 };
 
+// The story state a sequence's room is entered in: the rail pass found, as play comes to the
+// rooms beyond the turnstiles, and what the sequence itself needs.
+inline void PrepareStory(const TimedSequence& Sequence) {
+    gamedata::FoundTheRailPass();
+    if (Sequence.Prepare) Sequence.Prepare();
+}
+
 inline TimedSequence LoadRestartsIt(TimedSequence Sequence) {
     Sequence.LoadRestartsIt = true;
     return Sequence;

@@ -123,12 +123,9 @@ class TimedRoomSweep : public SeamWorldTest, public ::testing::WithParamInterfac
     }
 
     // The world before the sequence: the story state it needs, saved from the load/save room.
-    // Every room is entered with the rail pass found, as play comes to those beyond the
-    // turnstiles.
     void SetUp() override {
         SeamWorldTest::SetUp();
-        gamedata::FoundTheRailPass();
-        if (GetParam().Prepare) GetParam().Prepare();
+        PrepareStory(GetParam());
         World->GoRoom("DISK");
         ASSERT_EQ(RoomID(), "DISK");
         start_ = SavedGame();
