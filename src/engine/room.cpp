@@ -110,7 +110,6 @@ void TRoom::Customize(int16_t Step, const std::string&) {
 }
 
 void TRoom::LoadState(platform::Stream& Stream) {
-    Pause(false);
     ReadPStr(Stream, PicName);
     ReadPStr(Stream, Title);
     ReadPStr(Stream, EntryText);

@@ -311,7 +311,11 @@ bool TWorld::LoadGame(platform::Stream& Stream) {
         throw platform::StreamException(LoadStr(kLoadFailed));
     }
     // Taken: what the rooms keep beside the file follows the game loaded, not the one before.
-    ForEachLoadedRoom(World, [](TRoom& Room) { Room.GameLoaded(); });
+    // The loaded game's rooms pause for no visit of the game before it.
+    ForEachLoadedRoom(World, [](TRoom& Room) {
+        Room.Pause(false);
+        Room.GameLoaded();
+    });
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/room.h"
 #include "engine_fixture.h"
 #include "media/xb7_image_data.h"
+#include "platform/exception.h"
 #include "platform/memory_stream.h"
 #include "platform/paint_box.h"
 
@@ -366,12 +367,26 @@ TEST_F(WorldTest, AVisitToAUtilityRoomWhereNoGameIsLoadedPausesTheRoomItIsMadeFr
     ASSERT_EQ(RoomID(), "HALL");
     EXPECT_EQ(pending(), left);
 
+    // A load the world refuses leaves the pause as it was; one it takes ends it.
     world->GoRoom("CELLAR");
-    platform::MemoryStream state;
-    hall->SaveState(state);
-    state.SetPosition(0);
-    hall->LoadState(state);  // as a load reads the room
+    world->GoRoom("DISK");
+    platform::MemoryStream game;
+    world->SaveGame(game);
+    std::vector<uint8_t> cut = game.Bytes();
+    cut.pop_back();
+    platform::MemoryStream damaged(cut);
+    EXPECT_THROW(world->LoadGame(damaged), platform::StreamException);
     world->GoBack();
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
+    EXPECT_EQ(pending(), left);
+    world->GoRoom("CELLAR");
+    world->GoRoom("DISK");
+    game.SetPosition(0);
+    EXPECT_TRUE(world->LoadGame(game));
+    world->GoBack();
+    world->GoBack();
+    ASSERT_EQ(RoomID(), "HALL");
     EXPECT_TRUE(pending().empty());
 
     startTimers();
